@@ -1,0 +1,25 @@
+#pragma once
+// The two catalogues installed beside the program: message boxes by number
+// ("Messag10.QXC", shown by AfficherErreur) and texts by number
+// ("messages.qx2", returned by LireMessage). Every call reads the file
+// afresh, so an edited catalogue takes effect at once.
+#include <QString>
+
+// Shows message box `numero` (modal, OK only).
+void AfficherErreur(int numero);
+
+// Text `numero` with "<Parametre1>" and "<Parametre2>" put in; "" when missing.
+QString LireMessage(int numero, const QString& parametre1 = QString(),
+                    const QString& parametre2 = QString());
+
+// Field `rang` (from 1) of `texte`, fields split by the one-character
+// `separateur` (Tab when empty); "" below 1 or beyond the last field.
+QString ExtraireChamp(const QString& texte, int rang, const QString& separateur = QString());
+
+// What message box `numero` shows, without showing it.
+struct BoiteMessage {
+    QString titre;
+    QString texte;
+    enum class Style { Information, Exclamation, Question, Critique } style = Style::Exclamation;
+};
+BoiteMessage PreparerBoiteMessage(int numero);

@@ -1,0 +1,12 @@
+#include "common/EtatDossier.h"
+
+namespace {
+EtatDossier dossier;
+}
+
+EtatDossier& LeDossier() { return dossier; }
+
+void ReinitialiserDossier()
+{
+    dossier = EtatDossier();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Numbers and dates as the program writes and reads them: its own format
+// patterns ("0.00", "#,##0.00", "##0.000", "#0%", "##0", ...), rounding
+// half away from zero on the decimal value, the locale's decimal separator,
+// U+00A0 between thousands, dates "dd/mm/yyyy".
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// v rounded to `decimales` places, half away from zero, on its decimal
+// value (2.675 gives 2.68 although the binary double lies below it).
+double ArrondirDecimal(double v, int decimales);
+
+// v formatted by a pattern made of "0" (digit always shown), "#" (digit
+// shown when significant), "," (thousands grouping), "." (decimal point),
+// with literal text around it; a "%" in the pattern multiplies by 100.
+// A value that rounds to zero never shows a minus sign.
+QString FormaterNombre(double v, const QString& motif);
+
+// The locale's decimal separator, as the program types and shows it.
+QString SeparateurDecimal();
+
+// Reads a number written by FormaterNombre or typed by the user: "," and "."
+// both serve as decimal point, blanks and U+00A0 / U+202F between thousands
+// are skipped. Returns false (and leaves *valeur alone) when it is no number.
+bool LireNombre(const QString& texte, double* valeur);
+// Same, 0 when the text is no number.
+double NombreOuZero(const QString& texte);
+
+// Dates "dd/mm/yyyy".
+QString FormaterDate(const QDate& date);
+// Accepts d/m/yyyy with one or two digits for day and month; invalid QDate
+// when the text is no date.
+QDate LireDate(const QString& texte);
+
+// OLE Automation dates: days since 30/12/1899, the fraction being the time of day.
+double VersDateOle(const QDateTime& moment);
+QDateTime DepuisDateOle(double jours);
