@@ -11,7 +11,8 @@ list(APPEND MIRTO_NOYAU_SOURCES
   src/common/Catalogue.cpp)
 list(APPEND MIRTO_FENETRES_SOURCES
   src/platform/DialoguesQt.cpp
-  src/platform/Modal.cpp)
+  src/platform/Modal.cpp
+  src/platform/FenetrePrincipale.cpp)
 list(APPEND MIRTO_SUPPORT_TESTS_SOURCES
   tests/support/DialoguesScriptes.cpp)
 

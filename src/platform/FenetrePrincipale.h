@@ -1,0 +1,21 @@
+#pragma once
+// The main window as the other windows see it: the area that holds the child
+// windows and the status bar's help panel. The main window registers itself
+// when it loads; tests register a bare QMdiArea.
+#include <QString>
+
+class QMainWindow;
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+void DefinirFenetrePrincipale(QMainWindow* fenetre, QMdiArea* zone);
+QMainWindow* FenetrePrincipale();
+QMdiArea* ZoneFenetresFilles();
+
+// Shows `fenetre` as a child window of the main window, or brings it to the
+// front when it is one already. Without a main window it is shown on its own.
+QMdiSubWindow* AfficherFenetreFille(QWidget* fenetre);
+
+// The status bar's panel 2: the active window's help text.
+void EcrireAideBarreEtat(const QString& texte);
