@@ -1,0 +1,17 @@
+#pragma once
+// One output folder per dossier under "<documents root>/Gestion/", named after
+// the employer, with its "Duvu" sub-folder for PDF files and text exports.
+#include <QString>
+
+// "<name without trailing blanks>-<suffix>[-<postcode>]", cleaned for use as
+// a folder name.
+QString NomDossierSortie(const QString& nom, const QString& codePostal, const QString& suffixe);
+
+// The output folder's path (no trailing "/") for a folder name.
+QString CheminDossierSortie(const QString& nomDossier);
+
+// Creates the folder and its "Duvu" sub-folder; false when one cannot be made.
+bool CreerDossiersSortie(const QString& nomDossier);
+
+// Replaces in `texte` every character a file name cannot hold by "-".
+void NettoyerNomFichier(QString& texte);
