@@ -1,0 +1,38 @@
+#pragma once
+// What the payslip computation reads of the open dossier: line types by
+// code, funds by record number, the employer, and the stored payslips with
+// their lines. The computation never touches files itself; the program gives
+// it the dossier's record files, tests an in-memory dossier.
+#include "common/EnrAssociation.h"
+#include "common/EnrCaisse.h"
+#include "common/EnrCotisation.h"
+#include "payslips/EnrBulletin.h"
+
+#include <QString>
+#include <QVector>
+
+class DossierCalcul {
+public:
+    virtual ~DossierCalcul() = default;
+
+    // Record number of the line type whose code equals `code` filled out to
+    // 8 characters, 0 when there is none (or the code is blank).
+    virtual int IndexCotisation(const QString& code) const = 0;
+    // Line type `numero`, cleaned of the NULs of never-set flags.
+    virtual bool LireCotisation(int numero, EnrCotisation& cotisation) const = 0;
+    virtual bool LireCaisse(int numero, EnrCaisse& caisse) const = 0;
+    // The employer record of the open dossier (its legal values).
+    virtual const EnrAssociation& Association() const = 0;
+
+    virtual int NbBulletins() const = 0;
+    virtual bool LireBulletin(int numero, EnrBulletin& bulletin) const = 0;
+    virtual qint32 NbLignesCotisations() const = 0;
+    // Stored payslip line `numero`, cleaned as the line types are.
+    virtual bool LireLigneCotisation(qint32 numero, EnrCotisation& ligne) const = 0;
+    // Lines `premiere` to `derniere` (all within the file), in order.
+    virtual bool LireLignesCotisations(qint32 premiere, qint32 derniere, QVector<EnrCotisation>& lignes) const;
+};
+
+// Two codes compared as the files compare them: on 8 characters, a NUL of a
+// never-written code counting as a blank.
+bool MemeCode(const QString& a, const QString& b);
