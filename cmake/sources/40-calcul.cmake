@@ -17,7 +17,8 @@ list(APPEND MIRTO_NOYAU_SOURCES
 set(MIRTO_CAS_BULLETINS_SOURCES
   ${CMAKE_SOURCE_DIR}/tests/payslips/CasBulletin.cpp)
 
-mirto_test(test_calcul tests/payslips/test_calcul.cpp ${MIRTO_CAS_BULLETINS_SOURCES})
+mirto_test(test_calcul tests/payslips/test_calcul.cpp tests/payslips/BulletinExemple.cpp
+  ${MIRTO_CAS_BULLETINS_SOURCES})
 
 if(BUILD_TESTING)
   add_executable(verifier_bulletins tests/payslips/verifier_bulletins.cpp ${MIRTO_CAS_BULLETINS_SOURCES})

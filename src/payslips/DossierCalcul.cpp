@@ -1,30 +1,36 @@
 #include "payslips/DossierCalcul.h"
 
+#include <algorithm>
+
 namespace {
 
-QString CodeCompare(const QString& code)
+// A code's character at `i`, as the 8-character field holds it.
+QChar CaractereCode(const QString& code, int i)
 {
-    QString c = code;
-    c.replace(QChar(0), QLatin1Char(' '));
-    if (c.size() < 8)
-        c += QString(8 - c.size(), QLatin1Char(' '));
-    return c;
+    if (i >= code.size() || code.at(i).isNull())
+        return QLatin1Char(' ');
+    return code.at(i);
 }
 
 } // namespace
 
 bool MemeCode(const QString& a, const QString& b)
 {
-    return CodeCompare(a) == CodeCompare(b);
+    const int longueur = std::max<int>(8, static_cast<int>(std::max(a.size(), b.size())));
+    for (int i = 0; i < longueur; ++i)
+        if (CaractereCode(a, i) != CaractereCode(b, i))
+            return false;
+    return true;
 }
 
-bool DossierCalcul::LireLignesCotisations(qint32 premiere, qint32 derniere, QVector<EnrCotisation>& lignes) const
+bool DossierCalcul::ParcourirLignesCotisations(qint32 premiere, qint32 derniere,
+                                               const std::function<void(const EnrCotisation&)>& lire) const
 {
+    EnrCotisation ligne;
     for (qint32 n = premiere; n <= derniere; ++n) {
-        EnrCotisation ligne;
         if (!LireLigneCotisation(n, ligne))
             return false;
-        lignes.append(ligne);
+        lire(ligne);
     }
     return true;
 }

@@ -9,7 +9,7 @@
 #include "payslips/EnrBulletin.h"
 
 #include <QString>
-#include <QVector>
+#include <functional>
 
 class DossierCalcul {
 public:
@@ -29,8 +29,10 @@ public:
     virtual qint32 NbLignesCotisations() const = 0;
     // Stored payslip line `numero`, cleaned as the line types are.
     virtual bool LireLigneCotisation(qint32 numero, EnrCotisation& ligne) const = 0;
-    // Lines `premiere` to `derniere` (all within the file), in order.
-    virtual bool LireLignesCotisations(qint32 premiere, qint32 derniere, QVector<EnrCotisation>& lignes) const;
+    // Hands lines `premiere` to `derniere` (all within the file) to `lire`,
+    // in order, as stored; false when one of them cannot be read.
+    virtual bool ParcourirLignesCotisations(qint32 premiere, qint32 derniere,
+                                            const std::function<void(const EnrCotisation&)>& lire) const;
 };
 
 // Two codes compared as the files compare them: on 8 characters, a NUL of a

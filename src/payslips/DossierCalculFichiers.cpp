@@ -60,21 +60,19 @@ bool DossierCalculFichiers::LireLigneCotisation(qint32 numero, EnrCotisation& li
     return true;
 }
 
-bool DossierCalculFichiers::LireLignesCotisations(qint32 premiere, qint32 derniere,
-                                                  QVector<EnrCotisation>& lignes) const
+bool DossierCalculFichiers::ParcourirLignesCotisations(qint32 premiere, qint32 derniere,
+                                                       const std::function<void(const EnrCotisation&)>& lire) const
 {
     if (premiere > derniere)
         return true;
-    if (!DansFichier(premiere, LeDossier().NbLignesCotisations) || !DansFichier(derniere, LeDossier().NbLignesCotisations))
+    const qint64 nombre = LeDossier().NbLignesCotisations;
+    if (!DansFichier(premiere, nombre) || !DansFichier(derniere, nombre))
         return false;
     // A payslip's lines are contiguous: one read for all of them.
     QByteArray octets;
     if (!LireEnregistrements(kFichierLignesCotisations, premiere, derniere - premiere + 1, &octets))
         return false;
-    for (int debut = 0; debut + EnrCotisation::Longueur <= octets.size(); debut += EnrCotisation::Longueur) {
-        EnrCotisation ligne = EnrCotisation::Decoder(octets.constData() + debut);
-        NettoyerLigneCotisation(ligne);
-        lignes.append(ligne);
-    }
+    for (int debut = 0; debut + EnrCotisation::Longueur <= octets.size(); debut += EnrCotisation::Longueur)
+        lire(EnrCotisation::Decoder(octets.constData() + debut));
     return true;
 }

@@ -13,5 +13,6 @@ public:
     bool LireBulletin(int numero, EnrBulletin& bulletin) const override;
     qint32 NbLignesCotisations() const override;
     bool LireLigneCotisation(qint32 numero, EnrCotisation& ligne) const override;
-    bool LireLignesCotisations(qint32 premiere, qint32 derniere, QVector<EnrCotisation>& lignes) const override;
+    bool ParcourirLignesCotisations(qint32 premiere, qint32 derniere,
+                                    const std::function<void(const EnrCotisation&)>& lire) const override;
 };

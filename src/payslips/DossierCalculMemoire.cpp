@@ -48,3 +48,15 @@ bool DossierCalculMemoire::LireLigneCotisation(qint32 numero, EnrCotisation& lig
     NettoyerLigneCotisation(ligne);
     return true;
 }
+
+bool DossierCalculMemoire::ParcourirLignesCotisations(qint32 premiere, qint32 derniere,
+                                                      const std::function<void(const EnrCotisation&)>& lire) const
+{
+    if (premiere > derniere)
+        return true;
+    if (premiere < 1 || derniere > LignesCotisations.size())
+        return false;
+    for (qint32 n = premiere; n <= derniere; ++n)
+        lire(LignesCotisations.at(n - 1));
+    return true;
+}

@@ -21,4 +21,6 @@ public:
     bool LireBulletin(int numero, EnrBulletin& bulletin) const override;
     qint32 NbLignesCotisations() const override { return static_cast<qint32>(LignesCotisations.size()); }
     bool LireLigneCotisation(qint32 numero, EnrCotisation& ligne) const override;
+    bool ParcourirLignesCotisations(qint32 premiere, qint32 derniere,
+                                    const std::function<void(const EnrCotisation&)>& lire) const override;
 };

@@ -4,16 +4,28 @@
 
 namespace {
 
-bool EstOui(const QString& drapeau)
-{
-    return drapeau == QLatin1String("O");
-}
-
 // The stored line belongs to the line type being computed.
-bool LigneDuType(const EnrCotisation& ligne, const EnrCotisation& type, bool regularisee)
+bool LigneDuType(const LigneAnterieure& ligne, const EnrCotisation& type, bool regularisee)
 {
     return ligne.TypeCalcul == type.TypeCalcul && ligne.BaseCotisation == type.BaseCotisation
-        && MemeCode(ligne.Code, type.Code) && (!regularisee || EstOui(ligne.Regularisation));
+        && (!regularisee || ligne.Regularisee) && MemeCode(ligne.Code, type.Code);
+}
+
+LigneAnterieure Extraire(const EnrCotisation& e)
+{
+    LigneAnterieure l;
+    l.Code = e.Code;
+    l.TypeCalcul = e.TypeCalcul;
+    l.BaseCotisation = e.BaseCotisation;
+    l.Regularisee = e.Regularisation == QLatin1String("O");
+    l.SansProrata = e.AbattementTP == QLatin1String("N");
+    l.MontantBase = e.MontantBase;
+    l.Plancher = e.Plancher;
+    l.Plafond = e.Plafond;
+    l.MontantMaxi = e.MontantMaxi;
+    l.MontantMini = e.MontantMini;
+    l.MontantPatronal = e.MontantPatronal;
+    return l;
 }
 
 // A payslip's pay by base code, each figure with that payslip's own abatement.
@@ -49,16 +61,22 @@ QVector<BulletinAnterieur> BulletinsAnterieursAnnee(const DossierCalcul& dossier
     QVector<BulletinAnterieur> resultat;
     const QString anneeTexte = QStringLiteral("%1").arg(annee, 4, 10, QLatin1Char('0'));
     const qint32 nbLignes = dossier.NbLignesCotisations();
+    EnrBulletin bulletin;
     for (int k = std::min(numeroBulletin - 1, dossier.NbBulletins()); k >= 1; --k) {
-        BulletinAnterieur anterieur;
-        if (!dossier.LireBulletin(k, anterieur.Bulletin) || anterieur.Bulletin.NumeroSalarie != numeroSalarie)
+        if (!dossier.LireBulletin(k, bulletin) || bulletin.NumeroSalarie != numeroSalarie)
             continue;
-        if (anterieur.Bulletin.Periode.left(4) != anneeTexte)
+        if (bulletin.Periode.left(4) != anneeTexte)
             break;
+        BulletinAnterieur anterieur{bulletin, {}};
         const qint32 premiere = std::max<qint32>(1, anterieur.Bulletin.PremiereLigne);
         const qint32 derniere = std::min(nbLignes, anterieur.Bulletin.DerniereLigne);
-        if (premiere <= derniere && !dossier.LireLignesCotisations(premiere, derniere, anterieur.Lignes))
-            anterieur.Lignes.clear();
+        if (premiere <= derniere) {
+            anterieur.Lignes.reserve(derniere - premiere + 1);
+            const bool lues = dossier.ParcourirLignesCotisations(
+                premiere, derniere, [&](const EnrCotisation& ligne) { anterieur.Lignes.append(Extraire(ligne)); });
+            if (!lues)
+                anterieur.Lignes.clear();
+        }
         resultat.append(anterieur);
     }
     return resultat;
@@ -84,10 +102,10 @@ Cumuls CumulerLimites(const QVector<BulletinAnterieur>& bulletins, const EnrCoti
         const double coefficient = b.CoefficientTempsPartiel > 0 && b.CoefficientTempsPartiel <= 1
             ? b.CoefficientTempsPartiel : 1;
         bool payeComptee = false;
-        for (const EnrCotisation& ligne : anterieur.Lignes) {
+        for (const LigneAnterieure& ligne : anterieur.Lignes) {
             if (!LigneDuType(ligne, type, false))
                 continue;
-            const double ck = ligne.AbattementTP == QLatin1String("N") ? 1 : coefficient;
+            const double ck = ligne.SansProrata ? 1 : coefficient;
             c.Plancher += ligne.Plancher * ck;
             c.Plafond += ligne.Plafond * ck;
             c.Base += ligne.MontantBase;
@@ -105,7 +123,7 @@ void CumulerTauxVariable(const QVector<BulletinAnterieur>& bulletins, const EnrC
 {
     for (const BulletinAnterieur& anterieur : bulletins) {
         const double hs = SmicHeures(anterieur.Bulletin, type);
-        for (const EnrCotisation& ligne : anterieur.Lignes) {
+        for (const LigneAnterieure& ligne : anterieur.Lignes) {
             if (!LigneDuType(ligne, type, true))
                 continue;
             c.Plancher += ligne.Plancher * hs;
@@ -125,7 +143,7 @@ void CumulerReductionGenerale(const QVector<BulletinAnterieur>& bulletins, const
         const EnrBulletin& b = anterieur.Bulletin;
         const double hs = SmicHeures(b, type);
         bool payeComptee = false;
-        for (const EnrCotisation& ligne : anterieur.Lignes) {
+        for (const LigneAnterieure& ligne : anterieur.Lignes) {
             if (!LigneDuType(ligne, type, true))
                 continue;
             c.Plancher += ligne.Plancher * hs;

@@ -7,9 +7,24 @@
 
 #include <QVector>
 
+// What the regularisation reads of a stored line.
+struct LigneAnterieure {
+    QString Code;                // as stored, 8 characters
+    int TypeCalcul = 0;
+    int BaseCotisation = 0;
+    bool Regularisee = false;    // its own Regularisation flag is "O"
+    bool SansProrata = false;    // its AbattementTP flag is "N"
+    double MontantBase = 0;
+    double Plancher = 0;
+    double Plafond = 0;
+    double MontantMaxi = 0;
+    double MontantMini = 0;
+    double MontantPatronal = 0;
+};
+
 struct BulletinAnterieur {
     EnrBulletin Bulletin;
-    QVector<EnrCotisation> Lignes;   // its stored lines, in order
+    QVector<LigneAnterieure> Lignes;   // its stored lines, in order
 };
 
 // The employee's payslips numbered below `numeroBulletin`, nearest first,

@@ -55,6 +55,11 @@ QString SansCommentaire(const QString& ligne)
     return t.trimmed();
 }
 
+bool ColonneNumerique(int colonne)
+{
+    return (colonne >= 3 && colonne <= 7) || (colonne >= 9 && colonne <= 15) || colonne == 20;
+}
+
 class Lecteur {
 public:
     Lecteur(CasBulletin& cas, QStringList& erreurs) : cas_(cas), erreurs_(erreurs) {}
@@ -260,7 +265,11 @@ private:
                 Erreur(QStringLiteral("« %1 » : colonne=valeur attendu").arg(m.at(i)));
                 continue;
             }
-            EcrireCellule(l, colonne, m.at(i).mid(egal + 1));
+            const QString valeur = m.at(i).mid(egal + 1);
+            double nombre = 0;
+            if (ColonneNumerique(colonne) && !LireNombre(valeur, &nombre))
+                Erreur(QStringLiteral("« %1 » n'est pas un nombre").arg(valeur));
+            EcrireCellule(l, colonne, valeur);
         }
     }
 
@@ -473,11 +482,6 @@ int Decimales(int colonne)
     case 9: case 10: case 11: case 12: return 0;
     default: return 9;
     }
-}
-
-bool ColonneNumerique(int colonne)
-{
-    return (colonne >= 3 && colonne <= 7) || (colonne >= 9 && colonne <= 15) || colonne == 20;
 }
 
 double ValeurNumerique(const LigneBulletin& l, int colonne)
