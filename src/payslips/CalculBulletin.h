@@ -34,7 +34,8 @@ public:
 
     // Puts the rows in order and computes every row, top to bottom, pass
     // after pass until a pass changes nothing (at least two passes, at most
-    // ten), then sums.
+    // ten), then sums. The window closes its line editor first, and copies
+    // the editor's boxes into their row before any computation and back after.
     void CalculerBulletin();
     // Unlocks every locked row and computes every row once, in place, then sums.
     void RecalculerToutesLignes();
@@ -42,7 +43,8 @@ public:
     // Passes made by the last CalculerBulletin.
     int PassesFaites() const { return passes_; }
 
-    // The line type of a code, as the dossier holds it; null when there is none.
+    // The line type of a code, as the dossier holds it; null when there is
+    // none. The pointer holds until the next piece of work begins.
     const EnrCotisation* TypeLigne(const QString& code);
 
     // Within one piece of work (a computation, a net-to-gross search) line

@@ -347,11 +347,13 @@ private:
         else if (cle == QLatin1String("periode") && v.size() == 6) {
             e.Annee = v.left(4).toInt();
             e.Mois = v.mid(4).toInt();
-        } else if (cle == QLatin1String("heures"))
-            heures_ = NombreOuVide(v), heuresDonnees_ = true;
-        else if (cle == QLatin1String("smic"))
-            smic_ = NombreOuVide(v), smicDonne_ = true;
-        else if (cle == QLatin1String("jours"))
+        } else if (cle == QLatin1String("heures")) {
+            heures_ = NombreOuVide(v);
+            heuresDonnees_ = true;
+        } else if (cle == QLatin1String("smic")) {
+            smic_ = NombreOuVide(v);
+            smicDonne_ = true;
+        } else if (cle == QLatin1String("jours"))
             e.JoursTravailles = NombreOuVide(v);
         else if (cle == QLatin1String("abattement-csg"))
             e.TxAbattementCSG = NombreOuVide(v);

@@ -475,8 +475,7 @@ private slots:
             if (!l.EstTotal())
                 net += l.MontantSalarial;
         QCOMPARE(Montant2(net), b.Remuneration);
-        // December's regularised ceiling covers the whole year: the old-age
-        // line takes the year's 12 x 4005 less what the earlier months took.
+        // Paid about 1.2 SMIC all year, the employee keeps a general reduction.
         for (const LigneBulletin& l : b.Lignes)
             if (l.Code == QLatin1String("RGDU"))
                 QVERIFY(l.MontantPatronal > 0);
