@@ -2,7 +2,7 @@
 // and the PDF file as a reader finds it.
 #include "platform/Document.h"
 #include "platform/Unites.h"
-#include "test_document_lecture_pdf.h"
+#include "test_document_outils.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -19,13 +19,6 @@ QStringList Textes(const PageDocument& page)
     return textes;
 }
 
-const ElementPage* Texte(const PageDocument& page, const QString& texte)
-{
-    for (const ElementPage& element : page.elements)
-        if (element.genre == ElementPage::Genre::Texte && element.texte == texte)
-            return &element;
-    return nullptr;
-}
 
 QVector<QStringList> Corps(int lignes)
 {

@@ -1,7 +1,13 @@
 #pragma once
-// Reads a PDF back as the words on its pages with their boxes, through
-// poppler's pdftotext: what a reader of the file would find where.
+// What the document tests share: a PDF read back as the words on its pages
+// with their boxes (through poppler's pdftotext: what a reader of the file
+// finds where), a text looked up in a page's display list, and a main
+// window's area for the child windows.
+#include "platform/Document.h"
+#include "platform/FenetrePrincipale.h"
+
 #include <QFile>
+#include <QMdiArea>
 #include <QProcess>
 #include <QRectF>
 #include <QString>
@@ -84,3 +90,24 @@ inline double PointsDeCm(double cm)
 {
     return cm / 2.54 * 72.0;
 }
+
+// The first text element of `page` that holds exactly `texte`, or null.
+inline const ElementPage* Texte(const PageDocument& page, const QString& texte)
+{
+    for (const ElementPage& element : page.elements)
+        if (element.genre == ElementPage::Genre::Texte && element.texte == texte)
+            return &element;
+    return nullptr;
+}
+
+// A bare area standing for the main window while a test runs.
+struct ZoneFillesDeTest {
+    QMdiArea zone;
+    ZoneFillesDeTest()
+    {
+        zone.resize(1600, 1000);
+        zone.show();
+        DefinirFenetrePrincipale(nullptr, &zone);
+    }
+    ~ZoneFillesDeTest() { DefinirFenetrePrincipale(nullptr, nullptr); }
+};
