@@ -1,18 +1,14 @@
-#include "common/Etat.h"
 #include "platform/DialoguesQt.h"
+#include "shell/MDIFrmLesMenus.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     InstallerDialogues(std::make_shared<DialoguesQt>());
-    QMainWindow fenetre;
-    fenetre.setObjectName(QStringLiteral("MDIFrmLesMenus"));
-    fenetre.setWindowTitle(LaSession().TitreApplication);
-    fenetre.setCentralWidget(new QMdiArea(&fenetre));
+    MDIFrmLesMenus fenetre;
+    fenetre.MDIForm_Load();
     fenetre.show();
     return application.exec();
 }

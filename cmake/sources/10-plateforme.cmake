@@ -18,3 +18,15 @@ list(APPEND MIRTO_SUPPORT_TESTS_SOURCES
 
 mirto_test(test_plateforme tests/platform/test_plateforme.cpp)
 mirto_test(test_catalogue tests/common/test_catalogue.cpp)
+
+# Start-up, settings, output folders, entry filters, shut-down.
+list(APPEND MIRTO_NOYAU_SOURCES
+  src/common/Demarrage.cpp
+  src/common/DossiersSortie.cpp
+  src/common/Saisie.cpp)
+list(APPEND MIRTO_FENETRES_SOURCES
+  src/common/PlacementFenetres.cpp
+  src/common/Arret.cpp
+  src/shell/MDIFrmLesMenus.cpp)
+mirto_test(test_demarrage tests/common/test_demarrage.cpp)
+mirto_test(test_saisie tests/common/test_saisie.cpp)

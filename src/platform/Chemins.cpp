@@ -15,6 +15,8 @@ QString& DossierProgrammeImpose()
 
 QString AvecSeparateur(const QString& dossier)
 {
+    if (dossier.isEmpty())
+        return dossier;
     QString d = dossier;
     while (d.size() > 1 && d.endsWith('/'))
         d.chop(1);

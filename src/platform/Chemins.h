@@ -13,7 +13,7 @@ QString DossierDocumentsUtilisateur();  // no trailing "/"; "" when unknown
 // Tests point the program folder at a fixture; "" goes back to the executable's.
 void DefinirDossierProgramme(const QString& dossier);
 
-// `dossier` followed by exactly one "/".
+// `dossier` followed by exactly one "/" ("" stays "").
 QString AvecSeparateur(const QString& dossier);
 
 // The path of an existing file whose last component differs from `chemin`'s

@@ -61,12 +61,13 @@ Reponse DialoguesQt::QuestionAvecAnnuler(const QString& titre, const QString& te
     return Reponse::Annuler;
 }
 
-QString DialoguesQt::FichierEnregistrer(const DemandeFichier& demande)
+namespace {
+QString DemanderFichier(const DemandeFichier& demande, bool enregistrer)
 {
     QFileDialog dialogue(Parent(), demande.titre, demande.dossier, demande.filtre);
-    dialogue.setAcceptMode(QFileDialog::AcceptSave);
-    dialogue.setFileMode(QFileDialog::AnyFile);
-    if (!demande.extension.isEmpty())
+    dialogue.setAcceptMode(enregistrer ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialogue.setFileMode(enregistrer ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (enregistrer && !demande.extension.isEmpty())
         dialogue.setDefaultSuffix(demande.extension);
     if (!demande.nom.isEmpty())
         dialogue.selectFile(demande.nom);
@@ -74,17 +75,16 @@ QString DialoguesQt::FichierEnregistrer(const DemandeFichier& demande)
         return {};
     return dialogue.selectedFiles().constFirst();
 }
+} // namespace
+
+QString DialoguesQt::FichierEnregistrer(const DemandeFichier& demande)
+{
+    return DemanderFichier(demande, true);
+}
 
 QString DialoguesQt::FichierOuvrir(const DemandeFichier& demande)
 {
-    QFileDialog dialogue(Parent(), demande.titre, demande.dossier, demande.filtre);
-    dialogue.setAcceptMode(QFileDialog::AcceptOpen);
-    dialogue.setFileMode(QFileDialog::ExistingFile);
-    if (!demande.nom.isEmpty())
-        dialogue.selectFile(demande.nom);
-    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
-        return {};
-    return dialogue.selectedFiles().constFirst();
+    return DemanderFichier(demande, false);
 }
 
 QString DialoguesQt::ChoisirDossier(const QString& titre, const QString& dossierInitial)

@@ -82,14 +82,17 @@ EcritureRemplacement::~EcritureRemplacement()
         Abandonner();
 }
 
-bool EcritureRemplacement::Ouvrir()
+bool EcritureRemplacement::Ouvrir(bool prive)
 {
     const QFileInfo info(cible_);
     for (int essai = 0; essai < 100; ++essai) {
         temporaire_ = info.absolutePath() + '/' + info.fileName() + QStringLiteral(".tmp-")
                       + QString::number(QRandomGenerator::global()->generate() % 1000000, 10).rightJustified(6, '0');
         fichier_.setFileName(temporaire_);
-        if (fichier_.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        const QFileDevice::Permissions droits =
+            prive ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                  : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        if (fichier_.open(QIODevice::WriteOnly | QIODevice::NewOnly, droits))
             return true;
         if (fichier_.error() != QFileDevice::OpenError || !QFileInfo::exists(temporaire_))
             break;
@@ -152,10 +155,10 @@ void EcritureRemplacement::Abandonner()
     termine_ = true;
 }
 
-bool RemplacerFichier(const QString& cible, const QByteArray& contenu, QString* erreur)
+bool RemplacerFichier(const QString& cible, const QByteArray& contenu, QString* erreur, bool prive)
 {
     EcritureRemplacement ecriture(cible);
-    const bool ok = ecriture.Ouvrir() && ecriture.Ecrire(contenu) && ecriture.Valider();
+    const bool ok = ecriture.Ouvrir(prive) && ecriture.Ecrire(contenu) && ecriture.Valider();
     if (!ok && erreur)
         *erreur = ecriture.Erreur();
     return ok;

@@ -14,7 +14,8 @@ public:
     EcritureRemplacement(const EcritureRemplacement&) = delete;
     EcritureRemplacement& operator=(const EcritureRemplacement&) = delete;
 
-    bool Ouvrir();
+    // `prive`: only the owner may read the new file (it may hold a password).
+    bool Ouvrir(bool prive = false);
     bool Ecrire(const QByteArray& octets);
     bool Ecrire(const char* octets, qint64 longueur);
     // Flushes the temporary file and renames it over the target.
@@ -37,7 +38,8 @@ private:
 };
 
 // One-call forms.
-bool RemplacerFichier(const QString& cible, const QByteArray& contenu, QString* erreur = nullptr);
+bool RemplacerFichier(const QString& cible, const QByteArray& contenu, QString* erreur = nullptr,
+                      bool prive = false);
 // Copies `source` over `cible` through a temporary file; `cible` is never
 // left truncated.
 bool CopierFichierDurable(const QString& source, const QString& cible, QString* erreur = nullptr);

@@ -37,28 +37,27 @@ DialoguesScriptes& DialoguesScriptes::AttendreQuestionAvecAnnuler(Reponse repons
     return *this;
 }
 
-DialoguesScriptes& DialoguesScriptes::AttendreEnregistrer(const QString& chemin)
+DialoguesScriptes& DialoguesScriptes::AttendreChemin(GenreDialogue genre, const QString& chemin)
 {
-    Attendu a{GenreDialogue::Enregistrer};
+    Attendu a{genre};
     a.chemin = chemin;
     attendus_.append(a);
     return *this;
+}
+
+DialoguesScriptes& DialoguesScriptes::AttendreEnregistrer(const QString& chemin)
+{
+    return AttendreChemin(GenreDialogue::Enregistrer, chemin);
 }
 
 DialoguesScriptes& DialoguesScriptes::AttendreOuvrir(const QString& chemin)
 {
-    Attendu a{GenreDialogue::Ouvrir};
-    a.chemin = chemin;
-    attendus_.append(a);
-    return *this;
+    return AttendreChemin(GenreDialogue::Ouvrir, chemin);
 }
 
 DialoguesScriptes& DialoguesScriptes::AttendreDossier(const QString& chemin)
 {
-    Attendu a{GenreDialogue::Dossier};
-    a.chemin = chemin;
-    attendus_.append(a);
-    return *this;
+    return AttendreChemin(GenreDialogue::Dossier, chemin);
 }
 
 DialoguesScriptes::Attendu DialoguesScriptes::Suivant(const DialogueAffiche& affiche)

@@ -50,6 +50,7 @@ private:
         Reponse reponse = Reponse::Non;
         QString chemin;
     };
+    DialoguesScriptes& AttendreChemin(GenreDialogue genre, const QString& chemin);
     Attendu Suivant(const DialogueAffiche& affiche);
     QList<Attendu> attendus_;
 };

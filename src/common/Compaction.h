@@ -1,0 +1,30 @@
+#pragma once
+// The repair of the payslip-lines file: saving a payslip whose lines no
+// longer fit, or deleting one, leaves line records behind that no payslip
+// points to. The compaction rewrites the file with only the lines that
+// payslips point to, in payslip order, and renumbers every payslip's range.
+//
+// Both files are replaced together: the new lines are written to
+// "TEMP_COT." and the renumbered payslips to "TEMP_BCO." (each complete and
+// on disk before it gets that name); once "TEMP_BCO." exists the new state
+// is decided, and the two renames over the dossier's files are finished by
+// whoever comes next — the compaction itself, or the next opening of the
+// payslips or their lines.
+
+// Rewrites the payslip-lines file and every payslip's PremiereLigne and
+// DerniereLigne. A payslip whose range does not lie in the lines file stops
+// it before anything is changed, with a message; so does any failure.
+// Afterwards both files are reopened and counted.
+bool CompacterLignesCotisations();
+
+// Finishes a compaction that was stopped after its new state was decided;
+// does nothing otherwise. False, after a message, when the renames fail:
+// the dossier must not be used then.
+bool ReprendreCompactionInterrompue();
+
+// Texts of the catalogue shown by the compaction.
+namespace TextesCompaction {
+constexpr int PlageIncorrecte = 404;        // p1 payslip number, p2 its range
+constexpr int Echec = 405;                  // p1 cause
+constexpr int RepriseImpossible = 409;      // p1 cause
+}
