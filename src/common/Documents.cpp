@@ -1,7 +1,10 @@
 #include "common/Documents.h"
 
 #include "common/Catalogue.h"
+#include "common/DossiersSortie.h"
+#include "common/EnrChamps.h"
 #include "common/Etat.h"
+#include "common/EtatDossier.h"
 #include "platform/Dialogues.h"
 #include "platform/Document.h"
 #include "platform/Shell.h"
@@ -31,6 +34,11 @@ void PoliceParDefaut(Document& document)
     document.TextAlign = AlignementTexte::GaucheHaut;
 }
 
+namespace {
+struct BlocEmployeur {
+    QString Nom, Adresse1, Adresse2, CodePostal, Ville, SIRET, CodeAPE;
+};
+
 void ImprimerBlocEmployeur(Document& document, const BlocEmployeur& bloc)
 {
     document.TextAlign = AlignementTexte::GaucheHaut;
@@ -40,7 +48,9 @@ void ImprimerBlocEmployeur(Document& document, const BlocEmployeur& bloc)
     document.TextBox(bloc.Nom, "1cm", "1cm", "9cm", "0.6cm");
 
     document.Police.Gras = false;
-    const QString codePostal = bloc.CodePostal.isEmpty() ? QString() : bloc.CodePostal + ' ';
+    QString codePostal = bloc.CodePostal + ' ';
+    while (codePostal.startsWith(' '))
+        codePostal.remove(0, 1);
     document.TextBox(bloc.Adresse1 + QStringLiteral("\r\n") + bloc.Adresse2 + QStringLiteral("\r\n") + codePostal + bloc.Ville,
                      "1cm", "1.6cm", "9cm", "2cm");
 
@@ -55,9 +65,21 @@ void ImprimerBlocEmployeur(Document& document, const BlocEmployeur& bloc)
     }
     document.TextBox(ligne, "1cm", "3.5cm", "9cm", "0.5cm");
 }
+} // namespace
 
-void EnregistrerPdfDans(Document& document, const QString& nom, const QString& dossierSortie)
+void ImprimerEnTeteAssociation(Document& document)
 {
+    using ChampsEnr::SansBlancsFinals;
+    const EnrAssociation& employeur = LeDossier().DossierCourant;
+    ImprimerBlocEmployeur(document, {SansBlancsFinals(employeur.Nom), SansBlancsFinals(employeur.Adresse1),
+                                     SansBlancsFinals(employeur.Adresse2), SansBlancsFinals(employeur.CodePostal),
+                                     SansBlancsFinals(employeur.Ville), SansBlancsFinals(employeur.SIRET),
+                                     SansBlancsFinals(employeur.CodeAPE)});
+}
+
+void EnregistrerPdf(Document& document, const QString& nom)
+{
+    const QString dossierSortie = CheminDossierSortie(NomDossierSortie()) + '/';
     DemandeFichier demande;
     demande.titre = QStringLiteral("Enregistrer sous...");
     demande.dossier = dossierSortie;
@@ -77,9 +99,4 @@ void EnregistrerPdfDans(Document& document, const QString& nom, const QString& d
     if (LesDialogues().Question(LaSession().TitreApplication, LireMessage(198, QDir::toNativeSeparators(chemin)),
                                 IconeMessage::Question, true))
         LeShell().RevelerFichier(chemin);
-}
-
-void EnregistrerPdf(Document& document, const QString& nom)
-{
-    EnregistrerPdfDans(document, nom, LesParametres().EmplacementExportations + QStringLiteral("Gestion/"));
 }

@@ -18,16 +18,8 @@ void PoliceParDefaut(Document& document);
 // of the current page. Leaves the document at 9 points, plain, left and top.
 void ImprimerEnTeteAssociation(Document& document);
 
-// The employer block from its fields, trailing blanks already removed.
-struct BlocEmployeur {
-    QString Nom, Adresse1, Adresse2, CodePostal, Ville, SIRET, CodeAPE;
-};
-void ImprimerBlocEmployeur(Document& document, const BlocEmployeur& bloc);
-
 // Asks where to save the document as PDF, proposing `nom`.pdf in the "Duvu"
 // folder of the dossier's output folder, writes it, and offers to show it.
 // A cancelled dialog ends quietly; a file that could not be written is
 // reported and any older file of that name is left as it was.
 void EnregistrerPdf(Document& document, const QString& nom);
-// The same with the output folder given (it ends with "/").
-void EnregistrerPdfDans(Document& document, const QString& nom, const QString& dossierSortie);

@@ -1,6 +1,8 @@
 #include "common/FontDialog.h"
 
+#include "common/CopieFichierProgression.h"
 #include "common/Etat.h"
+#include "common/PlacementFenetres.h"
 #include "common/RoutinesGrille.h"
 #include "platform/FenetrePrincipale.h"
 #include "platform/Grille.h"
@@ -22,7 +24,7 @@ FontDialog::FontDialog(QWidget* parent) : QDialog(parent)
     ListPolices->setObjectName(QStringLiteral("ListPolices"));
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setTextVisible(false);
-    ProgressBar1->hide();
+    InitialiserProgression(ProgressBar1);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
@@ -55,8 +57,7 @@ void FontDialog::Form_Load()
     ListPolices->SetSortKey(QStringLiteral("T1"));
     ListPolices->SetSortDirection(1);
     ListPolices->SetSorted(true);
-    if (QMainWindow* principale = FenetrePrincipale())
-        move(principale->geometry().center() - rect().center());
+    CentrerFeuilleSur(this, FenetrePrincipale());
 }
 
 void FontDialog::showEvent(QShowEvent* evenement)
@@ -67,17 +68,16 @@ void FontDialog::showEvent(QShowEvent* evenement)
 
 void FontDialog::Form_Activate()
 {
+    InitialiserProgression(ProgressBar1);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QStringList polices = QFontDatabase::families();
     const int nombre = static_cast<int>(polices.size());
-    ProgressBar1->setRange(0, qMax(0, nombre - 1));
-    ProgressBar1->show();
     ListPolices->SetRedraw(false);
     ListPolices->Clear();
     ListPolices->SetSorted(false);
     const double hauteur = 350;
     for (int i = 0; i < nombre; ++i) {
-        ProgressBar1->setValue(i);
+        AfficherProgression(0, nombre - 1, i, ProgressBar1);
         ListPolices->AddRow(polices[i] + QLatin1Char('\t'));
         const int cellule = ListPolices->LastAddedRow() + 1;
         ListPolices->SetCellFontName(cellule, 1, polices[i]);
@@ -87,7 +87,7 @@ void FontDialog::Form_Activate()
     ListPolices->SetSorted(true);
     const QString police = LesParametres().PoliceImpression;
     for (int i = 0; i < ListPolices->RowCount(); ++i) {
-        ProgressBar1->setValue(i);
+        AfficherProgression(0, nombre - 1, i, ProgressBar1);
         if (ListPolices->CellText(i + 1, 1) == police) {
             ListPolices->SetSelectedRow(i);
             break;

@@ -3,6 +3,7 @@
 #include "common/Documents.h"
 #include "common/Etat.h"
 #include "common/FrmImages.h"
+#include "common/PlacementFenetres.h"
 #include "platform/Document.h"
 #include "platform/DocumentApercu.h"
 #include "platform/FenetrePrincipale.h"
@@ -20,8 +21,8 @@ QPointer<PrintPreviewMDI>& Fenetre()
     return fenetre;
 }
 
-constexpr double kLargeurPortrait = 12900;
-constexpr double kLargeurPaysage = 17000;
+constexpr int kLargeurPortrait = 12900;
+constexpr int kLargeurPaysage = 17000;
 }
 
 PrintPreviewMDI& PrintPreviewMDI::Instance()
@@ -82,32 +83,12 @@ void PrintPreviewMDI::Form_Load()
 {
     if (sousFenetre_ && sousFenetre_->mdiArea())
         sousFenetre_->resize(sousFenetre_->width(), sousFenetre_->mdiArea()->viewport()->height());
-    AjusterLargeur(kLargeurPortrait);
+    AjusterFeuille(this, kLargeurPortrait, true);
 }
 
 void PrintPreviewMDI::Form_Activate()
 {
-    AjusterLargeur(VSPrinter1->Orientation == 1 ? kLargeurPaysage : kLargeurPortrait);
-}
-
-void PrintPreviewMDI::AjusterLargeur(double twips)
-{
-    // A width wanted but never more than the main window's, centred in it.
-    int largeur = TwipsVersPixels(twips, logicalDpiX());
-    if (!sousFenetre_) {
-        resize(largeur, height());
-        return;
-    }
-    if (sousFenetre_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))
-        return;
-    QMdiArea* zone = sousFenetre_->mdiArea();
-    if (!zone)
-        return;
-    const QSize interieur = zone->viewport()->size();
-    largeur = qMin(largeur, interieur.width());
-    sousFenetre_->resize(largeur, sousFenetre_->height());
-    sousFenetre_->move(qMax(0, (interieur.width() - largeur) / 2),
-                       qMax(0, (interieur.height() - sousFenetre_->height()) / 2));
+    AjusterFeuille(this, VSPrinter1->Orientation == 1 ? kLargeurPaysage : kLargeurPortrait, true);
 }
 
 void PrintPreviewMDI::resizeEvent(QResizeEvent* evenement)

@@ -43,7 +43,6 @@ protected:
 
 private:
     PrintPreviewMDI();
-    void AjusterLargeur(double twips);
     void Imprimer(bool avecDialogue);
 
     QPointer<QMdiSubWindow> sousFenetre_;

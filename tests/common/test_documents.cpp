@@ -4,6 +4,7 @@
 #include "common/Catalogue.h"
 #include "common/Documents.h"
 #include "common/Etat.h"
+#include "common/EtatDossier.h"
 #include "common/FrmImages.h"
 #include "common/PrintPreviewMDI.h"
 #include "platform/Document.h"
@@ -70,6 +71,15 @@ QByteArray Lire(const QString& chemin)
 {
     QFile fichier(chemin);
     return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+}
+
+// A dossier "ABC" open, its documents root in `racine`.
+void OuvrirDossier(const QString& racine)
+{
+    LesParametres().EmplacementExportations = racine + '/';
+    LeDossier().SuffixeDossier = QStringLiteral("ABC");
+    LeDossier().DossierCourant.Nom = QStringLiteral("PAROISSE SAINT-SULPICE").leftJustified(40);
+    LeDossier().DossierCourant.CodePostal = QStringLiteral("75006");
 }
 
 void DocumentDeDeuxPages(Document& document)
@@ -164,11 +174,19 @@ private slots:
         QFETCH(QString, ape);
         QFETCH(QString, adresse);
         QFETCH(QString, identifiants);
+        // Record fields come filled out with blanks.
+        EnrAssociation& employeur = LeDossier().DossierCourant;
+        employeur.Nom = QStringLiteral("PAROISSE SAINT-SULPICE").leftJustified(40);
+        employeur.Adresse1 = QStringLiteral("12 rue de Vaugirard").leftJustified(40);
+        employeur.Adresse2 = QStringLiteral("BP 4").leftJustified(40);
+        employeur.CodePostal = codePostal.leftJustified(5);
+        employeur.Ville = QStringLiteral("PARIS").leftJustified(35);
+        employeur.SIRET = siret.leftJustified(20);
+        employeur.CodeAPE = ape.leftJustified(5);
         Document document;
         document.StartDoc();
         document.TextAlign = AlignementTexte::DroiteBas;
-        ImprimerBlocEmployeur(document, {QStringLiteral("PAROISSE SAINT-SULPICE"), QStringLiteral("12 rue de Vaugirard"),
-                                         QStringLiteral("BP 4"), codePostal, QStringLiteral("PARIS"), siret, ape});
+        ImprimerEnTeteAssociation(document);
         const QVector<ElementPage>& elements = document.Pages().constFirst().elements;
         QCOMPARE(elements.size(), 3);
         QCOMPARE(elements[0].texte, QStringLiteral("PAROISSE SAINT-SULPICE"));
@@ -201,7 +219,8 @@ private slots:
     {
         QFETCH(bool, afficher);
         QTemporaryDir racine;
-        const QString sortie = racine.path() + QStringLiteral("/Gestion/PAROISSE-ABC/");
+        OuvrirDossier(racine.path());
+        const QString sortie = racine.path() + QStringLiteral("/Gestion/PAROISSE SAINT-SULPICE-ABC-75006/");
         QVERIFY(QDir().mkpath(sortie + QStringLiteral("Duvu")));
         const QString chemin = sortie + QStringLiteral("Duvu/Liste.pdf");
         ShellDeTest shell;
@@ -209,7 +228,7 @@ private slots:
         dialogues->AttendreEnregistrer(chemin).AttendreQuestion(afficher);
         Document document;
         DocumentDeDeuxPages(document);
-        EnregistrerPdfDans(document, QStringLiteral("Liste"), sortie);
+        EnregistrerPdf(document, QStringLiteral("Liste"));
 
         const DemandeFichier demande = dialogues->Affiches[0].demande;
         QCOMPARE(demande.titre, QStringLiteral("Enregistrer sous..."));
@@ -228,12 +247,13 @@ private slots:
     void enregistrerPdfAnnule()
     {
         QTemporaryDir racine;
+        OuvrirDossier(racine.path());
         ShellDeTest shell;
         ScriptDialogues dialogues;
         dialogues->AttendreEnregistrer(QString());
         Document document;
         DocumentDeDeuxPages(document);
-        EnregistrerPdfDans(document, QStringLiteral("Liste"), racine.path() + '/');
+        EnregistrerPdf(document, QStringLiteral("Liste"));
         QCOMPARE(QDir(racine.path()).entryList(QDir::Files), QStringList{});
         QVERIFY(shell.shell->reveles.isEmpty());
     }
@@ -250,6 +270,7 @@ private slots:
     {
         QFETCH(bool, dossierAbsent);
         QTemporaryDir racine;
+        OuvrirDossier(racine.path());
         const QString chemin = racine.path() + (dossierAbsent ? QStringLiteral("/absent/Liste.pdf") : QStringLiteral("/Liste.pdf"));
         if (!dossierAbsent) {
             QFile ancien(chemin);
@@ -263,7 +284,7 @@ private slots:
         DocumentDeDeuxPages(document);
         if (!dossierAbsent)
             InjectionPannes::ArreterApres(0);
-        EnregistrerPdfDans(document, QStringLiteral("Liste"), racine.path() + '/');
+        EnregistrerPdf(document, QStringLiteral("Liste"));
         InjectionPannes::Desactiver();
         QCOMPARE(dialogues->Affiches.size(), 2);
         QVERIFY(dialogues->Affiches[1].texte.startsWith(LireMessage(500, chemin, QStringLiteral("#")).section('#', 0, 0)));

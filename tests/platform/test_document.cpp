@@ -1,9 +1,12 @@
 // Printed documents: lengths, pages and footers, tables that run over a page,
 // and the PDF file as a reader finds it.
 #include "platform/Document.h"
+#include "platform/DocumentRendu.h"
 #include "platform/Unites.h"
 #include "test_document_outils.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -291,6 +294,44 @@ private slots:
         QVERIFY(pdf.pages[0].largeur > pdf.pages[0].hauteur);
         QVERIFY(pdf.Mot(QStringLiteral("Large")));
         QVERIFY(qAbs(pdf.Mot(QStringLiteral("Large"))->boite.left() - PointsDeCm(25)) < PointsDeCm(0.1));
+    }
+
+    // Line spacing widens the gap between the lines of a box; a rectangle is
+    // filled only with the solid fill style.
+    void interligneEtRemplissage()
+    {
+        QTemporaryDir dossier;
+        Document document;
+        document.StartDoc();
+        document.TextBox(QStringLiteral("Simple\r\nSuivante"), "2cm", "2cm", "8cm", "3cm");
+        document.LineSpacing = 120;
+        document.TextBox(QStringLiteral("Large\r\nEspacee"), "12cm", "2cm", "8cm", "3cm");
+        document.LineSpacing = 100;
+        document.Remplissage = StyleRemplissage::Plein;
+        document.CouleurRemplissage = QColor(173, 216, 230);
+        document.DrawRectangle("2cm", "8cm", "10cm", "10cm");
+        document.Remplissage = StyleRemplissage::Transparent;
+        document.DrawRectangle("12cm", "8cm", "20cm", "10cm");
+        document.EndDoc();
+
+        const QString chemin = dossier.filePath(QStringLiteral("interligne.pdf"));
+        QVERIFY(document.ConvertDocument(chemin));
+        const LecturePdf pdf = LirePdf(chemin);
+        const double simple = pdf.Mot(QStringLiteral("Suivante"))->boite.top() - pdf.Mot(QStringLiteral("Simple"))->boite.top();
+        const double large = pdf.Mot(QStringLiteral("Espacee"))->boite.top() - pdf.Mot(QStringLiteral("Large"))->boite.top();
+        QVERIFY(simple > 0);
+        QVERIFY(qAbs(large / simple - 1.2) < 0.01);
+
+        // 1 pixel a millimetre: the insides of both rectangles.
+        QImage image(210, 297, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter peintre(&image);
+        peintre.scale(210 / document.Pages()[0].taille.width(), 297 / document.Pages()[0].taille.height());
+        DessinerPage(peintre, document.Pages()[0]);
+        peintre.end();
+        QCOMPARE(image.pixelColor(60, 90), QColor(173, 216, 230));
+        QCOMPARE(image.pixelColor(160, 90), QColor(Qt::white));
+        QVERIFY(image.pixelColor(20, 90).lightness() < 240);   // the outline, thin
     }
 
     // Nothing is written for a document that has no page.
