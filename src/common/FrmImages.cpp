@@ -3,6 +3,7 @@
 #include "common/Etat.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <memory>
 
@@ -34,8 +35,12 @@ QPixmap Image(const char* nom)
 
 FrmImages& FrmImages::Instance()
 {
-    if (!Forme())
+    if (!Forme()) {
+        // Menus are widgets: they must go while the application still stands.
+        static const bool aLaFin = (qAddPostRoutine(&FrmImages::Decharger), true);
+        Q_UNUSED(aLaFin);
         Forme().reset(new FrmImages);
+    }
     return *Forme();
 }
 
