@@ -119,7 +119,8 @@ void PrintPreviewMDI::Cmd_Annuler_Click()
 void PrintPreviewMDI::VSPrinter1_PageStart()
 {
     Document& document = *VSPrinter1;
-    document.TextAlign = AlignementTexte::DroiteBas;
+    // At the top of its box, clear of the footer that the bottom margin holds.
+    document.TextAlign = AlignementTexte::DroiteHaut;
     document.Police.Taille = 8;
     const bool portrait = document.Orientation != 1;
     document.TextBox(QStringLiteral(" ") + QString::number(document.CurrentPage()), portrait ? "19cm" : "27cm",

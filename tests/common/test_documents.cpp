@@ -323,7 +323,7 @@ private slots:
         }
         // The page break leaves its size and alignment to the caller.
         QCOMPARE(document.Police.Taille, 8.0);
-        QCOMPARE(document.TextAlign, AlignementTexte::DroiteBas);
+        QCOMPARE(document.TextAlign, AlignementTexte::DroiteHaut);
     }
 
     // A landscape document widens the window to 17000 twips (at most the main
