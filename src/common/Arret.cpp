@@ -82,6 +82,7 @@ void AppliquerPlacement(QWidget* principale)
 
 void QuitterApplication()
 {
+    FermerTousLesFichiers();
     MemoriserPlacement(FenetrePrincipale());
     EcrireParametres();
     TerminerProgramme();

@@ -4,6 +4,7 @@
 #include "common/Catalogue.h"
 #include "common/Etat.h"
 #include "common/EtatDossier.h"
+#include "common/FichiersDossier.h"
 #include "platform/Chemins.h"
 #include "platform/Dialogues.h"
 #include "platform/FichiersDurables.h"
@@ -223,6 +224,11 @@ bool EcrireParametres()
         contenu += VersWindows1252(NettoyerLigne(ligne)) + "\r\n";
     // The file may hold the password: only its owner reads it.
     return RemplacerFichier(p.FichierParametres, contenu, nullptr, true);
+}
+
+void FermerTousLesFichiers()
+{
+    FermerFichiersDossier();
 }
 
 void VerifierDossierGestion()

@@ -13,6 +13,10 @@ void InitialiserApplication(double largeurEcran, double hauteurEcran);
 // when the file could not be written (the old one is then left whole).
 bool EcrireParametres();
 
+// Closes every dossier file of the program (file numbers 1 to 49); closing a
+// number that is not open does nothing.
+void FermerTousLesFichiers();
+
 // Makes sure the documents root holds "Gestion/" and "Gestion/Corbeille".
 void VerifierDossierGestion();
 

@@ -1,6 +1,7 @@
 #include "common/DossiersSortie.h"
 
 #include "common/Etat.h"
+#include "common/EtatDossier.h"
 
 #include <QDir>
 
@@ -31,6 +32,12 @@ QString NomDossierSortie(const QString& nom, const QString& codePostal, const QS
     return resultat;
 }
 
+QString NomDossierSortie()
+{
+    const EtatDossier& d = LeDossier();
+    return NomDossierSortie(d.DossierCourant.Nom, d.DossierCourant.CodePostal, d.SuffixeDossier);
+}
+
 QString CheminDossierSortie(const QString& nomDossier)
 {
     return LesParametres().EmplacementExportations + QStringLiteral("Gestion/") + nomDossier;
@@ -40,4 +47,9 @@ bool CreerDossiersSortie(const QString& nomDossier)
 {
     const QString dossier = CheminDossierSortie(nomDossier);
     return QDir().mkpath(dossier) && QDir().mkpath(dossier + QStringLiteral("/Duvu"));
+}
+
+bool CreerDossiersSortie()
+{
+    return CreerDossiersSortie(NomDossierSortie());
 }

@@ -7,11 +7,16 @@
 // a folder name.
 QString NomDossierSortie(const QString& nom, const QString& codePostal, const QString& suffixe);
 
+// The open dossier's output folder name, from its employer record.
+QString NomDossierSortie();
+
 // The output folder's path (no trailing "/") for a folder name.
 QString CheminDossierSortie(const QString& nomDossier);
 
 // Creates the folder and its "Duvu" sub-folder; false when one cannot be made.
 bool CreerDossiersSortie(const QString& nomDossier);
+// The same for the open dossier, its name computed afresh.
+bool CreerDossiersSortie();
 
 // Replaces in `texte` every character a file name cannot hold by "-".
 void NettoyerNomFichier(QString& texte);

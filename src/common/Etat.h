@@ -33,6 +33,9 @@ struct Session {
     double HoraireMensuelDefaut = 0;
     double PlafondSSJourDefaut = 0;
     std::array<double, 16> BaremeFormateursDefaut{};
+    // Height in twips of header rows and of rows added to list grids; the
+    // main window recomputes it from its inner height when it is resized.
+    int HauteurLigneGrille = 300;
     bool CatalogueTextesSignaleAbsent = false;   // message box 59 shown this run
 };
 

@@ -281,12 +281,20 @@ private slots:
         QCOMPARE(NomDossierSortie(nom, codePostal, "ABC"), attendu);
     }
 
+    // The open dossier's folder follows its employer's name and postcode.
     void creerDossiersSortie()
     {
         LesParametres().EmplacementExportations = documents->path() + "/";
-        QVERIFY(CreerDossiersSortie("ASSOC-ABC"));
+        LeDossier().SuffixeDossier = "ABC";
+        LeDossier().DossierCourant.Nom = "ASSOC";
+        LeDossier().DossierCourant.CodePostal = "     ";
+        QVERIFY(CreerDossiersSortie());
         QVERIFY(QFileInfo(documents->path() + "/Gestion/ASSOC-ABC/Duvu").isDir());
-        QVERIFY(CreerDossiersSortie("ASSOC-ABC"));
+        QVERIFY(CreerDossiersSortie());
+        LeDossier().DossierCourant.CodePostal = "13001";
+        QCOMPARE(NomDossierSortie(), QString("ASSOC-ABC-13001"));
+        QVERIFY(CreerDossiersSortie());
+        QVERIFY(QFileInfo(documents->path() + "/Gestion/ASSOC-ABC-13001/Duvu").isDir());
     }
 };
 

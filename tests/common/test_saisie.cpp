@@ -1,5 +1,7 @@
 // Entry helpers: month names and period lists, key filters under a French and
 // an English locale, and window placement in twips.
+#include "common/Arret.h"
+#include "common/Etat.h"
 #include "common/PlacementFenetres.h"
 #include "common/Saisie.h"
 #include "platform/FenetrePrincipale.h"
@@ -11,6 +13,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -170,6 +173,34 @@ private slots:
         const int attendu = principale.frameGeometry().x()
                             + (principale.frameGeometry().width() - dialogue.frameGeometry().width()) / 2;
         QVERIFY(qAbs(dialogue.frameGeometry().x() - attendu) <= 2);
+        DefinirFenetrePrincipale(nullptr, nullptr);
+    }
+
+    // Child windows close only when no entry is in progress; the main window stays.
+    void fermerFenetresFilles()
+    {
+        QMainWindow principale;
+        auto* zone = new QMdiArea(&principale);
+        principale.setCentralWidget(zone);
+        principale.show();
+        DefinirFenetrePrincipale(&principale, zone);
+        QPointer<QWidget> liste = new QWidget;
+        AfficherFenetreFille(liste);
+        QWidget dialogue;
+        dialogue.show();
+
+        LaSession().DrapeauxSaisie = "NNNNON";
+        FermerFenetresFilles();
+        QCOMPARE(zone->subWindowList().size(), 1);
+        QVERIFY(dialogue.isVisible());
+
+        LaSession().DrapeauxSaisie = "NNNNNN";
+        FermerFenetresFilles();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(zone->subWindowList().isEmpty());
+        QVERIFY(liste.isNull());
+        QVERIFY(!dialogue.isVisible());
+        QVERIFY(principale.isVisible());
         DefinirFenetrePrincipale(nullptr, nullptr);
     }
 };
