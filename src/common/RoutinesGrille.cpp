@@ -32,6 +32,9 @@ void InitialiserGrille(Grille& grille, int nbColonnes, const QString& titres, co
     grille.SetHeaderRowHeight(LaSession().HauteurLigneGrille);
     QPalette palette = grille.palette();
     palette.setColor(QPalette::Base, QColor(255, 255, 255));
+    // On white cells the desktop's text colour may be white too: the text is
+    // black, on the screen as in the printed list, which takes it from here.
+    palette.setColor(QPalette::Text, QColor(0, 0, 0));
     grille.setPalette(palette);
     grille.SetGridLineColor(QColor(192, 192, 192));
     if (nbColonnes < 1)

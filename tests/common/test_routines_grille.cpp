@@ -6,6 +6,7 @@
 #include "platform/Grille.h"
 
 #include <QHeaderView>
+#include <QPalette>
 #include <QTest>
 
 class TestRoutinesGrille : public QObject {
@@ -87,6 +88,21 @@ private slots:
         InitialiserGrille(grille, 0, QStringLiteral("A|B"), QStringLiteral("LL"), QStringLiteral("100"), QStringLiteral("P"));
         QCOMPARE(grille.ColumnCount(), 1);
         QCOMPARE(grille.horizontalHeader()->maximumHeight(), qRound(330 / grille.TwipsParPixelY()));
+    }
+
+    // The cells are white whatever the desktop's colours: their text must be
+    // black on them, on the screen and in the printed list that copies it.
+    void texteNoirSurFondBlanc()
+    {
+        Grille grille;
+        QPalette sombre = grille.palette();
+        sombre.setColor(QPalette::Base, QColor(30, 30, 30));
+        sombre.setColor(QPalette::Text, QColor(240, 240, 240));
+        grille.setPalette(sombre);
+        InitialiserGrille(grille, 3, QStringLiteral("A|B"), QStringLiteral("LL"), QString(), QString());
+        grille.AddRow(QStringLiteral("x\ty"));
+        QCOMPARE(grille.palette().color(QPalette::Base), QColor(255, 255, 255));
+        QCOMPARE(grille.CellForeColor(1, 1), QColor(Qt::black));
     }
 
     void couleursDeFormat()
