@@ -52,7 +52,10 @@ void FontDialog::Form_Load()
 {
     InitialiserGrille(*ListPolices, 2, QString::fromUtf8("Polices de caractères disponibles"), QString(), QString(),
                       QString());
-    ListPolices->SetColumnWidth(1, width() * ListPolices->TwipsParPixelX() - 300);
+    // The grid has its size once the window's layout has placed it.
+    if (layout())
+        layout()->activate();
+    ListPolices->SetColumnWidth(1, ListPolices->width() * ListPolices->TwipsParPixelX() - 300);
     ListPolices->SetGridLines(Grille::TousTraits);
     ListPolices->SetSortKey(QStringLiteral("T1"));
     ListPolices->SetSortDirection(1);

@@ -61,6 +61,8 @@ private slots:
                 QCOMPARE(liste.CellFont(i + 1, 1).pointSizeF(), 10.0);
             }
             QCOMPARE(liste.CellText(liste.SelectedRow() + 1, 1), familles.last());
+            // The font column keeps 300 twips of the grid free, for its scroll bar.
+            QVERIFY(qAbs(liste.ColumnWidth(1) - (liste.width() * liste.TwipsParPixelX() - 300)) <= liste.TwipsParPixelX());
             QVERIFY(dialogue.ProgressBar1->isHidden());
             dialogue.Annuler->click();
         });
