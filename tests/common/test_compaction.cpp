@@ -115,7 +115,7 @@ private slots:
         QTest::addColumn<int>("derniere");
         QTest::newRow("avant le début") << 0 << 2;
         QTest::newRow("après la fin") << 9 << 11;
-        QTest::newRow("première après la dernière") << 8 << 6;
+        QTest::newRow("dernière après la fin") << 5 << 11;
     }
     // A payslip pointing outside the lines file stops the compaction before
     // anything is changed.
@@ -137,6 +137,32 @@ private slots:
         QCOMPARE(Lire(Chemin(kBulletins)), bulletins);
         QCOMPARE(Lire(Chemin(kLignes)), Lire(kAvant + kLignes + kSuffixe));
         QCOMPARE(Lire(Chemin("TEMP_COT.")), Lire(kAvant + "TEMP_COT." + kSuffixe));
+    }
+
+    // First greater than last means no line, however far apart the two
+    // are: such a payslip is compacted like any other without lines.
+    void sansLigneEcartee_data()
+    {
+        QTest::addColumn<int>("premiere");
+        QTest::addColumn<int>("derniere");
+        QTest::newRow("première loin après la dernière") << 8 << 6;
+        QTest::newRow("au-delà du fichier") << 40 << 2;
+        QTest::newRow("nulles et négatives") << 0 << -5;
+    }
+    void sansLigneEcartee()
+    {
+        QFETCH(int, premiere);
+        QFETCH(int, derniere);
+        CopierAvant();
+        Rouvrir();
+        EnrBulletin b;
+        QVERIFY(LireEnr(kFichierBulletins, 2, &b));
+        b.PremiereLigne = premiere;
+        b.DerniereLigne = derniere;
+        QVERIFY(EcrireEnr(kFichierBulletins, 2, b));
+        QVERIFY(CompacterLignesCotisations());
+        QCOMPARE(Lire(Chemin(kLignes)), Lire(kApres + kLignes + kSuffixe));
+        QCOMPARE(Lire(Chemin(kBulletins)), Lire(kApres + kBulletins + kSuffixe));
     }
 
     // Stopped after its k-th write, the compaction leaves a dossier whose
