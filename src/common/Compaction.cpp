@@ -68,11 +68,11 @@ bool SupprimerTemporairesPerimes(QString* erreur)
            && SupprimerRestesEcriture(bulletins, erreur);
 }
 
+// First greater than last is a payslip without lines, wherever the two
+// point; a run of lines must lie whole in the file.
 bool PlageCorrecte(qint32 premiere, qint32 derniere, qint64 nbLignes)
 {
-    if (qint64(premiere) == qint64(derniere) + 1)
-        return true;
-    return premiere >= 1 && premiere <= derniere && derniere <= nbLignes;
+    return premiere > derniere || (premiere >= 1 && derniere <= nbLignes);
 }
 
 bool Echouer(const QString& cause)

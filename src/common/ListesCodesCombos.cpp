@@ -20,8 +20,10 @@ int DernierEgal(const QComboBox* combo, const QString& texte)
 }
 
 // Refills `combo` with `elements` and chooses again the item equal to its
-// text before the call.
-void Remplir(QComboBox* combo, const QStringList& elements, bool elementVide, bool rechoisir)
+// text before the call; with `rendreTexte`, an editable list left without a
+// choice gets that text back.
+void Remplir(QComboBox* combo, const QStringList& elements, bool elementVide, bool rechoisir,
+             bool rendreTexte = false)
 {
     const QString avant = combo->currentText();
     const QSignalBlocker bloqueur(combo);
@@ -30,7 +32,7 @@ void Remplir(QComboBox* combo, const QStringList& elements, bool elementVide, bo
         combo->addItem(QString());
     combo->addItems(elements);
     combo->setCurrentIndex(rechoisir ? DernierEgal(combo, avant) : -1);
-    if (rechoisir && combo->currentIndex() < 0 && combo->isEditable())
+    if (rendreTexte && combo->currentIndex() < 0 && combo->isEditable())
         combo->setEditText(avant);
 }
 
@@ -66,7 +68,7 @@ void RemplirComboSalaries(QComboBox* combo, bool tous)
 
 void RemplirComboCotisations(QComboBox* combo)
 {
-    Remplir(combo, CodesCotisations(), false, true);
+    Remplir(combo, CodesCotisations(), false, true, true);
 }
 
 void RemplirComboModeles(QComboBox* combo)

@@ -109,20 +109,27 @@ private slots:
         QCOMPARE(Lire(Chemin(kLignes)), Lire(kApres + kLignes + kSuffixe));
     }
 
-    void plageIncorrecte_data()
+    void plagesDesBulletins_data()
     {
         QTest::addColumn<int>("premiere");
         QTest::addColumn<int>("derniere");
-        QTest::newRow("avant le début") << 0 << 2;
-        QTest::newRow("après la fin") << 9 << 11;
-        QTest::newRow("première après la dernière") << 8 << 6;
+        QTest::addColumn<bool>("acceptee");
+        QTest::newRow("avant le début") << 0 << 2 << false;
+        QTest::newRow("après la fin") << 9 << 11 << false;
+        QTest::newRow("dernière après la fin") << 5 << 11 << false;
+        // First greater than last means no line, however far apart the two are.
+        QTest::newRow("sans ligne, première loin après la dernière") << 8 << 6 << true;
+        QTest::newRow("sans ligne, au-delà du fichier") << 40 << 2 << true;
+        QTest::newRow("sans ligne, nulles et négatives") << 0 << -5 << true;
     }
     // A payslip pointing outside the lines file stops the compaction before
-    // anything is changed.
-    void plageIncorrecte()
+    // anything is changed; a payslip without lines is compacted like payslip
+    // 2 of the reference dossier.
+    void plagesDesBulletins()
     {
         QFETCH(int, premiere);
         QFETCH(int, derniere);
+        QFETCH(bool, acceptee);
         CopierAvant();
         Rouvrir();
         EnrBulletin b;
@@ -130,6 +137,12 @@ private slots:
         b.PremiereLigne = premiere;
         b.DerniereLigne = derniere;
         QVERIFY(EcrireEnr(kFichierBulletins, 2, b));
+        if (acceptee) {
+            QVERIFY(CompacterLignesCotisations());
+            QCOMPARE(Lire(Chemin(kLignes)), Lire(kApres + kLignes + kSuffixe));
+            QCOMPARE(Lire(Chemin(kBulletins)), Lire(kApres + kBulletins + kSuffixe));
+            return;
+        }
         const QByteArray bulletins = Lire(Chemin(kBulletins));
         Boites().AttendreMessage();
         QVERIFY(!CompacterLignesCotisations());

@@ -98,12 +98,12 @@ EnrCotisation CotisationAttendue()
     e.Tranche = 3;
     e.MontantBase = 1234.56;
     e.TauxSalarial = 0.068;
-    e.TauxPatronal = 0;
+    e.TauxPatronal = 0.0425;
     e.Plafond = 4005;
-    e.Plancher = 0;
+    e.Plancher = 150;
     e.MontantMaxi = 99999.99;
     e.MontantSalarial = -83.95;
-    e.MontantPatronal = 0;
+    e.MontantPatronal = -52.47;
     e.FiscalDeductible = true;
     e.MontantMini = 1.5;
     e.PartPatronaleBaseCSG = QStringLiteral("o");
@@ -115,6 +115,25 @@ EnrCotisation CotisationAttendue()
     e.SupprimeeDesListes = QStringLiteral("N");
     e.CotisSalarialeSS = QStringLiteral("O");
     e.Reserve3 = QString();
+    return e;
+}
+
+// The same numbers on a payslip line whose flags tell apart those that the
+// line type above holds alike.
+EnrCotisation LigneAttendue()
+{
+    EnrCotisation e = CotisationAttendue();
+    e.Code = QStringLiteral("SALBASE");
+    e.Libelle = QStringLiteral("Salaire de base");
+    e.MontantSalarial = 1801.8;
+    e.PartPatronaleBaseCSG = QStringLiteral("N");
+    e.Regularisation = QStringLiteral("N");
+    e.OptionImpression = QStringLiteral("T");
+    e.AbattementTP = QStringLiteral("O");
+    e.LigneForcee = QStringLiteral(" ");
+    e.InclusBaseCSG = QStringLiteral("o");
+    e.SupprimeeDesListes = QStringLiteral("N");
+    e.CotisSalarialeSS = QStringLiteral("O");
     return e;
 }
 
@@ -159,13 +178,13 @@ EnrBulletin BulletinAttendu()
     e.CongesAcquisN = 7.5;
     e.CongesRestant = 3;
     e.CongesAcquisMois = 2.5;
-    e.CongesPrisMois = 1;
+    e.CongesPrisMois = 1.5;
     e.AssietteCSG = 2063.75;
     e.CoefficientTempsPartiel = 1;
     e.JoursTravailles = 21;
     e.TxAbattementCSG = -0.0325;
     e.TxAbattementFraisProfessionnels = 0.1;
-    e.BaseForfaitaire = 0;
+    e.BaseForfaitaire = 95.5;
     e.CheckClotureConges = QStringLiteral("N");
     e.HeuresAllegement = 12;
     e.MontantAllegement = 147.72;
@@ -200,6 +219,7 @@ Genre GenreNomme(const QString& nom)
     if (nom == "EnrPersonne") return GenreDe(&PersonneAttendue);
     if (nom == "EnrCaisse") return GenreDe(&CaisseAttendue);
     if (nom == "EnrCotisation") return GenreDe(&CotisationAttendue);
+    if (nom == "EnrCotisation-ligne") return GenreDe(&LigneAttendue);
     if (nom == "EnrModele") return GenreDe(&ModeleAttendu);
     return GenreDe(&BulletinAttendu);
 }
@@ -217,7 +237,8 @@ private slots:
         QTest::newRow("employeur") << "EnrAssociation" << 397;
         QTest::newRow("salarié") << "EnrPersonne" << 343;
         QTest::newRow("caisse") << "EnrCaisse" << 222;
-        QTest::newRow("ligne") << "EnrCotisation" << 250;
+        QTest::newRow("type de ligne") << "EnrCotisation" << 250;
+        QTest::newRow("ligne de bulletin") << "EnrCotisation-ligne" << 250;
         QTest::newRow("modèle") << "EnrModele" << 365;
         QTest::newRow("bulletin") << "EnrBulletin" << 1000;
     }

@@ -135,6 +135,33 @@ private slots:
         QCOMPARE(combo.currentIndex(), 0);   // the text was empty: the empty item
     }
 
+    // Only the line-type list gives an editable box its text back when that
+    // text is no longer an item; the fund and employee lists leave it empty.
+    void texteSaisiNonListe_data()
+    {
+        QTest::addColumn<QString>("liste");
+        QTest::addColumn<QString>("texteApres");
+        QTest::newRow("caisses") << "caisses" << "";
+        QTest::newRow("salariés") << "salaries" << "";
+        QTest::newRow("types de lignes") << "cotisations" << "ANCIEN";
+    }
+    void texteSaisiNonListe()
+    {
+        QFETCH(QString, liste);
+        QFETCH(QString, texteApres);
+        QComboBox saisie;
+        saisie.setEditable(true);
+        saisie.setEditText("ANCIEN");
+        if (liste == "caisses")
+            RemplirComboCaisses(&saisie);
+        else if (liste == "salaries")
+            RemplirComboSalaries(&saisie, true);
+        else
+            RemplirComboCotisations(&saisie);
+        QCOMPARE(saisie.currentIndex(), -1);
+        QCOMPARE(saisie.currentText(), texteApres);
+    }
+
     void comboCotisations()
     {
         QComboBox saisie;

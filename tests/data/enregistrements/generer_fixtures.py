@@ -110,12 +110,12 @@ def cotisation(code="CSGDED", libelle="CSG déductible de l'impôt sur le revenu
     i16(r, 54, 3)
     f64(r, 56, 1234.56)
     f64(r, 64, 0.068)
-    f64(r, 72, 0.0)
+    f64(r, 72, 0.0425)
     f64(r, 80, 4005.0)
-    f64(r, 88, 0.0)
+    f64(r, 88, 150.0)
     f64(r, 96, 99999.99)
     f64(r, 104, montant)
-    f64(r, 112, 0.0)
+    f64(r, 112, -52.47)
     i16(r, 120, -1)
     f64(r, 122, 1.5)
     # Reserve1 and Reserve2 stay zero.
@@ -162,7 +162,9 @@ def bulletin(salarie=1, periode="202603", premiere=1, derniere=3, totaux=None, c
     i16(r, 378, 2)
     texte(r, 380, 240, "Prime exceptionnelle\r\nversée en mars")
     texte(r, 620, 240, "Merci de conserver ce bulletin sans limitation de durée.")
-    values = [151.67, 12.31, 7.5, 3.0, 2.5, 1.0, 2063.75, 1.0, 21.0, -0.0325, 0.1, 0.0]
+    # Every value differs from the others, so that two fields taken for each
+    # other cannot go unnoticed.
+    values = [151.67, 12.31, 7.5, 3.0, 2.5, 1.5, 2063.75, 1.0, 21.0, -0.0325, 0.1, 95.5]
     for i, v in enumerate(values):
         f64(r, 860 + 8 * i, v)
     texte(r, 956, 1, "N")
@@ -182,6 +184,10 @@ ecrire("EnrAssociation.bin", association())
 ecrire("EnrPersonne.bin", personne())
 ecrire("EnrCaisse.bin", caisse())
 ecrire("EnrCotisation.bin", cotisation())
+# A payslip line whose flags differ wherever those of the line type above are
+# equal (and the other way round), so that each flag is told from the others.
+ecrire("EnrCotisation-ligne.bin", cotisation(code="SALBASE", libelle="Salaire de base", montant=1801.8,
+                                             drapeaux="NNTO oNO"))
 ecrire("EnrModele.bin", modele())
 ecrire("EnrBulletin.bin", bulletin())
 
