@@ -212,9 +212,18 @@ QString TexteCellule(const LigneBulletin& l, int colonne)
     case 15: return FormaterNombre(l.MontantMaxi, kMotifParametre);
     case 16: return l.FiscalDeductible ? QStringLiteral("Vrai") : QStringLiteral("Faux");
     case 17: return Drapeau(l.PartPatronaleBaseCSG);
-    case 18:
-        return Drapeau(l.Regularisation) + Drapeau(l.AbattementTP) + Drapeau(l.InclusBaseCSG)
-            + Drapeau(l.CotisSalarialeSS);
+    case 18: {
+        // Each flag is read back by its place: one never written (a NUL in an
+        // older record) stands as a blank, so that the flags after it stay put.
+        const QChar drapeaux[] = {l.Regularisation, l.AbattementTP, l.InclusBaseCSG, l.CotisSalarialeSS};
+        QString texte;
+        bool aucun = true;
+        for (QChar c : drapeaux) {
+            texte += c.isNull() ? QChar(QLatin1Char(' ')) : c;
+            aucun = aucun && c.isNull();
+        }
+        return aucun ? QString() : texte;
+    }
     case 19: return Drapeau(l.OptionImpression);
     case 20: return FormaterNombre(l.MontantMini, kMotifParametre);
     default: return QString();

@@ -149,6 +149,21 @@ private slots:
         QCOMPARE(texte.split('\t').at(14), QStringLiteral("0,3194"));
         QVERIFY(LigneDepuisTexte(texte).MemesValeurs(l));
 
+        // A flag never written in an older record keeps its place: the flags
+        // after it are still read as what they are.
+        EnrCotisation ancienne;
+        ancienne.Code = QStringLiteral("VIEIL");
+        ancienne.TypeCalcul = 11;
+        ancienne.Regularisation = ancienne.AbattementTP = QStringLiteral("N");
+        ancienne.CotisSalarialeSS = QStringLiteral("O");
+        const LigneBulletin chargee = LigneDepuisEnregistrement(ancienne);
+        QVERIFY(chargee.InclusBaseCSG != QLatin1Char('O'));
+        const LigneBulletin copiee = LigneDepuisTexte(TexteLigne(chargee));
+        QCOMPARE(TexteCellule(copiee, 18).size(), 4);
+        QCOMPARE(copiee.CotisSalarialeSS, QLatin1Char('O'));
+        QVERIFY(copiee.InclusBaseCSG != QLatin1Char('O') && copiee.InclusBaseCSG != QLatin1Char('o'));
+        QCOMPARE(copiee.AbattementTP, QLatin1Char('N'));
+
         const LigneBulletin total = LigneTotal(StatutLigne::TotalCOT);
         const LigneBulletin relu = LigneDepuisTexte(TexteLigne(total));
         QVERIFY(relu.EstTotal());
