@@ -1,5 +1,5 @@
 #pragma once
-// Setting a list grid up from its column specification, styling the row just
+// Setting a list grid up from its column layout, styling the row just
 // added, the hand pointer over link cells and the search by first letter.
 // A link cell is a cell whose font is underlined: nothing else marks it.
 #include <QColor>

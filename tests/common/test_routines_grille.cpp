@@ -1,4 +1,4 @@
-// Grid set-up from column specifications, the styling of the row just
+// Grid set-up from column layouts, the styling of the row just
 // added, the column under the pointer, the hand pointer over link cells and
 // the search by first letter.
 #include "common/Etat.h"
