@@ -1,18 +1,10 @@
 #include "common/DossiersSortie.h"
 
+#include "common/EnrChamps.h"
 #include "common/Etat.h"
 #include "common/EtatDossier.h"
 
 #include <QDir>
-
-namespace {
-QString SansBlancsFinaux(QString texte)
-{
-    while (texte.endsWith(' '))
-        texte.chop(1);
-    return texte;
-}
-}
 
 void NettoyerNomFichier(QString& texte)
 {
@@ -24,8 +16,8 @@ void NettoyerNomFichier(QString& texte)
 
 QString NomDossierSortie(const QString& nom, const QString& codePostal, const QString& suffixe)
 {
-    QString resultat = SansBlancsFinaux(nom) + '-' + suffixe;
-    const QString cp = SansBlancsFinaux(codePostal);
+    QString resultat = ChampsEnr::SansBlancsFinals(nom) + '-' + suffixe;
+    const QString cp = ChampsEnr::SansBlancsFinals(codePostal);
     if (!cp.isEmpty())
         resultat += '-' + cp;
     NettoyerNomFichier(resultat);

@@ -1,4 +1,5 @@
 #include "common/Etat.h"
+#include "common/EnrChamps.h"
 #include "common/EtatDossier.h"
 
 namespace {
@@ -18,8 +19,5 @@ void ReinitialiserEtat()
 
 QString MotMonnaie()
 {
-    QString mot = parametres.SymbolesMonnaie.left(3);
-    while (mot.endsWith(' '))
-        mot.chop(1);
-    return mot;
+    return ChampsEnr::SansBlancsFinals(parametres.SymbolesMonnaie.left(3));
 }
