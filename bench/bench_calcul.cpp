@@ -2,7 +2,7 @@
 // read eleven earlier payslips of the year: as typed (its figures settle
 // over several passes) and once computed (two passes change nothing).
 #include "BulletinExemple.h"
-#include "payslips/CalculBulletin.h"
+#include "noyau/payslips/CalculBulletin.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -2,15 +2,15 @@
 // 1,000,000 payslip lines, and the lookups over 32,767 line types, against
 // the time it takes merely to read (and copy) the same files once.
 // Usage: bench_enregistrements [folder]   (a temporary folder by default)
-#include "common/Compaction.h"
-#include "common/Cumuls.h"
-#include "common/EnrCotisation.h"
-#include "common/Etat.h"
-#include "common/EtatDossier.h"
-#include "common/FichiersDossier.h"
-#include "common/ListesCodes.h"
-#include "payslips/EnrBulletin.h"
-#include "platform/FichiersDurables.h"
+#include "noyau/common/Compaction.h"
+#include "noyau/common/Cumuls.h"
+#include "noyau/common/EnrCotisation.h"
+#include "noyau/common/Etat.h"
+#include "noyau/common/EtatDossier.h"
+#include "noyau/common/FichiersDossier.h"
+#include "noyau/common/ListesCodes.h"
+#include "noyau/common/EnrBulletin.h"
+#include "noyau/platform/FichiersDurables.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,25 +1,47 @@
-# mirto_test(nom source...): one Qt Test executable registered with CTest.
+# mirto_test_noyau(nom source...): a Qt Test executable of the logic library,
+# linked without any widget library: it proves the logic runs without a screen.
+# mirto_test_fenetres(nom source...): a Qt Test executable of the windows.
 # Every test runs headless, in a French locale, with a timeout.
-set(MIRTO_TESTS)
-function(mirto_test nom)
-  if(NOT BUILD_TESTING)
-    return()
-  endif()
-  add_executable(${nom} ${ARGN})
-  target_link_libraries(${nom} PRIVATE mirto_support_tests)
+set(MIRTO_DELAI_TEST 300)
+function(mirto_enregistrer_test nom)
   add_test(NAME ${nom} COMMAND ${nom} WORKING_DIRECTORY ${MIRTO_BIN})
   set_tests_properties(${nom} PROPERTIES
-    TIMEOUT 300
+    TIMEOUT ${MIRTO_DELAI_TEST}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=fr_FR.UTF-8;LC_ALL=fr_FR.UTF-8")
-  set(MIRTO_TESTS ${MIRTO_TESTS} ${nom} PARENT_SCOPE)
+  add_dependencies(${nom} fichiers_installes)
 endfunction()
 
-# The logic library may include Qt Core headers only: checked before it links.
-function(mirto_verifier_noyau cible sources)
+function(mirto_test_noyau nom)
+  add_executable(${nom} ${ARGN})
+  target_link_libraries(${nom} PRIVATE mirto_support_noyau)
+  mirto_enregistrer_test(${nom})
+endfunction()
+
+function(mirto_test_fenetres nom)
+  add_executable(${nom} ${ARGN})
+  target_link_libraries(${nom} PRIVATE mirto_support_fenetres)
+  mirto_enregistrer_test(${nom})
+endfunction()
+
+# The logic library may include Qt Core headers only: every source of the
+# target and every header under its folder is checked before it links.
+function(mirto_verifier_noyau cible dossier)
+  file(GLOB_RECURSE entetes CONFIGURE_DEPENDS ${dossier}/*.h)
+  get_target_property(sources ${cible} SOURCES)
+  set(fichiers)
+  foreach(source IN LISTS sources entetes)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dossier} NORMALIZE)
+    list(APPEND fichiers ${source})
+  endforeach()
+  list(REMOVE_DUPLICATES fichiers)
+  set(liste ${CMAKE_BINARY_DIR}/genere/${cible}-sources.txt)
+  string(REPLACE ";" "\n" texte "${fichiers}")
+  file(WRITE ${liste} "${texte}\n")
   add_custom_command(TARGET ${cible} PRE_LINK
-    COMMAND ${CMAKE_COMMAND} -DSOURCES="${sources}" -DQTCORE=${QT6_INSTALL_PREFIX}/${QT6_INSTALL_HEADERS}/QtCore
+    COMMAND ${CMAKE_COMMAND} -DLISTE=${liste} -DQTCORE=${QT6_INSTALL_PREFIX}/${QT6_INSTALL_HEADERS}/QtCore
             -P ${CMAKE_SOURCE_DIR}/cmake/VerifierNoyau.cmake
     VERBATIM)
+  set(MIRTO_QTCORE_ENTETES ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_HEADERS}/QtCore PARENT_SCOPE)
 endfunction()
 
 # mirto_catalogue(dossier fichier): writes a catalogue beside the program, in

@@ -1,5 +1,5 @@
-#include "platform/DialoguesQt.h"
-#include "shell/MDIFrmLesMenus.h"
+#include "fenetres/platform/DialoguesQt.h"
+#include "fenetres/shell/MDIFrmLesMenus.h"
 
 #include <QApplication>
 

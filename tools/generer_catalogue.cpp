@@ -5,7 +5,7 @@
 // holds the entries in number order, in Windows-1252, lines ending in CR LF.
 // A number given twice, or a character that Windows-1252 cannot hold, stops
 // the build.
-#include "platform/Texte1252.h"
+#include "noyau/platform/Texte1252.h"
 
 #include <QFile>
 #include <QMap>
@@ -32,15 +32,15 @@ int main(int argc, char** argv)
             erreur << chemin << ": " << source.errorString() << '\n';
             return 1;
         }
-        const QStringList lignes = QString::fromUtf8(source.readAll()).split('\n');
+        const QStringList lignes = QString::fromUtf8(source.readAll()).split(QLatin1Char('\n'));
         for (int n = 0; n < lignes.size(); ++n) {
             QString ligne = lignes[n];
-            if (ligne.endsWith('\r'))
+            if (ligne.endsWith(QLatin1Char('\r')))
                 ligne.chop(1);
-            if (ligne.trimmed().isEmpty() || ligne.startsWith('#'))
+            if (ligne.trimmed().isEmpty() || ligne.startsWith(QLatin1Char('#')))
                 continue;
             const auto m = cle.match(ligne);
-            const QString ou = chemin + ':' + QString::number(n + 1);
+            const QString ou = chemin + QLatin1Char(':') + QString::number(n + 1);
             if (!m.hasMatch()) {
                 erreur << ou << ": not an entry: " << ligne << '\n';
                 ok = false;

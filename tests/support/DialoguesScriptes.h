@@ -2,7 +2,7 @@
 // A dialogs seam for tests: each box the program shows must have been
 // announced, in order; it is answered as announced and recorded. A box that
 // was not announced, or of another kind, fails the running test.
-#include "platform/Dialogues.h"
+#include "noyau/platform/Dialogues.h"
 
 #include <QList>
 #include <QString>

@@ -1,0 +1,33 @@
+#include "fenetres/common/CopieFichierProgression.h"
+
+#include "noyau/common/CopieFichier.h"
+
+#include <QApplication>
+#include <QProgressBar>
+
+void InitialiserProgression(QProgressBar* Barre)
+{
+    Barre->setRange(0, 100);
+    Barre->setValue(0);
+    Barre->hide();
+}
+
+void AfficherProgression(qint32 Minimum, qint32 Maximum, qint32 Valeur, QProgressBar* Barre)
+{
+    Barre->show();
+    Barre->setValue(ValeurProgression(Minimum, Maximum, Valeur));
+}
+
+int CopierFichierProgression(const QString& Source, const QString& Destination, QProgressBar* Barre)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString description;
+    const int numero = CopierFichierSansMessage(Source, Destination, [Barre](int valeur) {
+        if (Barre)
+            Barre->setValue(valeur);
+    }, &description);
+    QApplication::restoreOverrideCursor();
+    if (numero != 0)
+        AfficherEchecCopie(Source, Destination, description);
+    return numero;
+}

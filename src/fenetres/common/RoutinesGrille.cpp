@@ -1,0 +1,152 @@
+#include "fenetres/common/RoutinesGrille.h"
+
+#include "noyau/common/Catalogue.h"
+#include "noyau/common/Etat.h"
+#include "fenetres/common/FrmImages.h"
+#include "fenetres/platform/Grille.h"
+#include "noyau/platform/Texte1252.h"
+
+#include <QPalette>
+#include <cmath>
+
+namespace {
+const QColor kCouleurLien(1, 71, 107);
+}
+
+QColor CouleurFormat(QChar lettre)
+{
+    switch (lettre.unicode()) {
+    case 'P': return QColor(247, 242, 181);
+    case 'M': return QColor(250, 249, 212);
+    case 'L': return QColor(221, 239, 245);
+    default: return QColor(255, 255, 255);
+    }
+}
+
+void InitialiserGrille(Grille& grille, int nbColonnes, const QString& titres, const QString& alignements,
+                       const QString& largeurs, const QString& formats)
+{
+    QFont police = grille.font();
+    police.setBold(false);
+    grille.setFont(police);
+    grille.SetHeaderRowHeight(LaSession().HauteurLigneGrille);
+    QPalette palette = grille.palette();
+    palette.setColor(QPalette::Base, QColor(255, 255, 255));
+    // On white cells the desktop's text colour may be white too: the text is
+    // black, on the screen as in the printed list, which takes it from here.
+    palette.setColor(QPalette::Text, QColor(0, 0, 0));
+    grille.setPalette(palette);
+    grille.SetGridLineColor(QColor(192, 192, 192));
+    if (nbColonnes < 1)
+        return;
+    grille.SetColumnCount(nbColonnes);
+
+    for (int i = 1; i <= alignements.size(); ++i) {
+        switch (alignements[i - 1].unicode()) {
+        case 'L':
+            grille.SetColumnAlignment(i, Qt::AlignLeft);
+            grille.SetColumnVisible(i, true);
+            break;
+        case 'R':
+            grille.SetColumnAlignment(i, Qt::AlignRight);
+            grille.SetColumnVisible(i, true);
+            break;
+        case 'C':
+            grille.SetColumnAlignment(i, Qt::AlignHCenter);
+            grille.SetColumnVisible(i, true);
+            break;
+        case 'I':
+            grille.SetColumnVisible(i, false);
+            break;
+        default:
+            break;
+        }
+    }
+
+    for (int j = 1; j <= grille.ColumnCount() - 1; ++j) {
+        grille.SetColumnKey(j, QStringLiteral("T%1").arg(j));
+        grille.SetCellText(0, j, ExtraireChamp(titres, j, QStringLiteral("|")));
+        const QString largeur = ExtraireChamp(largeurs, j, QStringLiteral("|")).trimmed();
+        bool valide = false;
+        const double twips = largeur.toDouble(&valide);
+        if (valide)
+            grille.SetColumnWidth(j, std::round(twips));
+        const QColor fond = CouleurFormat(j <= formats.size() ? formats[j - 1] : QChar());
+        // White is the grid's own background: such cells have none of their own.
+        grille.SetColumnBackColor(j, fond == QColor(255, 255, 255) ? QColor() : fond);
+    }
+}
+
+void FormaterDerniereLigne(Grille& grille, const QColor& couleur)
+{
+    const int ligne = grille.LastAddedRow() + 1;
+    if (ligne < 1)
+        return;
+    for (int colonne = 1; colonne <= grille.ColumnCount() - 1; ++colonne) {
+        grille.SetCellBackColor(ligne, colonne, couleur);
+        grille.SetCellFontBold(ligne, colonne, true);
+        grille.SetCellAlignment(ligne, colonne, Qt::AlignLeft);
+    }
+    grille.SetRowHeight(ligne - 1, LaSession().HauteurLigneGrille);
+}
+
+void MettreEnValeurCellule(Grille& grille, int colonne)
+{
+    const int ligne = grille.LastAddedRow() + 1;
+    if (ligne < 1)
+        return;
+    grille.SetCellFontUnderline(ligne, colonne, true);
+    grille.SetCellForeColor(ligne, colonne, kCouleurLien);
+}
+
+int ColonneSousPosition(const Grille& grille, double x)
+{
+    float gauche = 0;
+    const float position = static_cast<float>(x);
+    for (int i = 1; i <= grille.ColumnCount() - 1; ++i) {
+        // A hidden column takes no room on the screen.
+        const float largeur = grille.ColumnVisible(i) ? static_cast<float>(grille.ColumnWidth(i)) : 0.0f;
+        if (gauche <= position && position < gauche + largeur)
+            return i;
+        gauche += largeur;
+    }
+    return 0;
+}
+
+void CurseurSurLien(Grille& grille, double x, double y)
+{
+    const int px = static_cast<int>(std::lround(x / grille.TwipsParPixelX()));
+    const int py = static_cast<int>(std::lround(y / grille.TwipsParPixelY()));
+    const int ligne = grille.RowAtPoint(px, py);
+    if (ligne > -1) {
+        const int colonne = ColonneSousPosition(grille, x);
+        if (colonne > 0 && grille.CellFont(ligne + 1, colonne).underline()) {
+            grille.SetPointer(FrmImages::Instance().PointeurMain());
+            return;
+        }
+    }
+    grille.SetDefaultPointer();
+}
+
+void RechercherInitialeGrille(Grille& grille, int caractere, int colonne)
+{
+    if (caractere <= 0 || caractere > 255)
+        return;
+    const QString tape = DepuisWindows1252(QByteArray(1, static_cast<char>(caractere))).toUpper();
+    const int selection = grille.SelectedRow();
+    const int nombre = grille.RowCount();
+    auto correspond = [&](int ligne) {
+        const QString texte = grille.CellText(ligne + 1, colonne);
+        return !texte.isEmpty() && texte.left(1).toUpper() == tape;
+    };
+    for (int i = selection + 1; i < nombre; ++i)
+        if (correspond(i)) {
+            grille.SetSelectedRow(i);
+            return;
+        }
+    for (int i = 0; i < selection; ++i)
+        if (correspond(i)) {
+            grille.SetSelectedRow(i);
+            return;
+        }
+}

@@ -1,0 +1,531 @@
+#include "fenetres/platform/Document.h"
+
+#include "fenetres/platform/DocumentRendu.h"
+#include "noyau/platform/FichiersDurables.h"
+#include "fenetres/platform/Modal.h"
+#include "noyau/platform/Unites.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+// Room between a cell's edges and its text.
+constexpr double kMargeCelluleX = 60;
+constexpr double kMargeCelluleY = 30;
+constexpr double kEpaisseurTrait = 15;
+constexpr double kLargeurA4 = 210.0 / 25.4 * kTwipsParPouce;
+constexpr double kHauteurA4 = 297.0 / 25.4 * kTwipsParPouce;
+
+double EnTwips(const QVariant& valeur)
+{
+    if (valeur.typeId() == QMetaType::QString || valeur.typeId() == QMetaType::QByteArray)
+        return LongueurEnTwips(valeur.toString());
+    return valeur.toDouble();
+}
+
+AlignementTexte EnAlignement(const QVariant& valeur)
+{
+    if (valeur.metaType() == QMetaType::fromType<AlignementTexte>())
+        return valeur.value<AlignementTexte>();
+    return static_cast<AlignementTexte>(std::clamp(valeur.toInt(), 0, 8));
+}
+}
+
+double LongueurEnTwips(const QString& texte, bool* valide)
+{
+    static const QRegularExpression forme(
+        QStringLiteral("^\\s*([+-]?(?:[0-9]+[.,]?[0-9]*|[.,][0-9]+))\\s*(cm|mm|in|pt|tw)?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = forme.match(texte);
+    if (valide)
+        *valide = m.hasMatch();
+    if (!m.hasMatch())
+        return 0;
+    QString nombre = m.captured(1);
+    nombre.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (nombre.endsWith(QLatin1Char('.')))
+        nombre.chop(1);
+    const double v = nombre.toDouble();
+    const QString unite = m.captured(2).toLower();
+    if (unite == QLatin1String("cm"))
+        return v * kTwipsParCentimetre;
+    if (unite == QLatin1String("mm"))
+        return v * kTwipsParCentimetre / 10.0;
+    if (unite == QLatin1String("in"))
+        return v * kTwipsParPouce;
+    if (unite == QLatin1String("pt"))
+        return v * 20.0;
+    return v;
+}
+
+struct CelluleTableau {
+    QString texte;
+    AlignementTexte alignement = AlignementTexte::GaucheMilieu;
+    QColor couleurTexte = Qt::black;
+    QColor fond;
+    PoliceDocument police;
+    int etendue = 1;
+};
+
+struct Document::Tableau {
+    QVector<double> largeurs;
+    QVector<AlignementTexte> alignements;
+    bool avecEntete = false;
+    QVector<QVector<CelluleTableau>> lignes;   // row 0: the heading
+    QVector<double> hauteurs;                 // by row; 0 = fitted to the text
+    CelluleTableau modele;
+
+    QVector<CelluleTableau> NouvelleLigne() const
+    {
+        QVector<CelluleTableau> ligne;
+        for (int c = 0; c < largeurs.size(); ++c) {
+            CelluleTableau cellule = modele;
+            cellule.alignement = alignements[c];
+            ligne.append(cellule);
+        }
+        return ligne;
+    }
+    void FixerNombreLignes(int corps)
+    {
+        corps = qMax(0, corps);
+        while (lignes.size() > corps + 1)
+            lignes.removeLast();
+        while (lignes.size() < corps + 1)
+            lignes.append(NouvelleLigne());
+        hauteurs.resize(lignes.size());
+    }
+};
+
+Document::Document(QObject* parent) : QObject(parent) {}
+
+Document::~Document() = default;
+
+QSizeF Document::TaillePage() const
+{
+    return Orientation == 1 ? QSizeF(kHauteurA4, kLargeurA4) : QSizeF(kLargeurA4, kHauteurA4);
+}
+
+// ---- Pages ----
+
+void Document::StartDoc()
+{
+    pages_.clear();
+    tableau_.reset();
+    enCours_ = true;
+    emit DocumentModifie();
+    OuvrirPage();
+}
+
+void Document::NewPage()
+{
+    if (!enCours_)
+        return;
+    TerminerPage();
+    OuvrirPage();
+}
+
+void Document::EndDoc()
+{
+    if (!enCours_)
+        return;
+    if (tableau_)
+        EndTable();
+    TerminerPage();
+    enCours_ = false;
+    emit DocumentModifie();
+}
+
+void Document::OuvrirPage()
+{
+    PageDocument page;
+    page.orientation = Orientation;
+    page.taille = TaillePage();
+    pages_.append(page);
+    pageTerminee_ = false;
+    CurrentX = MargeGauche;
+    CurrentY = MargeHaut;
+    emit PageStart();
+}
+
+void Document::TerminerPage()
+{
+    if (pages_.isEmpty() || pageTerminee_)
+        return;
+    pageTerminee_ = true;
+    if (Footer.isEmpty())
+        return;
+    PageDocument& page = pages_.last();
+    const QString numero = QString::number(pages_.size());
+    const QStringList parties = Footer.split(QLatin1Char('|'));
+    const QRectF zone(MargeGauche, page.taille.height() - MargeBas,
+                      page.taille.width() - MargeGauche - MargeDroite, MargeBas);
+    const AlignementTexte alignements[] = {AlignementTexte::GaucheMilieu, AlignementTexte::CentreMilieu,
+                                           AlignementTexte::DroiteMilieu};
+    for (int i = 0; i < 3; ++i) {
+        QString texte = parties.value(i);
+        if (texte.isEmpty())
+            continue;
+        texte.replace(QStringLiteral("%d"), numero);
+        ElementPage element;
+        element.texte = texte;
+        element.zone = zone;
+        element.police = PoliceEnTetePied;
+        element.alignement = alignements[i];
+        page.elements.append(element);
+    }
+}
+
+void Document::Ajouter(const ElementPage& element)
+{
+    if (enCours_ && !pages_.isEmpty())
+        pages_.last().elements.append(element);
+}
+
+void Document::TextBox(const QString& texte, Longueur gauche, Longueur haut, Longueur largeur, Longueur hauteur)
+{
+    ElementPage element;
+    element.texte = texte;
+    element.zone = QRectF(gauche, haut, largeur, hauteur);
+    element.police = Police;
+    element.couleur = CouleurTexte;
+    element.alignement = TextAlign;
+    element.interligne = LineSpacing;
+    Ajouter(element);
+}
+
+void Document::DrawRectangle(Longueur gauche, Longueur haut, Longueur droite, Longueur bas)
+{
+    ElementPage element;
+    element.genre = ElementPage::Genre::Rectangle;
+    element.zone = QRectF(QPointF(gauche, haut), QPointF(droite, bas)).normalized();
+    element.couleur = CouleurTrait;
+    element.epaisseur = kEpaisseurTrait;
+    if (Remplissage == StyleRemplissage::Plein)
+        element.fond = CouleurRemplissage;
+    Ajouter(element);
+}
+
+// ---- Tables ----
+
+void Document::StartTable()
+{
+    tableau_ = std::make_unique<Tableau>();
+}
+
+void Document::AddTableFromArray(const QString& format, const QString& entete, const QVector<QStringList>& lignes)
+{
+    if (!tableau_)
+        StartTable();
+    Tableau& t = *tableau_;
+    t.largeurs.clear();
+    t.alignements.clear();
+    for (QString colonne : format.split(QLatin1Char('|'))) {
+        colonne = colonne.trimmed();
+        AlignementTexte alignement = AlignementTexte::GaucheMilieu;
+        if (colonne.startsWith(QLatin1Char('^')))
+            alignement = AlignementTexte::CentreMilieu;
+        else if (colonne.startsWith(QLatin1Char('>')))
+            alignement = AlignementTexte::DroiteMilieu;
+        if (colonne.startsWith(QLatin1Char('^')) || colonne.startsWith(QLatin1Char('>')) || colonne.startsWith(QLatin1Char('<')))
+            colonne.remove(0, 1);
+        t.largeurs.append(LongueurEnTwips(colonne));
+        t.alignements.append(alignement);
+    }
+    t.modele = CelluleTableau();
+    t.modele.police = Police;
+    t.modele.couleurTexte = CouleurTexte;
+    t.avecEntete = !entete.isEmpty();
+    t.lignes.clear();
+    t.FixerNombreLignes(static_cast<int>(lignes.size()));
+    const QStringList titres = entete.split(QLatin1Char('|'));
+    for (int c = 0; c < t.largeurs.size(); ++c) {
+        t.lignes[0][c].texte = titres.value(c);
+        for (int l = 0; l < lignes.size(); ++l)
+            t.lignes[l + 1][c].texte = lignes[l].value(c);
+    }
+}
+
+void Document::AddTableFromText(const QString& format, const QString& entete, const QString& corps)
+{
+    QVector<QStringList> lignes;
+    if (!corps.isEmpty())
+        for (const QString& ligne : corps.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))))
+            lignes.append(ligne.split(QLatin1Char('|')));
+    AddTableFromArray(format, entete, lignes);
+}
+
+int Document::TableRows() const
+{
+    return tableau_ ? static_cast<int>(tableau_->lignes.size()) - 1 : 0;
+}
+
+void Document::TableCell(ReglageCellule reglage, int ligne, int colonne, const QVariant& valeur)
+{
+    TableCell(reglage, ligne, colonne, ligne, colonne, valeur);
+}
+
+void Document::TableCell(ReglageCellule reglage, int ligne1, int colonne1, int ligne2, int colonne2,
+                         const QVariant& valeur)
+{
+    if (!tableau_)
+        return;
+    Tableau& t = *tableau_;
+    if (reglage == ReglageCellule::NombreLignes) {
+        t.FixerNombreLignes(valeur.toInt());
+        return;
+    }
+    const int derniereLigne = static_cast<int>(t.lignes.size()) - 1;
+    const int derniereColonne = static_cast<int>(t.largeurs.size());
+    if (ligne2 < 0)
+        ligne2 = derniereLigne;
+    if (colonne2 < 0)
+        colonne2 = derniereColonne;
+    ligne1 = qMax(0, ligne1);
+    colonne1 = qMax(1, colonne1);
+    ligne2 = qMin(ligne2, derniereLigne);
+    colonne2 = qMin(colonne2, derniereColonne);
+    for (int l = ligne1; l <= ligne2; ++l) {
+        if (reglage == ReglageCellule::HauteurLigne) {
+            t.hauteurs[l] = EnTwips(valeur);
+            continue;
+        }
+        for (int c = colonne1; c <= colonne2; ++c) {
+            CelluleTableau& cellule = t.lignes[l][c - 1];
+            switch (reglage) {
+            case ReglageCellule::Texte: cellule.texte = valeur.toString(); break;
+            case ReglageCellule::Alignement: cellule.alignement = EnAlignement(valeur); break;
+            case ReglageCellule::CouleurTexte: cellule.couleurTexte = valeur.value<QColor>(); break;
+            case ReglageCellule::CouleurFond: cellule.fond = valeur.value<QColor>(); break;
+            case ReglageCellule::PoliceNom: cellule.police.Nom = valeur.toString(); break;
+            case ReglageCellule::PoliceTaille: cellule.police.Taille = valeur.toDouble(); break;
+            case ReglageCellule::PoliceGras: cellule.police.Gras = valeur.toBool(); break;
+            case ReglageCellule::PoliceItalique: cellule.police.Italique = valeur.toBool(); break;
+            case ReglageCellule::PoliceSouligne: cellule.police.Souligne = valeur.toBool(); break;
+            case ReglageCellule::Etendue: cellule.etendue = qMax(1, valeur.toInt()); break;
+            default: break;
+            }
+        }
+    }
+}
+
+QVariant Document::TableCellValue(ReglageCellule reglage, int ligne, int colonne) const
+{
+    if (!tableau_)
+        return {};
+    const Tableau& t = *tableau_;
+    if (reglage == ReglageCellule::NombreLignes)
+        return TableRows();
+    if (ligne < 0 || ligne >= t.lignes.size())
+        return {};
+    if (reglage == ReglageCellule::HauteurLigne)
+        return t.hauteurs[ligne];
+    if (colonne < 1 || colonne > t.largeurs.size())
+        return {};
+    const CelluleTableau& cellule = t.lignes[ligne][colonne - 1];
+    switch (reglage) {
+    case ReglageCellule::Texte: return cellule.texte;
+    case ReglageCellule::Alignement: return QVariant::fromValue(cellule.alignement);
+    case ReglageCellule::CouleurTexte: return cellule.couleurTexte;
+    case ReglageCellule::CouleurFond: return cellule.fond;
+    case ReglageCellule::PoliceNom: return cellule.police.Nom;
+    case ReglageCellule::PoliceTaille: return cellule.police.Taille;
+    case ReglageCellule::PoliceGras: return cellule.police.Gras;
+    case ReglageCellule::PoliceItalique: return cellule.police.Italique;
+    case ReglageCellule::PoliceSouligne: return cellule.police.Souligne;
+    case ReglageCellule::Etendue: return cellule.etendue;
+    default: return {};
+    }
+}
+
+void Document::EndTable()
+{
+    if (!tableau_)
+        return;
+    DisposerTableau();
+    tableau_.reset();
+}
+
+void Document::DisposerTableau()
+{
+    const Tableau& t = *tableau_;
+    if (t.largeurs.isEmpty() || !enCours_)
+        return;
+    const int colonnes = static_cast<int>(t.largeurs.size());
+    QVector<double> bords{MargeGauche};
+    for (double largeur : t.largeurs)
+        bords.append(bords.last() + largeur);
+
+    auto hauteur = [&](int ligne) {
+        if (t.hauteurs[ligne] > 0)
+            return t.hauteurs[ligne];
+        double h = 0;
+        for (int c = 0; c < colonnes; c += qMax(1, t.lignes[ligne][c].etendue)) {
+            const CelluleTableau& cellule = t.lignes[ligne][c];
+            const int fin = qMin(colonnes, c + qMax(1, cellule.etendue));
+            const double largeur = bords[fin] - bords[c] - 2 * kMargeCelluleX;
+            h = qMax(h, HauteurTexte(cellule.texte.isEmpty() ? QStringLiteral(" ") : cellule.texte, largeur,
+                                     cellule.police, 100));
+        }
+        return h + 2 * kMargeCelluleY;
+    };
+
+    double haut = 0;   // top of the table's part on the current page
+    double y = 0;
+    auto trait = [&](QPointF a, QPointF b) {
+        ElementPage element;
+        element.genre = ElementPage::Genre::Trait;
+        element.zone = QRectF(a, b);
+        element.epaisseur = kEpaisseurTrait;
+        Ajouter(element);
+    };
+    auto fermerPartie = [&] {
+        if (y <= haut)
+            return;
+        if (TableBorder == BordureTableau::Cadre || TableBorder == BordureTableau::CadreEtColonnes) {
+            ElementPage cadre;
+            cadre.genre = ElementPage::Genre::Rectangle;
+            cadre.zone = QRectF(QPointF(bords.first(), haut), QPointF(bords.last(), y));
+            cadre.epaisseur = kEpaisseurTrait;
+            Ajouter(cadre);
+        }
+        if (TableBorder == BordureTableau::CadreEtColonnes)
+            for (int c = 1; c < colonnes; ++c)
+                trait(QPointF(bords[c], haut), QPointF(bords[c], y));
+    };
+    auto placerLigne = [&](int ligne, double h) {
+        for (int c = 0; c < colonnes;) {
+            const CelluleTableau& cellule = t.lignes[ligne][c];
+            const int fin = qMin(colonnes, c + qMax(1, cellule.etendue));
+            const QRectF rect(QPointF(bords[c], y), QPointF(bords[fin], y + h));
+            if (cellule.fond.isValid()) {
+                ElementPage fond;
+                fond.genre = ElementPage::Genre::Rectangle;
+                fond.zone = rect;
+                fond.fond = cellule.fond;
+                Ajouter(fond);
+            }
+            if (!cellule.texte.isEmpty()) {
+                ElementPage texte;
+                texte.texte = cellule.texte;
+                texte.zone = rect.adjusted(kMargeCelluleX, kMargeCelluleY, -kMargeCelluleX, -kMargeCelluleY);
+                texte.decoupe = rect;
+                texte.police = cellule.police;
+                texte.couleur = cellule.couleurTexte;
+                texte.alignement = cellule.alignement;
+                Ajouter(texte);
+            }
+            if (TableBorder == BordureTableau::Toutes) {
+                ElementPage cadre;
+                cadre.genre = ElementPage::Genre::Rectangle;
+                cadre.zone = rect;
+                cadre.epaisseur = kEpaisseurTrait;
+                Ajouter(cadre);
+            }
+            c = fin;
+        }
+        y += h;
+    };
+    auto limite = [&] { return pages_.last().taille.height() - MargeBas; };
+    auto nouvellePage = [&] {
+        fermerPartie();
+        NewPage();
+        y = haut = MargeHaut;
+        if (t.avecEntete)
+            placerLigne(0, hauteur(0));
+    };
+
+    y = haut = qMax<double>(CurrentY, MargeHaut);
+    const int corps = static_cast<int>(t.lignes.size()) - 1;
+    const double entete = t.avecEntete ? hauteur(0) : 0;
+    // A table that has no room for its heading and first row starts on the next page.
+    if (y > MargeHaut && y + entete + (corps > 0 ? hauteur(1) : 0) > limite()) {
+        NewPage();
+        y = haut = MargeHaut;
+    }
+    if (t.avecEntete)
+        placerLigne(0, entete);
+    bool pageNeuve = true;
+    for (int ligne = 1; ligne <= corps; ++ligne) {
+        const double h = hauteur(ligne);
+        if (y + h > limite() && !pageNeuve)
+            nouvellePage();
+        placerLigne(ligne, h);
+        pageNeuve = false;
+    }
+    fermerPartie();
+    CurrentY = y;
+}
+
+// ---- Printing and PDF ----
+
+QPrinter& Document::Imprimante()
+{
+    if (!imprimante_) {
+        imprimante_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        imprimante_->setFullPage(true);
+        imprimante_->setPageSize(QPageSize(QPageSize::A4));
+    }
+    return *imprimante_;
+}
+
+bool Document::ImprimanteConfiguree()
+{
+    return imprimanteChoisie_ || !QPrinterInfo::defaultPrinterName().isEmpty();
+}
+
+int Document::PrintDialog(int)
+{
+    QPrintDialog dialogue(&Imprimante());
+    if (ExecuterModal(dialogue) != QDialog::Accepted)
+        return 0;
+    imprimanteChoisie_ = true;
+    return 1;
+}
+
+bool Document::PrintDoc()
+{
+    if (pages_.isEmpty())
+        return false;
+    QPrinter& imprimante = Imprimante();
+    imprimante.setFullPage(true);
+    imprimante.setPageOrientation(pages_.first().orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    return DessinerPages(pages_, imprimante, imprimante.resolution());
+}
+
+bool Document::ConvertDocument(QIODevice& sortie, QString* erreur)
+{
+    if (pages_.isEmpty()) {
+        if (erreur)
+            *erreur = tr("le document n'a aucune page");
+        return false;
+    }
+    QPdfWriter pdf(&sortie);
+    pdf.setCreator(QStringLiteral("MIRTO Duvu"));
+    pdf.setResolution(static_cast<int>(kTwipsParPouce));
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                  pages_.first().orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                  QMarginsF()));
+    if (!DessinerPages(pages_, pdf, kTwipsParPouce)) {
+        if (erreur)
+            *erreur = tr("le document n'a pas pu être mis en page");
+        return false;
+    }
+    return true;
+}
+
+bool Document::ConvertDocument(const QString& chemin, QString* erreur)
+{
+    QBuffer tampon;
+    tampon.open(QIODevice::WriteOnly);
+    if (!ConvertDocument(tampon, erreur))
+        return false;
+    tampon.close();
+    return RemplacerFichier(chemin, tampon.data(), erreur);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The one renderer of document pages. The preview, the printer and PDF files
+// all draw a page through DessinerPage, and tables are measured with the
+// same text layout, so that what is previewed is what is printed.
+#include "fenetres/platform/Document.h"
+
+#include <QFont>
+#include <QPointF>
+
+class QPagedPaintDevice;
+class QPainter;
+
+// The font at its size in twips, for a painter that counts twips.
+QFont PolicePourDessin(const PoliceDocument& police);
+
+struct LigneTexte {
+    QPointF base;   // start of the baseline, twips
+    QString texte;
+};
+// The lines of `texte` wrapped at blanks to the width of `zone`, each line
+// break of the text starting a new line, placed by `alignement`.
+QVector<LigneTexte> DisposerTexte(const QString& texte, const QRectF& zone, const PoliceDocument& police,
+                                  AlignementTexte alignement, int interligne);
+// Height the wrapped text takes in a box `largeur` wide.
+double HauteurTexte(const QString& texte, double largeur, const PoliceDocument& police, int interligne);
+
+// Draws one page; the painter's coordinates are twips from the page corner.
+void DessinerPage(QPainter& peintre, const PageDocument& page);
+
+// Draws every page on a printer or a PDF writer set to full-page mode.
+bool DessinerPages(const QVector<PageDocument>& pages, QPagedPaintDevice& support, double pointsParPouce);

@@ -1,0 +1,58 @@
+#include "fenetres/platform/FenetrePrincipale.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QStatusBar>
+
+namespace {
+QPointer<QMainWindow> principale;
+QPointer<QMdiArea> zone;
+QString aide;
+}
+
+void DefinirFenetrePrincipale(QMainWindow* fenetre, QMdiArea* zoneFilles)
+{
+    principale = fenetre;
+    zone = zoneFilles;
+}
+
+QMainWindow* FenetrePrincipale()
+{
+    return principale;
+}
+
+QMdiArea* ZoneFenetresFilles()
+{
+    return zone;
+}
+
+QMdiSubWindow* AfficherFenetreFille(QWidget* fenetre)
+{
+    if (!zone) {
+        fenetre->show();
+        fenetre->raise();
+        fenetre->activateWindow();
+        return nullptr;
+    }
+    for (QMdiSubWindow* sous : zone->subWindowList())
+        if (sous->widget() == fenetre) {
+            sous->show();
+            zone->setActiveSubWindow(sous);
+            return sous;
+        }
+    QMdiSubWindow* sous = zone->addSubWindow(fenetre);
+    sous->setAttribute(Qt::WA_DeleteOnClose);
+    sous->show();
+    fenetre->show();
+    zone->setActiveSubWindow(sous);
+    return sous;
+}
+
+void EcrireAideBarreEtat(const QString& texte)
+{
+    aide = texte;
+    if (principale && principale->statusBar())
+        principale->statusBar()->showMessage(texte);
+}

@@ -1,0 +1,647 @@
+#include "fenetres/platform/Grille.h"
+
+#include "fenetres/platform/GrilleClavier.h"
+#include "noyau/platform/Texte1252.h"
+#include "noyau/platform/Unites.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace {
+constexpr Qt::Alignment kAlignementParDefaut = Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+Grille::Grille(QWidget* parent) : QTableWidget(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(TwipsVersPixels(300, logicalDpiY()));
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setSortingEnabled(false);
+    setMouseTracking(true);
+    AppliquerTraits();
+
+    auto signalerSelection = [this] {
+        if (!silence_)
+            emit RowChange();
+    };
+    connect(this, &QTableWidget::itemSelectionChanged, this, signalerSelection);
+    connect(this, &QTableWidget::cellClicked, this, [this](int ligne, int colonne) {
+        emit CellClick(ligne, colonne + 1);
+    });
+    for (QScrollBar* barre : {verticalScrollBar(), horizontalScrollBar()}) {
+        connect(barre, &QScrollBar::valueChanged, this, [this, barre] {
+            emit GridScroll();
+            if (!barre->isSliderDown())
+                emit GridScrollEnd();
+        });
+        connect(barre, &QScrollBar::sliderReleased, this, &Grille::GridScrollEnd);
+    }
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int index, int, int pixels) {
+        // A width the user drags is kept in twips like the ones set by code.
+        // Hiding a column sizes it to nothing: that width is not its own.
+        if (!silence_ && pixels > 0 && index < largeurs_.size() && !isColumnHidden(index))
+            largeurs_[index] = pixels * TwipsParPixelX();
+        emit GridLayoutChange();
+    });
+}
+
+double Grille::TwipsParPixelX() const
+{
+    return kTwipsParPouce / logicalDpiX();
+}
+
+double Grille::TwipsParPixelY() const
+{
+    return kTwipsParPouce / logicalDpiY();
+}
+
+int Grille::ColonneValide(int colonne) const
+{
+    return colonne >= 1 && colonne <= columnCount() ? colonne - 1 : -1;
+}
+
+// ---- Rows ----
+
+QTableWidgetItem* Grille::NouvelleCellule(int index, const QString& texte) const
+{
+    auto* cellule = new QTableWidgetItem(texte);
+    cellule->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (index < fondsColonnes_.size() && fondsColonnes_[index].isValid())
+        cellule->setBackground(fondsColonnes_[index]);
+    const Qt::Alignment alignement =
+        index < alignementsColonnes_.size() ? alignementsColonnes_[index] : kAlignementParDefaut;
+    cellule->setTextAlignment(alignement);
+    return cellule;
+}
+
+void Grille::RemplirLigne(int ligne, const QString& texte)
+{
+    const QStringList champs = texte.split(QLatin1Char('\t'));
+    for (int i = 0; i < columnCount(); ++i)
+        setItem(ligne, i, NouvelleCellule(i, champs.value(i)));
+}
+
+QByteArray Grille::CleDeLigne(int ligne) const
+{
+    const int colonne = ColumnOfKey(cleTri_);
+    const QTableWidgetItem* cellule = colonne > 0 ? item(ligne, colonne - 1) : nullptr;
+    return cellule ? VersWindows1252(cellule->text()) : QByteArray();
+}
+
+int Grille::PlaceTriee(const QByteArray& cle) const
+{
+    // After every row that sorts before or with it, so that equal keys keep
+    // the order in which they came.
+    int bas = 0, haut = rowCount();
+    while (bas < haut) {
+        const int milieu = (bas + haut) / 2;
+        const QByteArray autre = CleDeLigne(milieu);
+        const bool avant = sens_ == 1 ? !(cle < autre) : !(autre < cle);
+        if (avant)
+            bas = milieu + 1;
+        else
+            haut = milieu;
+    }
+    return bas;
+}
+
+void Grille::AddRow(const QString& texte)
+{
+    int ligne = rowCount();
+    if (trie_) {
+        const int colonne = ColumnOfKey(cleTri_);
+        if (colonne > 0)
+            ligne = PlaceTriee(VersWindows1252(texte.split(QLatin1Char('\t')).value(colonne - 1)));
+    }
+    insertRow(ligne);
+    RemplirLigne(ligne, texte);
+    derniereAjoutee_ = ligne;
+}
+
+void Grille::InsertRow(int ligne, const QString& texte)
+{
+    ligne = std::clamp(ligne, 0, rowCount());
+    insertRow(ligne);
+    RemplirLigne(ligne, texte);
+    derniereAjoutee_ = ligne;
+}
+
+void Grille::RemoveRow(int ligne)
+{
+    if (ligne >= 0 && ligne < rowCount())
+        removeRow(ligne);
+}
+
+void Grille::Clear()
+{
+    setRowCount(0);
+    derniereAjoutee_ = -1;
+}
+
+int Grille::RowCount() const
+{
+    return rowCount();
+}
+
+int Grille::SelectedRow() const
+{
+    const QModelIndexList lignes = selectionModel()->selectedRows();
+    if (lignes.isEmpty())
+        return -1;
+    if (IsRowSelected(currentRow()))
+        return currentRow();
+    int premiere = lignes.first().row();
+    for (const QModelIndex& index : lignes)
+        premiere = qMin(premiere, index.row());
+    return premiere;
+}
+
+void Grille::SetSelectedRow(int ligne)
+{
+    if (ligne < 0 || ligne >= rowCount()) {
+        clearSelection();
+        setCurrentIndex(QModelIndex());
+        return;
+    }
+    int colonne = 0;
+    while (colonne < columnCount() - 1 && isColumnHidden(colonne))
+        ++colonne;
+    setCurrentCell(ligne, colonne, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(model()->index(ligne, colonne));
+}
+
+void Grille::SetMultiSelect(bool multiple)
+{
+    setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+bool Grille::IsRowSelected(int ligne) const
+{
+    return ligne >= 0 && ligne < rowCount() && selectionModel()->isRowSelected(ligne, QModelIndex());
+}
+
+double Grille::RowHeight(int ligne) const
+{
+    return rowHeight(ligne) * TwipsParPixelY();
+}
+
+void Grille::SetRowHeight(int ligne, double twips)
+{
+    if (ligne >= 0 && ligne < rowCount())
+        setRowHeight(ligne, TwipsVersPixels(twips, logicalDpiY()));
+}
+
+int Grille::TopRow() const
+{
+    return rowCount() == 0 ? -1 : qMax(0, rowAt(0));
+}
+
+void Grille::SetTopRow(int ligne)
+{
+    if (ligne >= 0 && ligne < rowCount())
+        scrollTo(model()->index(ligne, 0), QAbstractItemView::PositionAtTop);
+}
+
+int Grille::BottomRow() const
+{
+    if (rowCount() == 0)
+        return -1;
+    const int ligne = rowAt(viewport()->height() - 1);
+    return ligne < 0 ? rowCount() - 1 : ligne;
+}
+
+int Grille::RowAtPoint(int, int y) const
+{
+    const int dansVue = y - viewport()->y();
+    if (dansVue < 0 || dansVue >= viewport()->height())
+        return -1;
+    return rowAt(dansVue);
+}
+
+// ---- Cells ----
+
+QTableWidgetItem* Grille::Cellule(int ligne, int colonne) const
+{
+    const int index = ColonneValide(colonne);
+    if (index < 0)
+        return nullptr;
+    if (ligne == 0)
+        return horizontalHeaderItem(index);
+    return ligne >= 1 && ligne <= rowCount() ? item(ligne - 1, index) : nullptr;
+}
+
+QTableWidgetItem* Grille::CelluleACreer(int ligne, int colonne)
+{
+    QTableWidgetItem* cellule = Cellule(ligne, colonne);
+    const int index = ColonneValide(colonne);
+    if (cellule || index < 0)
+        return cellule;
+    if (ligne == 0) {
+        setHorizontalHeaderItem(index, new QTableWidgetItem);
+        return horizontalHeaderItem(index);
+    }
+    if (ligne < 1 || ligne > rowCount())
+        return nullptr;
+    setItem(ligne - 1, index, NouvelleCellule(index, QString()));
+    return item(ligne - 1, index);
+}
+
+QString Grille::CellText(int ligne, int colonne) const
+{
+    const QTableWidgetItem* cellule = Cellule(ligne, colonne);
+    return cellule ? cellule->text() : QString();
+}
+
+void Grille::SetCellText(int ligne, int colonne, const QString& texte)
+{
+    if (QTableWidgetItem* cellule = CelluleACreer(ligne, colonne))
+        cellule->setText(texte);
+}
+
+QColor Grille::CellBackColor(int ligne, int colonne) const
+{
+    const QTableWidgetItem* cellule = Cellule(ligne, colonne);
+    if (!cellule)
+        return {};
+    const QVariant fond = cellule->data(Qt::BackgroundRole);
+    return fond.isValid() ? fond.value<QBrush>().color() : QColor();
+}
+
+void Grille::SetCellBackColor(int ligne, int colonne, const QColor& couleur)
+{
+    if (QTableWidgetItem* cellule = CelluleACreer(ligne, colonne)) {
+        if (couleur.isValid())
+            cellule->setBackground(couleur);
+        else
+            cellule->setData(Qt::BackgroundRole, QVariant());
+    }
+}
+
+QColor Grille::CellForeColor(int ligne, int colonne) const
+{
+    const QTableWidgetItem* cellule = Cellule(ligne, colonne);
+    const QVariant texte = cellule ? cellule->data(Qt::ForegroundRole) : QVariant();
+    return texte.isValid() ? texte.value<QBrush>().color() : palette().color(QPalette::Text);
+}
+
+void Grille::SetCellForeColor(int ligne, int colonne, const QColor& couleur)
+{
+    if (QTableWidgetItem* cellule = CelluleACreer(ligne, colonne))
+        cellule->setForeground(couleur);
+}
+
+QFont Grille::CellFont(int ligne, int colonne) const
+{
+    const QTableWidgetItem* cellule = Cellule(ligne, colonne);
+    const QVariant police = cellule ? cellule->data(Qt::FontRole) : QVariant();
+    if (police.isValid())
+        return police.value<QFont>();
+    return ligne == 0 ? horizontalHeader()->font() : font();
+}
+
+void Grille::SetCellFont(int ligne, int colonne, const QFont& police)
+{
+    if (QTableWidgetItem* cellule = CelluleACreer(ligne, colonne))
+        cellule->setFont(police);
+}
+
+void Grille::SetCellFontName(int ligne, int colonne, const QString& nom)
+{
+    QFont police = CellFont(ligne, colonne);
+    police.setFamily(nom);
+    SetCellFont(ligne, colonne, police);
+}
+
+void Grille::SetCellFontSize(int ligne, int colonne, double points)
+{
+    QFont police = CellFont(ligne, colonne);
+    police.setPointSizeF(points);
+    SetCellFont(ligne, colonne, police);
+}
+
+void Grille::SetCellFontBold(int ligne, int colonne, bool gras)
+{
+    QFont police = CellFont(ligne, colonne);
+    police.setBold(gras);
+    SetCellFont(ligne, colonne, police);
+}
+
+void Grille::SetCellFontItalic(int ligne, int colonne, bool italique)
+{
+    QFont police = CellFont(ligne, colonne);
+    police.setItalic(italique);
+    SetCellFont(ligne, colonne, police);
+}
+
+void Grille::SetCellFontUnderline(int ligne, int colonne, bool souligne)
+{
+    QFont police = CellFont(ligne, colonne);
+    police.setUnderline(souligne);
+    SetCellFont(ligne, colonne, police);
+}
+
+Qt::Alignment Grille::CellAlignment(int ligne, int colonne) const
+{
+    const QTableWidgetItem* cellule = Cellule(ligne, colonne);
+    const QVariant alignement = cellule ? cellule->data(Qt::TextAlignmentRole) : QVariant();
+    const Qt::Alignment valeur =
+        alignement.isValid() ? Qt::Alignment(alignement.toInt()) : kAlignementParDefaut;
+    return valeur & Qt::AlignHorizontal_Mask;
+}
+
+void Grille::SetCellAlignment(int ligne, int colonne, Qt::Alignment alignement)
+{
+    if (QTableWidgetItem* cellule = CelluleACreer(ligne, colonne))
+        cellule->setTextAlignment((alignement & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+}
+
+void Grille::SetCellPicture(int ligne, int colonne, const QPixmap& image)
+{
+    if (QTableWidgetItem* cellule = CelluleACreer(ligne, colonne))
+        cellule->setData(Qt::DecorationRole, image);
+}
+
+// ---- Columns ----
+
+int Grille::ColumnCount() const
+{
+    return columnCount() + 1;
+}
+
+void Grille::SetColumnCount(int nombre)
+{
+    const int colonnes = qMax(0, nombre - 1);
+    const int avant = columnCount();
+    setColumnCount(colonnes);
+    largeurs_.resize(colonnes);
+    cles_.resize(colonnes);
+    fondsColonnes_.resize(colonnes);
+    alignementsColonnes_.resize(colonnes);
+    for (int i = avant; i < colonnes; ++i) {
+        alignementsColonnes_[i] = kAlignementParDefaut;
+        setHorizontalHeaderItem(i, new QTableWidgetItem);
+        SetColumnWidth(i + 1, kLargeurColonneParDefaut);
+    }
+}
+
+double Grille::ColumnWidth(int colonne) const
+{
+    const int index = ColonneValide(colonne);
+    return index < 0 ? 0.0 : largeurs_[index];
+}
+
+void Grille::SetColumnWidth(int colonne, double twips)
+{
+    const int index = ColonneValide(colonne);
+    if (index < 0)
+        return;
+    largeurs_[index] = twips;
+    if (!isColumnHidden(index)) {
+        silence_ = true;
+        setColumnWidth(index, TwipsVersPixels(twips, logicalDpiX()));
+        silence_ = false;
+    }
+}
+
+bool Grille::ColumnVisible(int colonne) const
+{
+    const int index = ColonneValide(colonne);
+    return index >= 0 && !isColumnHidden(index);
+}
+
+void Grille::SetColumnVisible(int colonne, bool visible)
+{
+    const int index = ColonneValide(colonne);
+    if (index < 0)
+        return;
+    const double largeur = largeurs_[index];
+    silence_ = true;
+    setColumnHidden(index, !visible);
+    silence_ = false;
+    if (visible)
+        SetColumnWidth(colonne, largeur);
+}
+
+QString Grille::ColumnKey(int colonne) const
+{
+    const int index = ColonneValide(colonne);
+    return index < 0 ? QString() : cles_[index];
+}
+
+void Grille::SetColumnKey(int colonne, const QString& cle)
+{
+    const int index = ColonneValide(colonne);
+    if (index >= 0)
+        cles_[index] = cle;
+}
+
+int Grille::ColumnOfKey(const QString& cle) const
+{
+    if (cle.isEmpty())
+        return 0;
+    const int index = static_cast<int>(cles_.indexOf(cle));
+    return index < 0 ? 0 : index + 1;
+}
+
+void Grille::SetColumnBackColor(int colonne, const QColor& couleur)
+{
+    const int index = ColonneValide(colonne);
+    if (index < 0)
+        return;
+    fondsColonnes_[index] = couleur;
+    for (int ligne = 0; ligne < rowCount(); ++ligne)
+        if (QTableWidgetItem* cellule = item(ligne, index)) {
+            if (couleur.isValid())
+                cellule->setBackground(couleur);
+            else
+                cellule->setData(Qt::BackgroundRole, QVariant());
+        }
+}
+
+void Grille::SetColumnAlignment(int colonne, Qt::Alignment alignement)
+{
+    const int index = ColonneValide(colonne);
+    if (index < 0)
+        return;
+    alignementsColonnes_[index] = (alignement & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+    for (int ligne = 0; ligne < rowCount(); ++ligne)
+        if (QTableWidgetItem* cellule = item(ligne, index))
+            cellule->setTextAlignment(alignementsColonnes_[index]);
+}
+
+// ---- The whole grid ----
+
+void Grille::SetHeaderRowHeight(double twips)
+{
+    horizontalHeader()->setFixedHeight(TwipsVersPixels(twips, logicalDpiY()));
+}
+
+void Grille::SetGridLines(int traits)
+{
+    traits_ = traits;
+    AppliquerTraits();
+}
+
+void Grille::SetGridLineColor(const QColor& couleur)
+{
+    couleurTraits_ = couleur;
+    AppliquerTraits();
+}
+
+void Grille::AppliquerTraits()
+{
+    setShowGrid(traits_ != SansTraits);
+    setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }").arg(couleurTraits_.name()));
+}
+
+void Grille::SetRedraw(bool actif)
+{
+    redessin_ = actif;
+    setUpdatesEnabled(actif);
+    if (actif)
+        viewport()->update();
+}
+
+void Grille::SetSorted(bool trie)
+{
+    trie_ = trie;
+    if (trie)
+        Trier();
+}
+
+void Grille::Trier()
+{
+    const int nombre = rowCount();
+    if (nombre < 2 || ColumnOfKey(cleTri_) == 0)
+        return;
+    struct Rang {
+        QByteArray cle;
+        int ancien;
+    };
+    QVector<Rang> rangs;
+    rangs.reserve(nombre);
+    for (int ligne = 0; ligne < nombre; ++ligne)
+        rangs.append({CleDeLigne(ligne), ligne});
+    std::stable_sort(rangs.begin(), rangs.end(), [this](const Rang& a, const Rang& b) {
+        return sens_ == 1 ? a.cle < b.cle : b.cle < a.cle;
+    });
+    bool change = false;
+    for (int i = 0; i < nombre && !change; ++i)
+        change = rangs[i].ancien != i;
+    if (!change)
+        return;
+
+    // The rows move with their cells, heights and selection.
+    const bool majActive = updatesEnabled();
+    setUpdatesEnabled(false);
+    silence_ = true;
+    const int courante = currentRow();
+    QVector<bool> selectionnees(nombre);
+    QVector<QVector<QTableWidgetItem*>> cellules(nombre);
+    QVector<int> hauteurs(nombre);
+    for (int ligne = 0; ligne < nombre; ++ligne) {
+        selectionnees[ligne] = IsRowSelected(ligne);
+        hauteurs[ligne] = rowHeight(ligne);
+        for (int colonne = 0; colonne < columnCount(); ++colonne)
+            cellules[ligne].append(takeItem(ligne, colonne));
+    }
+    clearSelection();
+    int nouvelleCourante = -1;
+    for (int i = 0; i < nombre; ++i) {
+        const int ancien = rangs[i].ancien;
+        for (int colonne = 0; colonne < columnCount(); ++colonne)
+            setItem(i, colonne, cellules[ancien][colonne]);
+        setRowHeight(i, hauteurs[ancien]);
+        if (ancien == courante)
+            nouvelleCourante = i;
+    }
+    if (nouvelleCourante >= 0)
+        setCurrentCell(nouvelleCourante, currentColumn() < 0 ? 0 : currentColumn(), QItemSelectionModel::NoUpdate);
+    for (int i = 0; i < nombre; ++i)
+        if (selectionnees[rangs[i].ancien])
+            selectionModel()->select(model()->index(i, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    silence_ = false;
+    setUpdatesEnabled(majActive);
+}
+
+void Grille::SetPointer(const QCursor& pointeur)
+{
+    viewport()->setCursor(pointeur);
+    pointeurPersonnel_ = true;
+}
+
+void Grille::SetDefaultPointer()
+{
+    if (pointeurPersonnel_)
+        viewport()->unsetCursor();
+    pointeurPersonnel_ = false;
+}
+
+// ---- Events ----
+
+QPointF Grille::EnTwips(const QPoint& pixels) const
+{
+    const QPoint dansGrille = viewport()->mapTo(this, pixels);
+    return {(dansGrille.x() + horizontalOffset()) * TwipsParPixelX(), dansGrille.y() * TwipsParPixelY()};
+}
+
+void Grille::keyPressEvent(QKeyEvent* evenement)
+{
+    int code = CodeTouche(evenement->key());
+    if (code != 0) {
+        emit KeyDown(code, EtatMajuscules(evenement->modifiers()));
+        if (code == 0) {
+            evenement->accept();
+            return;
+        }
+    }
+    int caractere = CodeCaractere(*evenement);
+    if (caractere != 0) {
+        emit KeyPress(caractere);
+        if (caractere == 0) {
+            evenement->accept();
+            return;
+        }
+    }
+    QTableWidget::keyPressEvent(evenement);
+}
+
+void Grille::mousePressEvent(QMouseEvent* evenement)
+{
+    QTableWidget::mousePressEvent(evenement);
+    const QPointF p = EnTwips(evenement->position().toPoint());
+    emit MouseDown(CodeBouton(evenement->button()), EtatMajuscules(evenement->modifiers()), p.x(), p.y());
+}
+
+void Grille::mouseMoveEvent(QMouseEvent* evenement)
+{
+    QTableWidget::mouseMoveEvent(evenement);
+    const QPointF p = EnTwips(evenement->position().toPoint());
+    emit MouseMove(CodeBoutons(evenement->buttons()), EtatMajuscules(evenement->modifiers()), p.x(), p.y());
+}
+
+void Grille::mouseDoubleClickEvent(QMouseEvent* evenement)
+{
+    QTableWidget::mouseDoubleClickEvent(evenement);
+    if (evenement->button() == Qt::LeftButton)
+        emit DoubleClick();
+}
+
+void Grille::resizeEvent(QResizeEvent* evenement)
+{
+    QTableWidget::resizeEvent(evenement);
+    emit GridLayoutChange();
+}

@@ -1,0 +1,129 @@
+#include "noyau/common/Catalogue.h"
+
+#include "noyau/common/Etat.h"
+#include "noyau/common/EtatDossier.h"
+#include "noyau/platform/Chemins.h"
+#include "noyau/platform/Dialogues.h"
+#include "noyau/platform/Texte1252.h"
+
+#include <QFile>
+
+namespace {
+
+const char kFichierMessages[] = "Messag10.QXC";
+const char kFichierTextes[] = "messages.qx2";
+
+QString CheminCatalogue(const char* nom)
+{
+    return DossierProgramme() + QLatin1Char('/') + QString::fromLatin1(nom);
+}
+
+// The payload of entry `numero`, read from the start of the file; false when
+// the file or the entry is missing.
+bool LireEntree(const QString& chemin, int numero, QString* charge)
+{
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray cle = QByteArray::number(numero) + '=';
+    while (!fichier.atEnd()) {
+        QByteArray ligne = fichier.readLine();
+        if (!ligne.startsWith(cle))
+            continue;
+        if (ligne.endsWith('\n'))
+            ligne.chop(1);
+        if (ligne.endsWith('\r'))
+            ligne.chop(1);
+        *charge = DepuisWindows1252(ligne.mid(cle.size()));
+        return true;
+    }
+    return false;
+}
+
+QString RemplacerMarqueursCommuns(QString texte)
+{
+    texte.replace(QStringLiteral("<App.Title>"), LaSession().TitreApplication);
+    texte.replace(QStringLiteral("<vbCrLf>"), QStringLiteral("\r\n"));
+    return texte;
+}
+
+IconeMessage Icone(BoiteMessage::Style style)
+{
+    switch (style) {
+    case BoiteMessage::Style::Exclamation: return IconeMessage::Exclamation;
+    case BoiteMessage::Style::Question: return IconeMessage::Question;
+    case BoiteMessage::Style::Critique: return IconeMessage::Critique;
+    case BoiteMessage::Style::Information: break;
+    }
+    return IconeMessage::Information;
+}
+
+} // namespace
+
+QString ExtraireChamp(const QString& texte, int rang, const QString& separateur)
+{
+    if (rang < 1)
+        return {};
+    const QChar sep = separateur.isEmpty() ? QLatin1Char('\t') : separateur.at(0);
+    int debut = 0;
+    for (int champ = 1; champ < rang; ++champ) {
+        const int position = static_cast<int>(texte.indexOf(sep, debut));
+        if (position < 0)
+            return {};
+        debut = position + 1;
+    }
+    const int fin = static_cast<int>(texte.indexOf(sep, debut));
+    return fin < 0 ? texte.mid(debut) : texte.mid(debut, fin - debut);
+}
+
+QString LireMessage(int numero, const QString& parametre1, const QString& parametre2)
+{
+    const QString chemin = CheminCatalogue(kFichierTextes);
+    if (!QFile::exists(chemin)) {
+        // Once a run is enough to tell the user that the texts are missing.
+        if (!LaSession().CatalogueTextesSignaleAbsent) {
+            LaSession().CatalogueTextesSignaleAbsent = true;
+            AfficherErreur(59);
+        }
+        return {};
+    }
+    QString texte;
+    if (!LireEntree(chemin, numero, &texte))
+        return {};
+    texte = RemplacerMarqueursCommuns(texte);
+    // The first parameter goes in before the second marker is looked for.
+    texte.replace(QStringLiteral("<Parametre1>"), parametre1);
+    texte.replace(QStringLiteral("<Parametre2>"), parametre2);
+    return texte;
+}
+
+BoiteMessage PreparerBoiteMessage(int numero)
+{
+    BoiteMessage boite;
+    if (numero >= 1 && numero <= 199) {
+        QString charge;
+        if (LireEntree(CheminCatalogue(kFichierMessages), numero, &charge)) {
+            charge = RemplacerMarqueursCommuns(charge);
+            const QString style = ExtraireChamp(charge, 1, QString());
+            boite.style = style == QStringLiteral("!")   ? BoiteMessage::Style::Exclamation
+                          : style == QStringLiteral("?") ? BoiteMessage::Style::Question
+                          : style == QStringLiteral("X") ? BoiteMessage::Style::Critique
+                                                         : BoiteMessage::Style::Information;
+            boite.titre = ExtraireChamp(charge, 2, QString());
+            boite.texte = ExtraireChamp(charge, 3, QString());
+        }
+    } else if (numero == 200) {
+        boite.texte = LireMessage(26);
+    } else if (numero == 207) {
+        boite.texte = LireMessage(27, QString::number(LeDossier().NbBulletins));
+    }
+    if (boite.titre.isEmpty())
+        boite.titre = LaSession().TitreApplication;
+    return boite;
+}
+
+void AfficherErreur(int numero)
+{
+    const BoiteMessage boite = PreparerBoiteMessage(numero);
+    LesDialogues().Message(boite.titre, boite.texte, Icone(boite.style));
+}

@@ -1,0 +1,91 @@
+#include "noyau/common/Cumuls.h"
+
+#include "noyau/common/FichiersDossier.h"
+#include "noyau/common/EnrBulletin.h"
+#include "noyau/platform/FichiersDurables.h"
+
+#include <cstring>
+#include <vector>
+
+using namespace ChampsEnr;
+
+namespace {
+
+constexpr int kPositionElement4 = EnrBulletin::PositionTotaux + 4 * 8;
+constexpr int kPositionElement5 = EnrBulletin::PositionTotaux + 5 * 8;
+constexpr qint64 kBlocLecture = 4096;
+
+bool MemeAnnee(const char* a, const char* b)
+{
+    return std::memcmp(a + EnrBulletin::PositionPeriode, b + EnrBulletin::PositionPeriode, 4) == 0;
+}
+
+bool Echouer(const QString& cause)
+{
+    AfficherTexteCatalogue(TextesCumuls::Echec, cause, QString(), IconeMessage::Critique);
+    return false;
+}
+
+} // namespace
+
+bool RecalculerCumuls()
+{
+    if (!OuvrirFichier(kFichierBulletins))
+        return false;
+    FichierEnregistrements& f = LeDossier().Fichiers[kFichierBulletins];
+    QByteArray contenu;
+    if (!f.LireTout(&contenu))
+        return Echouer(f.Erreur());
+
+    const qint64 nbSalaries = LeDossier().NbSalaries;
+    // The employee's latest payslip seen so far, 0 for none.
+    std::vector<qint64> dernier(static_cast<std::size_t>(nbSalaries) + 1, 0);
+    bool modifie = false;
+    for (qint64 i = 1; i <= f.Nombre(); ++i) {
+        char* b = contenu.data() + (i - 1) * EnrBulletin::Longueur;
+        const qint16 salarie = Entier16(b, EnrBulletin::PositionNumeroSalarie);
+        double cumul = Reel(b, kPositionElement4);
+        if (salarie >= 0 && salarie <= nbSalaries) {
+            const qint64 p = dernier[static_cast<std::size_t>(salarie)];
+            if (p > 0) {
+                const char* precedent = contenu.constData() + (p - 1) * EnrBulletin::Longueur;
+                if (MemeAnnee(precedent, b))
+                    cumul = Reel(precedent, kPositionElement5) + cumul;
+            }
+            dernier[static_cast<std::size_t>(salarie)] = i;
+        }
+        if (std::memcmp(b + kPositionElement5, &cumul, sizeof cumul) != 0) {
+            EcrireReel(b, kPositionElement5, cumul);
+            modifie = true;
+        }
+    }
+    if (!modifie)
+        return true;
+    QString erreur;
+    if (!RemplacerFichier(f.Chemin(), contenu, &erreur))
+        return Echouer(erreur);
+    return OuvrirFichier(kFichierBulletins);
+}
+
+bool EstDernierBulletinAnnee(int numeroBulletin)
+{
+    const qint64 nombre = LeDossier().NbBulletins;
+    if (numeroBulletin < 1 || numeroBulletin > nombre)
+        return false;
+    QByteArray bulletin;
+    if (!LireEnregistrement(kFichierBulletins, numeroBulletin, &bulletin))
+        return false;
+    const qint16 salarie = Entier16(bulletin.constData(), EnrBulletin::PositionNumeroSalarie);
+    QByteArray bloc;
+    for (qint64 debut = numeroBulletin + 1; debut <= nombre; debut += kBlocLecture) {
+        const qint64 n = std::min(kBlocLecture, nombre - debut + 1);
+        if (!LireEnregistrements(kFichierBulletins, debut, n, &bloc))
+            return false;
+        for (qint64 k = 0; k < n; ++k) {
+            const char* b = bloc.constData() + k * EnrBulletin::Longueur;
+            if (Entier16(b, EnrBulletin::PositionNumeroSalarie) == salarie && MemeAnnee(b, bulletin.constData()))
+                return false;
+        }
+    }
+    return true;
+}

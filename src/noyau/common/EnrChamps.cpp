@@ -1,0 +1,44 @@
+#include "noyau/common/EnrChamps.h"
+
+#include "noyau/platform/Texte1252.h"
+
+namespace ChampsEnr {
+
+QString Texte(const char* octets, int position, int largeur)
+{
+    return DepuisWindows1252(octets + position, largeur);
+}
+
+void EcrireTexte(char* octets, int position, int largeur, const QString& valeur)
+{
+    const QByteArray texte = VersWindows1252(valeur);
+    const int n = std::min(largeur, static_cast<int>(texte.size()));
+    std::memcpy(octets + position, texte.constData(), static_cast<std::size_t>(n));
+    std::memset(octets + position + n, ' ', static_cast<std::size_t>(largeur - n));
+}
+
+QByteArray AJuste(const QByteArray& octets, int longueur)
+{
+    QByteArray r = octets.left(longueur);
+    if (r.size() < longueur)
+        r.append(QByteArray(longueur - r.size(), '\0'));
+    return r;
+}
+
+QByteArray CodeSurHuit(const QString& code)
+{
+    QByteArray o = VersWindows1252(code).left(8);
+    if (o.size() < 8)
+        o.append(QByteArray(8 - o.size(), ' '));
+    return o;
+}
+
+QString SansBlancsFinals(const QString& texte)
+{
+    int n = static_cast<int>(texte.size());
+    while (n > 0 && texte.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return texte.left(n);
+}
+
+} // namespace ChampsEnr

@@ -1,0 +1,61 @@
+#pragma once
+// A payslip line: in file "Cotisations 2004-0-1." (and the model file
+// "Cotisations 2004-0-1.QXM") a line type, a blank code marking a free slot;
+// in file "LigneCotisations 2004-0-1." one line of a stored payslip, a copy
+// of its line type with the payslip's values.
+#include "noyau/common/EnrChamps.h"
+
+struct EnrCotisation : EnregistrementFixe<EnrCotisation, 250> {
+    QString Code;                          // 8: line-type code, blank = free slot
+    QString Libelle;                       // 40
+    qint16 Caisse = 0;                     // record number of the fund, 0 = none
+    qint16 TypeCalcul = 0;
+    qint16 BaseCotisation = 0;
+    qint16 Tranche = 0;
+    double MontantBase = 0;
+    double TauxSalarial = 0;               // fractions: the entered percentage / 100
+    double TauxPatronal = 0;
+    double Plafond = 0;
+    double Plancher = 0;
+    double MontantMaxi = 0;
+    double MontantSalarial = 0;
+    double MontantPatronal = 0;
+    bool FiscalDeductible = false;
+    double MontantMini = 0;
+    std::array<double, 9> Reserve1{};
+    std::array<qint16, 10> Reserve2{};
+    QString PartPatronaleBaseCSG;          // 1: "O", "o" or "N"
+    QString Regularisation;                // 1: "O" or "N"
+    QString OptionImpression;              // 1: "T" always, "S" only when not zero
+    QString AbattementTP;                  // 1: "O" or "N"
+    QString LigneForcee;                   // 1: "F" on a forced payslip line, else blank
+    QString InclusBaseCSG;                 // 1: "O", "o" or "N"
+    QString SupprimeeDesListes;            // 1: "O" hides a line type from the lists
+    QString CotisSalarialeSS;              // 1: "O" or "N"
+    QString Reserve3;                      // 20
+
+    EnrCotisation();   // a record never written: NUL texts, zeros
+    QByteArray Encoder() const;
+
+    // Where the one-character flags lie, for work on raw records.
+    static constexpr int PositionPartPatronaleBaseCSG = 222;
+    static constexpr int PositionRegularisation = 223;
+    static constexpr int PositionOptionImpression = 224;
+    static constexpr int PositionAbattementTP = 225;
+    static constexpr int PositionLigneForcee = 226;
+    static constexpr int PositionInclusBaseCSG = 227;
+    static constexpr int PositionSupprimeeDesListes = 228;
+    static constexpr int PositionCotisSalarialeSS = 229;
+
+private:
+    friend struct EnregistrementFixe<EnrCotisation, 250>;
+    void Lire(const char* o);
+};
+
+// A line written before some of its flags were set holds NULs there; every
+// reader of line records turns them into blanks with this. InclusBaseCSG and
+// SupprimeeDesListes are left alone: the dossier upgrade settles the first,
+// and the second is never NUL on a line the lists show.
+void NettoyerLigneCotisation(EnrCotisation& ligne);
+// The same on a raw record of EnrCotisation::Longueur bytes.
+void NettoyerLigneCotisation(char* octets);

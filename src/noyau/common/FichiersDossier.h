@@ -1,0 +1,96 @@
+#pragma once
+// The open dossier's record files by their fixed numbers: names, record
+// lengths, (re)opening with the record counts, and reading and writing
+// records by number. A failure shows its message box here, once, and the
+// caller abandons its operation.
+#include "noyau/common/EtatDossier.h"
+#include "noyau/platform/Dialogues.h"
+
+#include <QByteArray>
+#include <QString>
+
+enum NumeroFichier : int {
+    kFichierAssociation = 3,        // "Associat.", record 1 only
+    kFichierPersonnes = 4,          // "Personne."
+    kFichierCaisses = 5,            // "Caisses."
+    kFichierCotisations = 6,        // "Cotisations 2004-0-1.", line types
+    kFichierBulletins = 7,          // "Bulletins 2003-0-3."
+    kFichierLignesCotisations = 8,  // "LigneCotisations 2004-0-1.", lines of stored payslips
+    kFichierModeles = 11,           // "Modele_82."
+    kFichierTemporaire = 17,
+};
+
+// Files other than the payslip lines count their records on 16 bits.
+constexpr qint64 kMaxEnregistrements16 = 32767;
+
+// Record length of a dossier file number, 0 for any other number.
+int LongueurEnregistrement(int numeroFichier);
+// "Caisses." and so on; "" for a number that is no dossier file.
+QString NomTableFichier(int numeroFichier);
+// The dossier folder, `nomTable` and the suffix; an existing file whose
+// name differs only in case is taken as it is.
+QString CheminTableDossier(const QString& nomTable);
+QString CheminFichierDossier(int numeroFichier);
+
+// Closes the number, then for a dossier file opens it (created empty when
+// missing) and sets its count (NbSalaries ...). A file that cannot be
+// opened, or that holds more records than its count can number, is refused
+// with a message; its count is then 0 and false is returned. Any other
+// number is only closed.
+bool OuvrirFichier(int numeroFichier);
+// The same without first finishing an interrupted compaction (for that
+// recovery itself).
+bool OuvrirFichierSansReprise(int numeroFichier);
+void FermerFichier(int numeroFichier);
+// The open file of a dossier file number, opened when it is not; nullptr
+// (after its message) when it cannot be.
+FichierEnregistrements* FichierDossierOuvert(int numeroFichier);
+// Closes every file of the dossier (numbers 1 to 49).
+void FermerFichiersDossier();
+
+// The count kept for a dossier file number (NbSalaries ...), 0 for others.
+qint64 NombreEnregistrementsDossier(int numeroFichier);
+// Bytes of a torn last record of an open file, 0 when none.
+qint64 OctetsPartielsDossier(int numeroFichier);
+
+// Reading and writing by record number; the file is opened first when it
+// is not. Writing record count + 1 appends and raises the count; a file
+// counted on 16 bits refuses record 32,768 before anything is written.
+bool LireEnregistrements(int numeroFichier, qint64 premier, qint64 nombre, QByteArray* octets);
+bool LireEnregistrement(int numeroFichier, qint64 n, QByteArray* octets);
+bool EcrireEnregistrements(int numeroFichier, qint64 premier, const QByteArray& octets);
+
+template <class Enr>
+bool LireEnr(int numeroFichier, qint64 n, Enr* enr)
+{
+    QByteArray octets;
+    if (!LireEnregistrement(numeroFichier, n, &octets))
+        return false;
+    *enr = Enr::Decoder(octets);
+    return true;
+}
+template <class Enr>
+bool EcrireEnr(int numeroFichier, qint64 n, const Enr& enr)
+{
+    return EcrireEnregistrements(numeroFichier, n, enr.Encoder());
+}
+
+// Removes what interrupted replacements of `cible` left beside it (its
+// name followed by ".tmp-" and a number); false when one cannot be removed.
+bool SupprimerRestesEcriture(const QString& cible, QString* erreur = nullptr);
+
+// Shows text `numero` of the text catalogue in a box titled with the
+// application's title.
+void AfficherTexteCatalogue(int numero, const QString& parametre1 = QString(),
+                            const QString& parametre2 = QString(),
+                            IconeMessage icone = IconeMessage::Exclamation);
+
+// Texts of the catalogue that the record layer shows.
+namespace TextesFichiers {
+constexpr int TropDEnregistrements = 400;   // p1 file name
+constexpr int AjoutRefuse = 401;            // p1 file name
+constexpr int OuvertureImpossible = 402;    // p1 file name, p2 cause
+constexpr int EcritureImpossible = 403;     // p1 file name, p2 cause
+constexpr int LectureImpossible = 407;      // p1 file name, p2 cause
+constexpr int EnregistrementHorsFichier = 408;   // p1 record number, p2 file name
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The payslip being entered, as the computation sees it: the header values
+// it reads, the line rows, and the running totals it writes back.
+#include "noyau/payslips/LigneBulletin.h"
+
+#include <QString>
+#include <QVector>
+#include <array>
+#include <optional>
+
+// The four paid-leave counters, in days, and the closing mark.
+struct CompteursConges {
+    double AcquisN = 0;       // CongesAcquisN
+    double Restant = 0;       // CongesRestant
+    double AcquisMois = 2.5;  // CongesAcquisMois
+    double PrisMois = 0;      // CongesPrisMois
+    bool Cloture = false;     // CheckClotureConges
+};
+
+// Header values. A box whose text is not a number is held as empty: most
+// readers then take 0, a few skip what needs it.
+struct EnteteBulletin {
+    int NumeroBulletin = 0;   // NumeroBulletinCourant
+    int NumeroSalarie = 0;    // BulletinCourant.NumeroSalarie
+    int Annee = 0;            // AnneeFeuille
+    int Mois = 1;             // MoisFeuille, 1 to 12
+    std::optional<double> HeuresTravailleesNormales;
+    std::optional<double> SMICHoraire;
+    std::optional<double> JoursTravailles;
+    std::optional<double> TxAbattementCSG;                  // percent, as shown
+    std::optional<double> TxAbattementFraisProfessionnels;  // percent, as shown
+    std::optional<double> BaseForfaitaire;
+
+    // Carried with the payslip, not read by the computation.
+    QString LibelleFeuille;
+    QString TextHautBulletin;
+    QString TextBasBulletin;
+    int ModeVersement = 0;
+    QString DateVersement;
+    int CaisseSS = 0;
+    CompteursConges Conges;
+};
+
+// The members the totals computation rewrites at every summation.
+struct TotauxBulletin {
+    std::array<double, 6> Totaux{};
+    double AssietteCSG = 0;
+    double PartPatronaleCSG = 0;
+    double CotisSalarialesSS = 0;
+    double HeuresAllegement = 0;
+    double MontantAllegement = 0;
+};
+
+struct BulletinEnCours {
+    EnteteBulletin Entete;
+    QVector<LigneBulletin> Lignes;
+    TotauxBulletin Totaux;
+    double Remuneration = 0;   // the net to pay shown under the grid, to the cent
+
+    // Net to pay as the totals give it.
+    double NetAPayer() const { return Totaux.Totaux[0] + Totaux.Totaux[1] + Totaux.Totaux[3]; }
+};
+
+// Adds the five total rows to a payslip that has no row; does nothing else.
+void AjouterLignesTotaux(BulletinEnCours& bulletin);

@@ -1,0 +1,21 @@
+#pragma once
+// The paid-leave counters of a payslip: defaults of a new payslip, roll
+// forward from the previous payslip, and the closing of the leave year.
+#include "noyau/payslips/BulletinEnCours.h"
+
+#include <optional>
+
+// Days the closing keeps as the previous year's remainder when it is undone.
+constexpr double PlafondCongesRestants = 30;
+
+CompteursConges CongesParDefaut();
+
+// A continued payslip's counters: the days taken last month are charged to
+// the previous year's remainder first, then to the current year, and last
+// month's acquisition joins the current year.
+CompteursConges ReporterConges(const CompteursConges& precedent);
+
+// The closing box changed. `restant` and `acquisN` are the numbers the two
+// boxes show (empty when not a number); both are rewritten, to the tenth of
+// a day, only when both are numbers. Returns whether they were.
+bool AppliquerClotureConges(bool cloture, std::optional<double>& restant, std::optional<double>& acquisN);

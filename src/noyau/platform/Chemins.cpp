@@ -1,0 +1,76 @@
+#include "noyau/platform/Chemins.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+QString& DossierProgrammeImpose()
+{
+    static QString dossier;
+    return dossier;
+}
+}
+
+QString AvecSeparateur(const QString& dossier)
+{
+    if (dossier.isEmpty())
+        return dossier;
+    QString d = dossier;
+    while (d.size() > 1 && d.endsWith(QLatin1Char('/')))
+        d.chop(1);
+    return d.endsWith(QLatin1Char('/')) ? d : d + QLatin1Char('/');
+}
+
+QString RacineProgramme()
+{
+    QString racine = qEnvironmentVariable("MIRTO_DUVU_RACINE");
+    if (racine.isEmpty())
+        racine = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/mirto-duvu");
+    return AvecSeparateur(QDir::cleanPath(racine));
+}
+
+QString DossierProgramme()
+{
+    if (!DossierProgrammeImpose().isEmpty())
+        return DossierProgrammeImpose();
+    return QCoreApplication::applicationDirPath();
+}
+
+void DefinirDossierProgramme(const QString& dossier)
+{
+    QString d = dossier;
+    while (d.size() > 1 && d.endsWith(QLatin1Char('/')))
+        d.chop(1);
+    DossierProgrammeImpose() = d;
+}
+
+QString DossierDocumentsUtilisateur()
+{
+    QString documents = qEnvironmentVariable("MIRTO_DUVU_DOCUMENTS");
+    if (documents.isEmpty())
+        documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        return {};
+    documents = QDir::cleanPath(documents);
+    while (documents.size() > 1 && documents.endsWith(QLatin1Char('/')))
+        documents.chop(1);
+    return documents;
+}
+
+QString ResoudreCasse(const QString& chemin)
+{
+    const QFileInfo info(chemin);
+    if (info.exists())
+        return chemin;
+    const QDir dossier = info.dir();
+    if (!dossier.exists())
+        return chemin;
+    const QString nom = info.fileName();
+    const QStringList entrees = dossier.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entree : entrees)
+        if (entree.compare(nom, Qt::CaseInsensitive) == 0)
+            return dossier.filePath(entree);
+    return chemin;
+}

@@ -1,0 +1,351 @@
+// Printed documents: lengths, pages and footers, tables that run over a page,
+// and the PDF file as a reader finds it.
+#include "fenetres/platform/Document.h"
+#include "fenetres/platform/DocumentRendu.h"
+#include "noyau/platform/Unites.h"
+#include "test_document_outils.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// The texts of a page's display list, in order.
+QStringList Textes(const PageDocument& page)
+{
+    QStringList textes;
+    for (const ElementPage& element : page.elements)
+        if (element.genre == ElementPage::Genre::Texte)
+            textes.append(element.texte);
+    return textes;
+}
+
+
+QVector<QStringList> Corps(int lignes)
+{
+    QVector<QStringList> corps;
+    for (int i = 1; i <= lignes; ++i)
+        corps.append({QStringLiteral("L%1").arg(i), QStringLiteral("Texte %1").arg(i)});
+    return corps;
+}
+}
+
+class TestDocument : public QObject {
+    Q_OBJECT
+
+private slots:
+    void longueurs_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<double>("twips");
+        QTest::addColumn<bool>("valide");
+        QTest::newRow("un centimetre") << "1cm" << 1440 / 2.54 << true;
+        QTest::newRow("sans zero") << ".1cm" << 144 / 2.54 << true;
+        QTest::newRow("decimales") << "1.5cm" << 1.5 * 1440 / 2.54 << true;
+        QTest::newRow("separateur final") << "3.cm" << 3 * 1440 / 2.54 << true;
+        QTest::newRow("virgule") << "2,5cm" << 2.5 * 1440 / 2.54 << true;
+        QTest::newRow("millimetres") << "12mm" << 1.2 * 1440 / 2.54 << true;
+        QTest::newRow("pouce") << "1in" << 1440.0 << true;
+        QTest::newRow("points") << "10pt" << 200.0 << true;
+        QTest::newRow("twips") << "720" << 720.0 << true;
+        QTest::newRow("unite inconnue") << "3km" << 0.0 << false;
+        QTest::newRow("vide") << "" << 0.0 << false;
+    }
+    void longueurs()
+    {
+        QFETCH(QString, texte);
+        QFETCH(double, twips);
+        QFETCH(bool, valide);
+        bool lu = !valide;
+        QVERIFY(qAbs(LongueurEnTwips(texte, &lu) - twips) < 1e-6);
+        QCOMPARE(lu, valide);
+    }
+
+    // Each page raises PageStart when it opens, and is written its own
+    // footer, "%d" standing for its number; empty parts print nothing.
+    void pagesEtPiedDePage()
+    {
+        Document document;
+        QSignalSpy debuts(&document, &Document::PageStart);
+        document.Footer = QStringLiteral("Liste|%d / x|Page %d");
+        document.StartDoc();
+        QCOMPARE(document.CurrentPage(), 1);
+        QCOMPARE(document.CurrentY.twips, document.MargeHaut.twips);
+        document.TextBox(QStringLiteral("un"), "1cm", "1cm", "5cm", "1cm");
+        document.Footer = QStringLiteral("||Page %d");
+        document.NewPage();
+        document.EndDoc();
+        QCOMPARE(debuts.count(), 2);
+        QCOMPARE(document.Pages().size(), 2);
+        QCOMPARE(Textes(document.Pages()[0]), (QStringList{"un", "Page 1"}));
+        QCOMPARE(Textes(document.Pages()[1]), (QStringList{"Page 2"}));
+        const ElementPage* pied = Texte(document.Pages()[1], QStringLiteral("Page 2"));
+        QCOMPARE(pied->alignement, AlignementTexte::DroiteMilieu);
+        QCOMPARE(pied->zone.top(), document.Pages()[1].taille.height() - document.MargeBas);
+
+        // A new document starts again from page 1 and drops the old pages.
+        document.StartDoc();
+        document.EndDoc();
+        QCOMPARE(document.Pages().size(), 1);
+        QCOMPARE(Textes(document.Pages()[0]), (QStringList{"Page 1"}));
+    }
+
+    // A table runs on to new pages with its heading repeated; the rows keep
+    // their order and nothing is drawn below the bottom margin.
+    void tableauSurPlusieursPages()
+    {
+        Document document;
+        int debuts = 0;
+        connect(&document, &Document::PageStart, &document, [&] { ++debuts; });
+        document.StartDoc();
+        document.CurrentY = "20cm";
+        document.StartTable();
+        document.AddTableFromArray(QStringLiteral("<3cm|>5cm"), QStringLiteral("Code|Libellé"), Corps(30));
+        document.TableCell(ReglageCellule::HauteurLigne, 0, 1, -1, -1, "1cm");
+        document.EndTable();
+        document.EndDoc();
+
+        QCOMPARE(debuts, 3);
+        QCOMPARE(document.Pages().size(), 3);
+        const double bas = document.Pages()[0].taille.height() - document.MargeBas;
+        QStringList lignes;
+        for (int p = 0; p < document.Pages().size(); ++p) {
+            const PageDocument& page = document.Pages()[p];
+            const ElementPage* entete = Texte(page, QStringLiteral("Code"));
+            QVERIFY2(entete, qPrintable(QStringLiteral("heading missing on page %1").arg(p + 1)));
+            if (p > 0)
+                QVERIFY(qAbs(entete->decoupe.top() - document.MargeHaut) < 1e-6);
+            for (const ElementPage& element : page.elements) {
+                QVERIFY(element.zone.bottom() <= bas + 1e-6);
+                if (element.genre == ElementPage::Genre::Texte && element.texte.contains(QRegularExpression("^L\\d+$")))
+                    lignes.append(element.texte);
+            }
+        }
+        QStringList attendues;
+        for (int i = 1; i <= 30; ++i)
+            attendues.append(QStringLiteral("L%1").arg(i));
+        QCOMPARE(lignes, attendues);
+        // Page 1 holds what fits between 20 cm and the bottom margin.
+        const int surPage1 = static_cast<int>(Textes(document.Pages()[0]).filter(QRegularExpression("^L\\d+$")).size());
+        QCOMPARE(surPage1, static_cast<int>((bas - LongueurEnTwips("21cm")) / LongueurEnTwips("1cm")));
+        QVERIFY(document.CurrentY.twips > document.MargeHaut.twips);
+    }
+
+    // The table settings that the payslip relies on: rows added by count,
+    // spans, fixed heights, and the number of rows read back.
+    void reglagesDuTableau()
+    {
+        Document document;
+        document.StartDoc();
+        document.CurrentY = "9cm";
+        document.StartTable();
+        document.AddTableFromText(QStringLiteral("^1.7cm|^6.5cm|^1.8cm|^1.4cm"), QStringLiteral("Code|Libellé|Base|Tx"),
+                                  QString());
+        QCOMPARE(document.TableRows(), 0);
+        document.TableCell(ReglageCellule::NombreLignes, 0, 0, 0, 0, 33);
+        QCOMPARE(document.TableRows(), 33);
+        QCOMPARE(document.TableCellValue(ReglageCellule::NombreLignes, 0, 0).toInt(), 33);
+        document.TableCell(ReglageCellule::HauteurLigne, 1, 1, -1, -1, ".5cm");
+        document.TableCell(ReglageCellule::HauteurLigne, 0, 1, 0, -1, "0.5cm");
+        document.TableCell(ReglageCellule::Texte, 33, 2, QStringLiteral("NET À PAYER"));
+        document.TableCell(ReglageCellule::Texte, 33, 3, QStringLiteral("1 234,56"));
+        document.TableCell(ReglageCellule::Etendue, 33, 3, 2);
+        document.TableCell(ReglageCellule::HauteurLigne, 33, 1, 33, -1, "1cm");
+        document.TableCell(ReglageCellule::CouleurFond, 33, 1, 33, -1, QColor(250, 249, 212));
+        document.TableCell(ReglageCellule::Alignement, 1, 3, -1, -1, QVariant::fromValue(AlignementTexte::DroiteBas));
+        QCOMPARE(document.TableCellValue(ReglageCellule::Alignement, 5, 4).value<AlignementTexte>(),
+                 AlignementTexte::DroiteBas);
+        QCOMPARE(document.TableCellValue(ReglageCellule::Alignement, 5, 2).value<AlignementTexte>(),
+                 AlignementTexte::CentreMilieu);
+        document.EndTable();
+        document.EndDoc();
+
+        QCOMPARE(document.Pages().size(), 1);
+        // 0.5 cm of heading, 32 rows of 0.5 cm, 1 cm for the last: from 9 cm to 26.5 cm.
+        QVERIFY(qAbs(document.CurrentY.twips - LongueurEnTwips("26.5cm")) < 1);
+        const ElementPage* net = Texte(document.Pages()[0], QStringLiteral("1 234,56"));
+        QVERIFY(net);
+        QVERIFY(qAbs(net->decoupe.width() - LongueurEnTwips("3.2cm")) < 1);
+        QVERIFY(qAbs(net->decoupe.height() - LongueurEnTwips("1cm")) < 1);
+    }
+
+    // A table that has no room left for its heading and first row starts on
+    // the next page instead of running into the margin.
+    void tableauSansPlaceCommencePageSuivante()
+    {
+        Document document;
+        document.StartDoc();
+        document.CurrentY = "27cm";
+        document.StartTable();
+        document.AddTableFromArray(QStringLiteral("<4cm"), QStringLiteral("Titre"), {{QStringLiteral("seule")}});
+        document.TableCell(ReglageCellule::HauteurLigne, 0, 1, -1, -1, "1cm");
+        document.EndTable();
+        document.EndDoc();
+        QCOMPARE(document.Pages().size(), 2);
+        QVERIFY(!Texte(document.Pages()[0], QStringLiteral("Titre")));
+        QVERIFY(Texte(document.Pages()[1], QStringLiteral("seule")));
+    }
+
+    // A text wider than its cell goes on over several lines, and the row
+    // grows to hold them.
+    void celluleSurPlusieursLignes()
+    {
+        Document document;
+        document.StartDoc();
+        document.StartTable();
+        document.AddTableFromArray(QStringLiteral("<3cm|<3cm"), QString(),
+                                   {{QStringLiteral("court"), QStringLiteral("premier\r\nsecond")},
+                                    {QStringLiteral("court"), QStringLiteral("x")}});
+        document.EndTable();
+        document.EndDoc();
+        QVector<const ElementPage*> courts;
+        for (const ElementPage& element : document.Pages()[0].elements)
+            if (element.texte == QLatin1String("court"))
+                courts.append(&element);
+        QCOMPARE(courts.size(), 2);
+        QVERIFY(courts[0]->decoupe.height() > 1.5 * courts[1]->decoupe.height());
+    }
+
+    // The PDF holds the pages as built: A4 pages, texts where they were
+    // placed (within 1 mm), a table continued on page 2 under its heading,
+    // and each page's footer with its own number.
+    void pdfRelu()
+    {
+        QTemporaryDir dossier;
+        Document document;
+        document.MargeHaut = "2cm";
+        document.MargeBas = "1.5cm";
+        document.MargeGauche = "1cm";
+        document.MargeDroite = "1cm";
+        document.PoliceEnTetePied.Taille = 9;
+        document.Footer = QStringLiteral("Essai||Page %d");
+        document.StartDoc();
+        document.TextBox(QStringLiteral("Haut-gauche"), "2cm", "3cm", "8cm", "1cm");
+        document.TextAlign = AlignementTexte::DroiteBas;
+        document.TextBox(QStringLiteral("Bas-droite"), "10cm", "4cm", "8cm", "1cm");
+        document.TextAlign = AlignementTexte::GaucheHaut;
+        document.CurrentY = "24cm";
+        document.StartTable();
+        document.AddTableFromArray(QStringLiteral("<3cm|<5cm"), QStringLiteral("Code|Libellé"), Corps(8));
+        document.TableCell(ReglageCellule::HauteurLigne, 0, 1, -1, -1, "1cm");
+        document.EndTable();
+        document.EndDoc();
+        const QString chemin = dossier.filePath(QStringLiteral("essai.pdf"));
+        QString erreur;
+        QVERIFY2(document.ConvertDocument(chemin, &erreur), qPrintable(erreur));
+
+        const LecturePdf pdf = LirePdf(chemin);
+        QVERIFY2(pdf.erreur.isEmpty(), qPrintable(pdf.erreur));
+        QCOMPARE(pdf.pages.size(), 2);
+        QVERIFY(qAbs(pdf.pages[0].largeur - 595.3) < 1 && qAbs(pdf.pages[0].hauteur - 841.9) < 1);
+        const double mm = PointsDeCm(0.1);
+
+        const MotPdf* hautGauche = pdf.Mot(QStringLiteral("Haut-gauche"), 1);
+        QVERIFY(hautGauche);
+        QVERIFY(qAbs(hautGauche->boite.left() - PointsDeCm(2)) < mm);
+        QVERIFY(qAbs(hautGauche->boite.top() - PointsDeCm(3)) < mm);
+        const MotPdf* basDroite = pdf.Mot(QStringLiteral("Bas-droite"), 1);
+        QVERIFY(basDroite);
+        QVERIFY(qAbs(basDroite->boite.right() - PointsDeCm(18)) < mm);
+        QVERIFY(qAbs(basDroite->boite.bottom() - PointsDeCm(5)) < mm);
+
+        // Rows 1 to 3 fit on page 1 (25 cm to 28 cm), the rest continue
+        // on page 2 under the heading repeated at the top margin.
+        QVERIFY(pdf.Mot(QStringLiteral("L3"), 1));
+        QVERIFY(!pdf.Mot(QStringLiteral("L4"), 1));
+        QCOMPARE(pdf.Compter(QStringLiteral("Code")), 2);
+        const MotPdf* entete2 = pdf.Mot(QStringLiteral("Code"), 2);
+        const MotPdf* l4 = pdf.Mot(QStringLiteral("L4"), 2);
+        QVERIFY(entete2 && l4);
+        // Cells are centred vertically in rows of 1 cm, 1 mm from the left edge.
+        QVERIFY(qAbs(entete2->boite.center().y() - PointsDeCm(2.5)) < mm);
+        QVERIFY(qAbs(l4->boite.center().y() - PointsDeCm(3.5)) < mm);
+        QVERIFY(qAbs(l4->boite.left() - PointsDeCm(1.1)) < mm);
+
+        for (int page = 1; page <= 2; ++page) {
+            // The footer lies in the bottom margin, below 28.2 cm.
+            const MotPdf* numero = nullptr;
+            for (const MotPdf& mot : pdf.mots)
+                if (mot.page == page && mot.texte == QString::number(page) && mot.boite.top() > PointsDeCm(28.2))
+                    numero = &mot;
+            QVERIFY2(numero, qPrintable(QStringLiteral("footer of page %1").arg(page)));
+            QVERIFY(qAbs(numero->boite.right() - PointsDeCm(20)) < mm);
+            QVERIFY(numero->boite.bottom() < PointsDeCm(29.7));
+            QVERIFY(pdf.Mot(QStringLiteral("Page"), page));
+            QVERIFY(pdf.Mot(QStringLiteral("Essai"), page));
+        }
+    }
+
+    // Landscape pages are written landscape.
+    void pdfPaysage()
+    {
+        QTemporaryDir dossier;
+        Document document;
+        document.Orientation = 1;
+        document.StartDoc();
+        document.TextBox(QStringLiteral("Large"), "25cm", "1cm", "2cm", "1cm");
+        document.EndDoc();
+        const QString chemin = dossier.filePath(QStringLiteral("paysage.pdf"));
+        QVERIFY(document.ConvertDocument(chemin));
+        const LecturePdf pdf = LirePdf(chemin);
+        QCOMPARE(pdf.pages.size(), 1);
+        QVERIFY(pdf.pages[0].largeur > pdf.pages[0].hauteur);
+        QVERIFY(pdf.Mot(QStringLiteral("Large")));
+        QVERIFY(qAbs(pdf.Mot(QStringLiteral("Large"))->boite.left() - PointsDeCm(25)) < PointsDeCm(0.1));
+    }
+
+    // Line spacing widens the gap between the lines of a box; a rectangle is
+    // filled only with the solid fill style.
+    void interligneEtRemplissage()
+    {
+        QTemporaryDir dossier;
+        Document document;
+        document.StartDoc();
+        document.TextBox(QStringLiteral("Simple\r\nSuivante"), "2cm", "2cm", "8cm", "3cm");
+        document.LineSpacing = 120;
+        document.TextBox(QStringLiteral("Large\r\nEspacee"), "12cm", "2cm", "8cm", "3cm");
+        document.LineSpacing = 100;
+        document.Remplissage = StyleRemplissage::Plein;
+        document.CouleurRemplissage = QColor(173, 216, 230);
+        document.DrawRectangle("2cm", "8cm", "10cm", "10cm");
+        document.Remplissage = StyleRemplissage::Transparent;
+        document.DrawRectangle("12cm", "8cm", "20cm", "10cm");
+        document.EndDoc();
+
+        const QString chemin = dossier.filePath(QStringLiteral("interligne.pdf"));
+        QVERIFY(document.ConvertDocument(chemin));
+        const LecturePdf pdf = LirePdf(chemin);
+        const double simple = pdf.Mot(QStringLiteral("Suivante"))->boite.top() - pdf.Mot(QStringLiteral("Simple"))->boite.top();
+        const double large = pdf.Mot(QStringLiteral("Espacee"))->boite.top() - pdf.Mot(QStringLiteral("Large"))->boite.top();
+        QVERIFY(simple > 0);
+        QVERIFY(qAbs(large / simple - 1.2) < 0.01);
+
+        // 1 pixel a millimetre: the insides of both rectangles.
+        QImage image(210, 297, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter peintre(&image);
+        peintre.scale(210 / document.Pages()[0].taille.width(), 297 / document.Pages()[0].taille.height());
+        DessinerPage(peintre, document.Pages()[0]);
+        peintre.end();
+        QCOMPARE(image.pixelColor(60, 90), QColor(173, 216, 230));
+        QCOMPARE(image.pixelColor(160, 90), QColor(Qt::white));
+        QVERIFY(image.pixelColor(20, 90).lightness() < 240);   // the outline, thin
+    }
+
+    // Nothing is written for a document that has no page.
+    void documentVide()
+    {
+        QTemporaryDir dossier;
+        Document document;
+        const QString chemin = dossier.filePath(QStringLiteral("vide.pdf"));
+        QString erreur;
+        QVERIFY(!document.ConvertDocument(chemin, &erreur));
+        QVERIFY(!erreur.isEmpty());
+        QVERIFY(!QFile::exists(chemin));
+    }
+};
+
+QTEST_MAIN(TestDocument)
+#include "test_document.moc"

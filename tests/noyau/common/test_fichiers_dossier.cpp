@@ -1,0 +1,235 @@
+// The dossier's record files by number: counts, torn tails, the 16-bit
+// limit, checked writes, names in another case, and the widening of older
+// files.
+#include "DialoguesScriptes.h"
+#include "noyau/common/FichiersDossier.h"
+#include "noyau/common/FichiersDossierConversion.h"
+#include "noyau/platform/FichiersDurables.h"
+#include "OutilsEnregistrements.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace Essai;
+
+namespace {
+
+// A file of `nombre` records that costs no disk: only its length counts.
+void FichierCreux(const QString& chemin, qint64 taille)
+{
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.resize(taille));
+}
+
+} // namespace
+
+class TestFichiersDossier : public QObject {
+    Q_OBJECT
+    DossierDEssai essai;
+
+    DialoguesScriptes& Boites() { return essai.Boites(); }
+    QString Chemin(const QString& table) const { return essai.Chemin(table); }
+
+private slots:
+    void init()
+    {
+        essai.Preparer();
+    }
+    void cleanup()
+    {
+        essai.Liberer();
+    }
+
+    void longueurs_data()
+    {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("longueur");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("employeur") << 3 << 397 << "Associat.";
+        QTest::newRow("salariés") << 4 << 343 << "Personne.";
+        QTest::newRow("caisses") << 5 << 222 << "Caisses.";
+        QTest::newRow("types de lignes") << 6 << 250 << "Cotisations 2004-0-1.";
+        QTest::newRow("bulletins") << 7 << 1000 << "Bulletins 2003-0-3.";
+        QTest::newRow("lignes") << 8 << 250 << "LigneCotisations 2004-0-1.";
+        QTest::newRow("modèles") << 11 << 365 << "Modele_82.";
+        QTest::newRow("paramètres") << 2 << 0 << "";
+        QTest::newRow("9") << 9 << 0 << "";
+        QTest::newRow("10") << 10 << 0 << "";
+        QTest::newRow("temporaire") << 17 << 0 << "";
+    }
+    // Each file opens under its name, created empty when missing; any other
+    // number is only closed.
+    void longueurs()
+    {
+        QFETCH(int, numero);
+        QFETCH(int, longueur);
+        QFETCH(QString, table);
+        QCOMPARE(LongueurEnregistrement(numero), longueur);
+        QCOMPARE(NomTableFichier(numero), table);
+        QVERIFY(OuvrirFichier(numero));
+        QCOMPARE(QDir(essai.Dossier()).entryList(QDir::Files),
+                 table.isEmpty() ? QStringList() : QStringList{table + kSuffixe});
+    }
+
+    void comptes_data()
+    {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("octets");
+        QTest::addColumn<int>("nombre");
+        QTest::addColumn<int>("enTrop");
+        QTest::newRow("vide") << 5 << 0 << 0 << 0;
+        QTest::newRow("exact") << 5 << 3 * 222 << 3 << 0;
+        QTest::newRow("fin tronquée") << 5 << 2 * 222 + 100 << 2 << 100;
+        QTest::newRow("moins d'un") << 4 << 342 << 0 << 342;
+        QTest::newRow("lignes") << 8 << 7 * 250 + 249 << 7 << 249;
+    }
+    void comptes()
+    {
+        QFETCH(int, numero);
+        QFETCH(int, octets);
+        QFETCH(int, nombre);
+        QFETCH(int, enTrop);
+        Ecrire(Chemin(NomTableFichier(numero)), QByteArray(octets, 'x'));
+        QVERIFY(OuvrirFichier(numero));
+        QCOMPARE(NombreEnregistrementsDossier(numero), qint64(nombre));
+        QCOMPARE(OctetsPartielsDossier(numero), qint64(enTrop));
+        QByteArray o;
+        if (nombre == 0) {
+            Boites().AttendreMessage();
+            QVERIFY(!LireEnregistrement(numero, 1, &o));   // the torn record is never read
+        }
+    }
+
+    // An append lands at the record boundary: the torn bytes are overwritten,
+    // nothing before them moves, and the count follows.
+    void ajoutSurFinTronquee()
+    {
+        const QByteArray debut = Caisse("URSSAF") + Caisse("CAVIMAC");
+        Ecrire(Chemin("Caisses."), debut + QByteArray(100, 'Z'));
+        QVERIFY(OuvrirFichier(kFichierCaisses));
+        EnrCaisse c;
+        c.Code = "AGIRC";
+        QVERIFY(EcrireEnr(kFichierCaisses, 3, c));
+        QCOMPARE(LeDossier().NbCaisses, 3);
+        QCOMPARE(Lire(Chemin("Caisses.")), debut + c.Encoder());
+        EnrCaisse relue;
+        QVERIFY(LireEnr(kFichierCaisses, 3, &relue));
+        QCOMPARE(relue.Code, QStringLiteral("AGIRC   "));
+    }
+
+    void autreCasse()
+    {
+        Ecrire(essai.Dossier() + "/caisses.tst", Caisse("URSSAF"));
+        QVERIFY(OuvrirFichier(kFichierCaisses));
+        QCOMPARE(LeDossier().NbCaisses, 1);
+        QCOMPARE(QDir(essai.Dossier()).entryList(QDir::Files), QStringList{"caisses.tst"});
+    }
+
+    // Record 32,768 of a file counted on 16 bits is refused before anything
+    // is written; the last record that can be numbered is still rewritten.
+    void limiteDesComptes()
+    {
+        const qint64 taille = 32767LL * 343;
+        FichierCreux(Chemin("Personne."), taille);
+        QVERIFY(OuvrirFichier(kFichierPersonnes));
+        QCOMPARE(LeDossier().NbSalaries, 32767);
+        Boites().AttendreMessage();
+        QVERIFY(!EcrireEnregistrements(kFichierPersonnes, 32768, Personne("TROP")));
+        QVERIFY(Boites().Affiches.last().texte.contains("32 767"));
+        QCOMPARE(QFileInfo(Chemin("Personne.")).size(), taille);
+        QCOMPARE(LeDossier().NbSalaries, 32767);
+        QVERIFY(EcrireEnregistrements(kFichierPersonnes, 32767, Personne("DERNIER")));
+        QCOMPARE(QFileInfo(Chemin("Personne.")).size(), taille);
+    }
+
+    void fichierTropGrand()
+    {
+        FichierCreux(Chemin("Modele_82."), 32768LL * 365);
+        Boites().AttendreMessage();
+        QVERIFY(!OuvrirFichier(kFichierModeles));
+        QCOMPARE(LeDossier().NbModeles, 0);
+        QVERIFY(!LeDossier().Fichiers[kFichierModeles].EstOuvert());
+        // The payslip lines are counted on 32 bits.
+        FichierCreux(Chemin("LigneCotisations 2004-0-1."), 40000LL * 250);
+        QVERIFY(OuvrirFichier(kFichierLignesCotisations));
+        QCOMPARE(LeDossier().NbLignesCotisations, 40000);
+    }
+
+    void ecrituresRefusees()
+    {
+        Ecrire(Chemin("Caisses."), Caisse("URSSAF"));
+        QVERIFY(OuvrirFichier(kFichierCaisses));
+        // Beyond the end: a hole would hold no record.
+        Boites().AttendreMessage();
+        QVERIFY(!EcrireEnregistrements(kFichierCaisses, 3, Caisse("TROU")));
+        // A write that does not happen is reported, and the file keeps what it held.
+        InjectionPannes::ArreterApres(0);
+        Boites().AttendreMessage();
+        QVERIFY(!EcrireEnregistrements(kFichierCaisses, 2, Caisse("AGIRC")));
+        QCOMPARE(Lire(Chemin("Caisses.")), Caisse("URSSAF"));
+        QCOMPARE(LeDossier().NbCaisses, 1);
+    }
+
+    // Older templates: 25 line codes become 40, the 120 new bytes blank.
+    void conversion()
+    {
+        QByteArray ancien;
+        for (int i = 0; i < 3; ++i)
+            ancien += QByteArray(245, static_cast<char>('a' + i));
+        Ecrire(Chemin("Modeles 2004-0-1."), ancien + QByteArray(17, '!'));
+        QVERIFY(ConvertirFichierEnregistrements(Chemin("Modeles 2004-0-1."), 245, Chemin("Modele_82."), 365, 246, 32));
+        QByteArray attendu;
+        for (int i = 0; i < 3; ++i)
+            attendu += QByteArray(245, static_cast<char>('a' + i)) + QByteArray(120, ' ');
+        QCOMPARE(Lire(Chemin("Modele_82.")), attendu);
+        QVERIFY(!QFile::exists(Chemin("Modeles 2004-0-1.")));
+
+        // Inserted inside the record, with another fill character.
+        Ecrire(Chemin("A."), "ABCDabcd");
+        QVERIFY(ConvertirFichierEnregistrements(Chemin("A."), 4, Chemin("B."), 6, 2, '*'));
+        QCOMPARE(Lire(Chemin("B.")), QByteArray("A**BCDa**bcd"));
+
+        // A new file that already holds a record is left alone, and so is the old one.
+        Ecrire(Chemin("A."), "WXYZ");
+        QVERIFY(ConvertirFichierEnregistrements(Chemin("A."), 4, Chemin("B."), 6, 2, '*'));
+        QCOMPARE(Lire(Chemin("B.")), QByteArray("A**BCDa**bcd"));
+        QCOMPARE(Lire(Chemin("A.")), QByteArray("WXYZ"));
+        // No old file: nothing to do.
+        QVERIFY(ConvertirFichierEnregistrements(Chemin("C."), 4, Chemin("D."), 6, 2, '*'));
+        QVERIFY(!QFile::exists(Chemin("D.")));
+    }
+
+    // Stopped after any write, a conversion leaves no partial new file, and
+    // the next one converts from the old file intact.
+    void conversionInterrompue()
+    {
+        QByteArray ancien;
+        for (int i = 0; i < 10000; ++i)
+            ancien += QByteArray(245, static_cast<char>('A' + i % 26));
+        QByteArray attendu;
+        for (int i = 0; i < 10000; ++i)
+            attendu += QByteArray(245, static_cast<char>('A' + i % 26)) + QByteArray(120, ' ');
+        for (int k = 0;; ++k) {
+            Ecrire(Chemin("Modeles 2004-0-1."), ancien);
+            QFile::remove(Chemin("Modele_82."));
+            InjectionPannes::ArreterApres(k);
+            const bool fini = ConvertirFichierEnregistrements(Chemin("Modeles 2004-0-1."), 245, Chemin("Modele_82."),
+                                                              365, 246, 32);
+            InjectionPannes::Desactiver();
+            if (fini) {
+                QVERIFY2(k >= 2, "several blocks and a rename are written");
+                QCOMPARE(Lire(Chemin("Modele_82.")), attendu);
+                break;
+            }
+            QVERIFY2(!QFile::exists(Chemin("Modele_82.")), qPrintable(QString::number(k)));
+            QCOMPARE(Lire(Chemin("Modeles 2004-0-1.")), ancien);
+            QVERIFY(ConvertirFichierEnregistrements(Chemin("Modeles 2004-0-1."), 245, Chemin("Modele_82."), 365, 246, 32));
+            QCOMPARE(Lire(Chemin("Modele_82.")), attendu);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFichiersDossier)
+#include "test_fichiers_dossier.moc"

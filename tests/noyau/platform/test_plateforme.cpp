@@ -1,0 +1,184 @@
+// The platform stand-ins: code page, numbers and dates as the program writes
+// them, paths, and whole-file replacement with fault injection.
+#include "noyau/platform/Chemins.h"
+#include "noyau/platform/FichiersDurables.h"
+#include "noyau/platform/Nombres.h"
+#include "noyau/platform/Texte1252.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPlateforme : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+
+    void codePage_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<QString>("relu");
+        QTest::newRow("ascii") << "Noel 2026" << QByteArray("Noel 2026") << "Noel 2026";
+        QTest::newRow("accents et euro") << QString::fromUtf8("Noël €") << QByteArray("No\xEBl \x80") << QString::fromUtf8("Noël €");
+        QTest::newRow("oe et tiret long") << QString::fromUtf8("œuvre — Ÿ") << QByteArray("\x9Cuvre \x97 \x9F")
+                                          << QString::fromUtf8("œuvre — Ÿ");
+        QTest::newRow("hors page") << QString::fromUtf8("a→b 😀") << QByteArray("a?b ?") << "a?b ?";
+        QTest::newRow("espace insecable") << QString::fromUtf8("1\u00A0000") << QByteArray("1\xA0" "000")
+                                          << QString::fromUtf8("1\u00A0000");
+    }
+    void codePage()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QByteArray, octets);
+        QFETCH(QString, relu);
+        QCOMPARE(VersWindows1252(texte), octets);
+        QCOMPARE(DepuisWindows1252(octets), relu);
+    }
+
+    void codePageGardeChaqueOctet()
+    {
+        QByteArray tous;
+        for (int i = 0; i < 256; ++i)
+            tous.append(static_cast<char>(i));
+        QCOMPARE(VersWindows1252(DepuisWindows1252(tous)), tous);
+    }
+
+    void formats_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("valeur");
+        QTest::addColumn<QString>("motif");
+        QTest::addColumn<QString>("attendu");
+        const QString nbsp = QString(QChar(0x00A0));
+        QTest::newRow("deux decimales") << "fr_FR" << 1234.5 << "0.00" << "1234,50";
+        QTest::newRow("demi decimal") << "fr_FR" << 2.675 << "0.00" << "2,68";
+        QTest::newRow("demi negatif") << "fr_FR" << -2.675 << "0.00" << "-2,68";
+        QTest::newRow("un centieme") << "fr_FR" << 1.005 << "0.00" << "1,01";
+        QTest::newRow("zero negatif") << "fr_FR" << -0.004 << "0.00" << "0,00";
+        QTest::newRow("milliers") << "fr_FR" << 1234567.891 << "#,##0.00" << "1" + nbsp + "234" + nbsp + "567,89";
+        QTest::newRow("milliers petit") << "fr_FR" << 999.995 << "#,##0.00" << "1" + nbsp + "000,00";
+        QTest::newRow("taux") << "fr_FR" << 6.9 << "##0.000" << "6,900";
+        QTest::newRow("pourcentage") << "fr_FR" << 0.125 << "#0%" << "13%";
+        QTest::newRow("entier") << "fr_FR" << 207.0 << "##0" << "207";
+        QTest::newRow("annee") << "fr_FR" << 2026.0 << "####" << "2026";
+        QTest::newRow("deux chiffres") << "fr_FR" << 5.0 << "00" << "05";
+        QTest::newRow("anglais") << "en_US" << 1234.5 << "#,##0.00" << "1,234.50";
+        QTest::newRow("anglais point") << "en_US" << 0.3194 << "0.0000" << "0.3194";
+    }
+    void formats()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, valeur);
+        QFETCH(QString, motif);
+        QFETCH(QString, attendu);
+        QLocale::setDefault(QLocale(locale));
+        QCOMPARE(FormaterNombre(valeur, motif), attendu);
+    }
+
+    void arrondi()
+    {
+        QCOMPARE(ArrondirDecimal(2.675, 2), 2.68);
+        QCOMPARE(ArrondirDecimal(-2.675, 2), -2.68);
+        QCOMPARE(ArrondirDecimal(0.3194, 3), 0.319);
+        QCOMPARE(ArrondirDecimal(1234.5, 0), 1235.0);
+        QCOMPARE(ArrondirDecimal(-0.0004, 3), 0.0);
+    }
+
+    void lecture_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("valeur");
+        QTest::newRow("virgule") << "9,61" << true << 9.61;
+        QTest::newRow("point") << "9.61" << true << 9.61;
+        QTest::newRow("milliers fr") << QString::fromUtf8("1\u00A0234,50") << true << 1234.5;
+        QTest::newRow("milliers fins") << QString::fromUtf8("1\u202F234,50") << true << 1234.5;
+        QTest::newRow("milliers en") << "1,234.50" << true << 1234.5;
+        QTest::newRow("negatif") << "-12,5" << true << -12.5;
+        QTest::newRow("plus") << "+3" << true << 3.0;
+        QTest::newRow("sans entier") << ",5" << true << 0.5;
+        QTest::newRow("vide") << "" << false << 0.0;
+        QTest::newRow("lettres") << "12a" << false << 0.0;
+        QTest::newRow("deux decimales") << "1,2,3.4.5" << false << 0.0;
+    }
+    void lecture()
+    {
+        QFETCH(QString, texte);
+        QFETCH(bool, ok);
+        QFETCH(double, valeur);
+        double v = 0;
+        QCOMPARE(LireNombre(texte, &v), ok);
+        if (ok)
+            QCOMPARE(v, valeur);
+        // What the formatter writes, the parser reads back.
+        QVERIFY(LireNombre(FormaterNombre(-1234567.25, "#,##0.00"), &v));
+        QCOMPARE(v, -1234567.25);
+    }
+
+    void dates()
+    {
+        QCOMPARE(FormaterDate(QDate(2026, 3, 7)), QString("07/03/2026"));
+        QCOMPARE(LireDate("7/3/2026"), QDate(2026, 3, 7));
+        QVERIFY(!LireDate("31/02/2026").isValid());
+        QVERIFY(!LireDate("2026-03-07").isValid());
+        const QDateTime midi(QDate(2026, 12, 12), QTime(12, 0));
+        QCOMPARE(VersDateOle(midi), 46368.5);
+        QCOMPARE(DepuisDateOle(46368.5), midi);
+        QCOMPARE(DepuisDateOle(0.0), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+        QCOMPARE(DepuisDateOle(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
+    }
+
+    void chemins()
+    {
+        QTemporaryDir racine;
+        qputenv("MIRTO_DUVU_RACINE", (racine.path() + "//").toUtf8());
+        QCOMPARE(RacineProgramme(), racine.path() + "/");
+        qputenv("MIRTO_DUVU_DOCUMENTS", (racine.path() + "/Documents/").toUtf8());
+        QCOMPARE(DossierDocumentsUtilisateur(), racine.path() + "/Documents");
+        qunsetenv("MIRTO_DUVU_RACINE");
+        qunsetenv("MIRTO_DUVU_DOCUMENTS");
+        QVERIFY(RacineProgramme().endsWith("/mirto-duvu/"));
+
+        QFile f(racine.filePath("Cotisations 2004-0-1.abc"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QCOMPARE(ResoudreCasse(racine.filePath("COTISATIONS 2004-0-1.ABC")), f.fileName());
+        QCOMPARE(ResoudreCasse(racine.filePath("Absent.ABC")), racine.filePath("Absent.ABC"));
+    }
+
+    void remplacementDurable()
+    {
+        QTemporaryDir dossier;
+        const QString cible = dossier.filePath("Caisses.ABC");
+        QVERIFY(RemplacerFichier(cible, "ancien"));
+        QVERIFY(RemplacerFichier(cible, "nouveau contenu"));
+        QFile f(cible);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("nouveau contenu"));
+        f.close();
+        QCOMPARE(QDir(dossier.path()).entryList(QDir::Files), QStringList{"Caisses.ABC"});
+
+        // Stopped before the rename: the old file is whole, the new one lies beside it.
+        for (int k = 0; k < 2; ++k) {
+            InjectionPannes::ArreterApres(k);
+            QVERIFY(!RemplacerFichier(cible, "jamais"));
+            InjectionPannes::Desactiver();
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("nouveau contenu"));
+            f.close();
+        }
+
+        // A copy whose source is missing leaves the target as it was.
+        QVERIFY(!CopierFichierDurable(dossier.filePath("absent"), cible));
+        QVERIFY(CopierFichierDurable(cible, dossier.filePath("copie")));
+        QFile c(dossier.filePath("copie"));
+        QVERIFY(c.open(QIODevice::ReadOnly));
+        QCOMPARE(c.readAll(), QByteArray("nouveau contenu"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlateforme)
+#include "test_plateforme.moc"

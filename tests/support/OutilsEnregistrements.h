@@ -1,0 +1,123 @@
+// Small dossiers for the record-file tests: a temporary folder standing as
+// the open dossier, raw files, and records built with only the fields that
+// matter to a case.
+#pragma once
+#include "noyau/common/EnrCaisse.h"
+#include "noyau/common/EnrCotisation.h"
+#include "noyau/common/EnrModele.h"
+#include "noyau/common/EnrPersonne.h"
+#include "noyau/common/Etat.h"
+#include "noyau/common/EtatDossier.h"
+#include "noyau/common/EnrBulletin.h"
+
+#include "DialoguesScriptes.h"
+#include "noyau/platform/FichiersDurables.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace Essai {
+
+constexpr char kSuffixe[] = "TST";
+
+inline void OuvrirDossier(const QString& dossier)
+{
+    ReinitialiserEtat();
+    LeDossier().CheminDossier = dossier + '/';
+    LeDossier().SuffixeDossier = QString::fromLatin1(kSuffixe);
+}
+
+inline QString Chemin(const QString& dossier, const QString& table)
+{
+    return dossier + '/' + table + QString::fromLatin1(kSuffixe);
+}
+
+// A temporary folder opened as the dossier "TST", with a dialogs script that
+// fails the test on any box it was not told to expect.
+class DossierDEssai {
+public:
+    void Preparer()
+    {
+        dossier_ = std::make_unique<QTemporaryDir>();
+        OuvrirDossier(dossier_->path());
+        script_ = std::make_unique<ScriptDialogues>();
+    }
+    void Liberer()
+    {
+        InjectionPannes::Desactiver();
+        script_.reset();
+        ReinitialiserEtat();
+        dossier_.reset();
+    }
+    QString Dossier() const { return dossier_->path(); }
+    QString Chemin(const QString& table) const { return Essai::Chemin(dossier_->path(), table); }
+    DialoguesScriptes& Boites() { return **script_; }
+    // For a test that installs dialogs of its own.
+    void SansScript() { script_.reset(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> dossier_;
+    std::unique_ptr<ScriptDialogues> script_;
+};
+
+inline void Ecrire(const QString& chemin, const QByteArray& octets)
+{
+    QFile f(chemin);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(chemin));
+    QCOMPARE(f.write(octets), octets.size());
+}
+
+inline QByteArray Lire(const QString& chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<absent>");
+    return f.readAll();
+}
+
+inline QByteArray Caisse(const QString& code)
+{
+    EnrCaisse e;
+    e.Code = code;
+    return e.Encoder();
+}
+
+inline QByteArray Personne(const QString& code, const QString& sortie = QString())
+{
+    EnrPersonne e;
+    e.CodeSalarie = code;
+    e.Date_sortie = sortie;
+    return e.Encoder();
+}
+
+inline QByteArray Ligne(const QString& code, double montant = 0)
+{
+    EnrCotisation e;
+    e.Code = code;
+    e.MontantSalarial = montant;
+    return e.Encoder();
+}
+
+inline QByteArray Modele(const QString& code)
+{
+    EnrModele e;
+    e.Code = code;
+    return e.Encoder();
+}
+
+inline QByteArray Bulletin(qint16 salarie, const QString& periode, double imposable, qint32 premiere = 1,
+                           qint32 derniere = 0)
+{
+    EnrBulletin e;
+    e.NumeroSalarie = salarie;
+    e.Periode = periode;
+    e.Totaux[4] = imposable;
+    e.Totaux[5] = -1;   // never the right cumul
+    e.PremiereLigne = premiere;
+    e.DerniereLigne = derniere;
+    return e.Encoder();
+}
+
+} // namespace Essai
