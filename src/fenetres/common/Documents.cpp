@@ -92,11 +92,13 @@ void EnregistrerPdf(Document& document, const QString& nom)
 
     QString erreur;
     if (!document.ConvertDocument(chemin, &erreur)) {
-        LesDialogues().Message(LaSession().TitreApplication, LireMessage(500, QDir::toNativeSeparators(chemin), erreur),
+        LesDialogues().Message(LaSession().TitreApplication,
+                               LireMessage(TextesDocuments::PdfImpossible, QDir::toNativeSeparators(chemin), erreur),
                                IconeMessage::Exclamation);
         return;
     }
-    if (LesDialogues().Question(LaSession().TitreApplication, LireMessage(198, QDir::toNativeSeparators(chemin)),
+    if (LesDialogues().Question(LaSession().TitreApplication,
+                                LireMessage(TextesDocuments::PdfEnregistre, QDir::toNativeSeparators(chemin)),
                                 IconeMessage::Question, true))
         LeShell().RevelerFichier(chemin);
 }

@@ -23,3 +23,9 @@ void ImprimerEnTeteAssociation(Document& document);
 // A cancelled dialog ends quietly; a file that could not be written is
 // reported and any older file of that name is left as it was.
 void EnregistrerPdf(Document& document, const QString& nom);
+
+// Texts of the catalogue that the PDF export shows.
+namespace TextesDocuments {
+constexpr int PdfEnregistre = 198;   // p1 file; asks whether to show it in its folder
+constexpr int PdfImpossible = 500;   // p1 file, p2 cause
+}

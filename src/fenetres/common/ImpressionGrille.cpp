@@ -6,17 +6,12 @@
 #include "fenetres/common/PrintPreviewMDI.h"
 #include "fenetres/platform/Document.h"
 #include "fenetres/platform/Grille.h"
+#include "fenetres/platform/Sablier.h"
 
 #include <QApplication>
 #include <QClipboard>
 
 namespace {
-class Sablier {
-public:
-    Sablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sablier() { QApplication::restoreOverrideCursor(); }
-};
-
 AlignementTexte AlignementImprime(Qt::Alignment alignement)
 {
     if (alignement & Qt::AlignHCenter)
@@ -67,7 +62,6 @@ void ImprimerGrille(Grille& grille, int nbColonnes, const QString& titre, bool i
     PrintPreviewMDI& apercu = PrintPreviewMDI::Instance();
     Document& document = *apercu.VSPrinter1;
     PreparerDocument(document, QStringLiteral("2cm"), 0, mise.portrait);
-    document.StartDoc();
     document.StartTable();
     const QString police = LesParametres().PoliceImpression;
     document.PoliceEnTetePied.Nom = police;
