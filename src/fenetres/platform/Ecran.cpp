@@ -5,10 +5,21 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace {
+double DpiOuDefaut(int dpi)
+{
+    return dpi > 0 ? dpi : 96.0;
+}
+}
+
 double DpiLogique(const QWidget* fenetre)
 {
-    const int dpi = fenetre->logicalDpiX();
-    return dpi > 0 ? dpi : 96.0;
+    return DpiOuDefaut(fenetre->logicalDpiX());
+}
+
+double DpiLogiqueVertical(const QWidget* fenetre)
+{
+    return DpiOuDefaut(fenetre->logicalDpiY());
 }
 
 QSize TailleEcranPixels(const QWidget* fenetre)

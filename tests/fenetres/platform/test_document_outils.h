@@ -3,7 +3,8 @@
 // with their boxes (through poppler's pdftotext: what a reader of the file
 // finds where), a text looked up in a page's display list, and a main
 // window's area for the child windows.
-#include "fenetres/platform/Document.h"
+#include "fenetres/platform/DocumentImprimable.h"
+#include "fenetres/platform/DocumentRendu.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 
 #include <QFile>

@@ -1,6 +1,7 @@
-#include "fenetres/platform/DocumentApercu.h"
+#include "fenetres/platform/ApercuDocument.h"
 
-#include "fenetres/platform/Document.h"
+#include "fenetres/platform/Ecran.h"
+#include "noyau/platform/Document.h"
 #include "fenetres/platform/DocumentRendu.h"
 #include "fenetres/platform/GrilleClavier.h"
 #include "noyau/platform/Unites.h"
@@ -87,7 +88,7 @@ void ApercuDocument::paintEvent(QPaintEvent*)
 
 void ApercuDocument::mousePressEvent(QMouseEvent* evenement)
 {
-    const double tpp = kTwipsParPouce / logicalDpiX();
+    const double tpp = kTwipsParPouce / DpiLogique(this);
     const QPointF p = viewport()->mapTo(this, evenement->position().toPoint());
     emit MouseDown(CodeBouton(evenement->button()), EtatMajuscules(evenement->modifiers()), p.x() * tpp,
                    p.y() * tpp);
