@@ -96,13 +96,7 @@ void ApercuDocument::mousePressEvent(QMouseEvent* evenement)
 
 void ApercuDocument::keyPressEvent(QKeyEvent* evenement)
 {
-    int code = CodeTouche(evenement->key());
-    if (code != 0) {
-        emit KeyDown(code, EtatMajuscules(evenement->modifiers()));
-        if (code == 0) {
-            evenement->accept();
-            return;
-        }
-    }
+    if (ToucheAvalee(*evenement, [this](int& code, int majuscules) { emit KeyDown(code, majuscules); }))
+        return;
     QAbstractScrollArea::keyPressEvent(evenement);
 }

@@ -601,14 +601,8 @@ QPointF Grille::EnTwips(const QPoint& pixels) const
 
 void Grille::keyPressEvent(QKeyEvent* evenement)
 {
-    int code = CodeTouche(evenement->key());
-    if (code != 0) {
-        emit KeyDown(code, EtatMajuscules(evenement->modifiers()));
-        if (code == 0) {
-            evenement->accept();
-            return;
-        }
-    }
+    if (ToucheAvalee(*evenement, [this](int& code, int majuscules) { emit KeyDown(code, majuscules); }))
+        return;
     int caractere = CodeCaractere(*evenement);
     if (caractere != 0) {
         emit KeyPress(caractere);

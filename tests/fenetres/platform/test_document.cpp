@@ -10,16 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-QVector<QStringList> Corps(int lignes)
-{
-    QVector<QStringList> corps;
-    for (int i = 1; i <= lignes; ++i)
-        corps.append({QStringLiteral("L%1").arg(i), QStringLiteral("Texte %1").arg(i)});
-    return corps;
-}
-}
-
 class TestDocument : public QObject {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 // The display list of printed documents, without a screen: lengths, pages
 // and footers, tables that run over a page, rows fitted to the measured text.
+#include "OutilsListeAffichage.h"
 #include "noyau/platform/Document.h"
 
 #include <QRegularExpression>
@@ -16,33 +17,6 @@ public:
         return 100.0 * interligne / 100.0 * (texte.count(QLatin1Char('\n')) + 1);
     }
 };
-
-// The texts of a page's display list, in order.
-QStringList Textes(const PageDocument& page)
-{
-    QStringList textes;
-    for (const ElementPage& element : page.elements)
-        if (element.genre == ElementPage::Genre::Texte)
-            textes.append(element.texte);
-    return textes;
-}
-
-// The first text element of `page` that holds exactly `texte`, or null.
-const ElementPage* Texte(const PageDocument& page, const QString& texte)
-{
-    for (const ElementPage& element : page.elements)
-        if (element.genre == ElementPage::Genre::Texte && element.texte == texte)
-            return &element;
-    return nullptr;
-}
-
-QVector<QStringList> Corps(int lignes)
-{
-    QVector<QStringList> corps;
-    for (int i = 1; i <= lignes; ++i)
-        corps.append({QStringLiteral("L%1").arg(i), QStringLiteral("Texte %1").arg(i)});
-    return corps;
-}
 }
 
 class TestListeAffichage : public QObject {
