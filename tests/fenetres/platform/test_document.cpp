@@ -50,6 +50,13 @@ private slots:
         QVERIFY(net);
         QVERIFY(qAbs(net->decoupe.width() - LongueurEnTwips("3.2cm")) < 1);
         QVERIFY(qAbs(net->decoupe.height() - LongueurEnTwips("1cm")) < 1);
+        // The QColor given to the cells is the fill of the list.
+        CouleurDocument fond;
+        for (const ElementPage& element : document.Pages()[0].elements)
+            if (element.genre == ElementPage::Genre::Rectangle && element.fond.isValid()
+                && element.zone.contains(net->zone.center()))
+                fond = element.fond;
+        QCOMPARE(fond, CouleurDocument(250, 249, 212));
     }
 
     // A table that has no room left for its heading and first row starts on
