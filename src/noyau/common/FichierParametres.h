@@ -1,10 +1,11 @@
 #pragma once
 // The settings file "VADAVIRI.INI": fourteen lines of Windows-1252 text,
 // CR LF, read once at start-up and written back at start-up and at exit.
-//  1 print font            6 access password (upper case)    10 window state (0 normal, 2 maximised)
-//  2 last dossier suffix   7 display options (2 characters)  11-14 left, top, width, height (twips)
-//  3-5 currency labels     8 dossiers folder
-//      (3 characters each) 9 documents root
+// Lines: 1 printing font, 2 last dossier's suffix, 3 to 5 the currency
+// labels (3 characters each), 6 access password (upper case), 7 display
+// options (2 characters), 8 dossiers folder, 9 documents root, 10 main
+// window state (0 normal, 2 maximised), 11 to 14 its left, top, width and
+// height in twips.
 #include <QString>
 
 inline constexpr char kNomParametres[] = "VADAVIRI.INI";
