@@ -348,6 +348,9 @@ private slots:
                                  << std::optional<double>(37.5) << std::optional<double>(0);
         QTest::newRow("réouverture plafonnée") << false << std::optional<double>(37.5) << std::optional<double>(0)
                                                << std::optional<double>(30) << std::optional<double>(7.5);
+        // Exactly the days kept: the remainder keeps them all.
+        QTest::newRow("réouverture au plafond") << false << std::optional<double>(30) << std::optional<double>(5)
+                                                << std::optional<double>(30) << std::optional<double>(5);
         QTest::newRow("réouverture sous le plafond") << false << std::optional<double>(12.5)
                                                      << std::optional<double>(7.5) << std::optional<double>(0)
                                                      << std::optional<double>(20);
