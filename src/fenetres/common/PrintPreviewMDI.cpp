@@ -2,6 +2,7 @@
 
 #include "fenetres/platform/Ecran.h"
 #include "fenetres/common/Documents.h"
+#include "noyau/common/CodesClavier.h"
 #include "noyau/common/Etat.h"
 #include "fenetres/common/FrmImages.h"
 #include "fenetres/common/PlacementFenetres.h"
@@ -130,18 +131,18 @@ void PrintPreviewMDI::VSPrinter1_PageStart()
 
 void PrintPreviewMDI::VSPrinter1_KeyDown(int& code, int)
 {
-    if (code == 13)
+    if (code == CodesTouche::Entree)
         Imprimer(true);
 }
 
 void PrintPreviewMDI::VSPrinter1_MouseDown(int bouton, int, double, double)
 {
-    if (bouton != 2)
+    if (bouton != BoutonsSouris::Droit)
         return;
     const QString code = AfficherMenuSurgissant(FrmImages::Instance().Mnu_ExportPDF);
-    if (code == QLatin1String("<P>"))
+    if (code == CodesAction::ExporterPdf)
         EnregistrerPdf(*VSPrinter1, windowTitle());
-    else if (code == QLatin1String("<I>"))
+    else if (code == CodesAction::InsererOuImprimer)
         Imprimer(!VSPrinter1->ImprimanteConfiguree());
     LaSession().CodeActionMenu.clear();
 }

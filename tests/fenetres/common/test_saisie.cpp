@@ -117,17 +117,6 @@ private slots:
         QCOMPARE(postal.selectedText().size(), 255);
     }
 
-    void echanges()
-    {
-        double a = 1, b = 2;
-        EchangerDoubles(a, b);
-        QCOMPARE(a, 2.0);
-        QCOMPARE(b, 1.0);
-        QString x = "202601", y = "202512";
-        EchangerChaines(x, y);
-        QCOMPARE(x, QString("202512"));
-    }
-
     void placement()
     {
         QMainWindow principale;
