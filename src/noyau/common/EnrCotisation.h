@@ -37,6 +37,20 @@ struct EnrCotisation : EnregistrementFixe<EnrCotisation, 250> {
     EnrCotisation();   // a record never written: NUL texts, zeros
     QByteArray Encoder() const;
 
+    // Where the fields that whole-file passes read lie, for work on raw records.
+    static constexpr int PositionCode = 0;
+    static constexpr int PositionLibelle = 8;
+    static constexpr int PositionCaisse = 48;
+    static constexpr int PositionTypeCalcul = 50;
+    static constexpr int PositionBaseCotisation = 52;
+    static constexpr int PositionMontantBase = 56;
+    static constexpr int PositionTauxSalarial = 64;
+    static constexpr int PositionTauxPatronal = 72;
+    static constexpr int PositionMontantSalarial = 104;
+    static constexpr int PositionMontantPatronal = 112;
+    static constexpr int LongueurCode = 8;
+    static constexpr int LongueurLibelle = 40;
+
     // Where the one-character flags lie, for work on raw records.
     static constexpr int PositionPartPatronaleBaseCSG = 222;
     static constexpr int PositionRegularisation = 223;
