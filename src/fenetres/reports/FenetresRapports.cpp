@@ -1,0 +1,42 @@
+#include "fenetres/reports/FenetresRapports.h"
+
+#include "fenetres/platform/FenetrePrincipale.h"
+#include "fenetres/platform/Modal.h"
+#include "fenetres/reports/Exportation.h"
+#include "fenetres/reports/ListeBulletins.h"
+#include "fenetres/reports/Recapitulatif1.h"
+#include "fenetres/platform/Grille.h"
+
+#include <QMainWindow>
+
+void OuvrirListeBulletins()
+{
+    ListeBulletins::Instance().Afficher();
+}
+
+void ViderListeBulletins()
+{
+    if (ListeBulletins::EstCharge())
+        ListeBulletins::Instance().ListBulletins->Clear();
+}
+
+void FermerListeBulletins()
+{
+    ListeBulletins::Decharger();
+}
+
+void OuvrirRecapitulatif()
+{
+    Recapitulatif1::Instance().Afficher();
+}
+
+void FermerRecapitulatif()
+{
+    Recapitulatif1::Decharger();
+}
+
+void OuvrirExportation()
+{
+    Exportation dialogue(FenetrePrincipale());
+    ExecuterModal(dialogue);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The neighbours of the report windows that live in other parts of the
+// program: the payslip window that the payslip list hands a payslip to, the
+// line-type chooser of the summary, and the printed payslip. Each installs
+// itself here when it is built; until then the call does nothing (the
+// chooser answers as if cancelled).
+#include <QString>
+#include <QVector>
+#include <functional>
+
+// The payslip window: ActionImportee ("<M>" or "<S>") then
+// NumeroBulletinImporte are set, and the window is brought to the front.
+using OuvertureBulletinListe = std::function<void(const QString& actionImportee, int numeroBulletin)>;
+OuvertureBulletinListe InstallerOuvertureBulletinListe(OuvertureBulletinListe ouverture);
+void OuvrirBulletinDepuisListe(const QString& actionImportee, int numeroBulletin);
+
+// The line-type chooser, run modally with `code` preselected and no editing:
+// the chosen code, "" when nothing was chosen.
+using ChoixCotisationRecapitulatif = std::function<QString(const QString& code)>;
+ChoixCotisationRecapitulatif InstallerChoixCotisation(ChoixCotisationRecapitulatif choix);
+QString ChoisirCotisation(const QString& code);
+
+// The payslips by number, each on its own page of one document, shown in the
+// print preview captioned `titre`.
+using ImpressionBulletins = std::function<void(const QVector<int>& numeros, const QString& titre)>;
+ImpressionBulletins InstallerImpressionBulletins(ImpressionBulletins impression);
+void ImprimerBulletins(const QVector<int>& numeros, const QString& titre);
