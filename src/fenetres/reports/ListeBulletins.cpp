@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -75,15 +76,16 @@ ListeBulletins::ListeBulletins()
     setWindowTitle(QStringLiteral("Liste des bulletins de rémunération"));
 
     Frame1 = new QFrame(this);
-    auto* selection = new QHBoxLayout(Frame1);
+    auto* selection = new QGridLayout(Frame1);
     const char* libelles[2] = {"A partir de", "jusque"};
     for (int i = 0; i < 2; ++i) {
         Label1[i] = new QLabel(QString::fromUtf8(libelles[i]), Frame1);
         MoisFeuille[i] = new QComboBox(Frame1);
+        MoisFeuille[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         AnneeFeuille[i] = new QComboBox(Frame1);
-        selection->addWidget(Label1[i]);
-        selection->addWidget(MoisFeuille[i]);
-        selection->addWidget(AnneeFeuille[i]);
+        selection->addWidget(Label1[i], 0, 3 * i);
+        selection->addWidget(MoisFeuille[i], 0, 3 * i + 1);
+        selection->addWidget(AnneeFeuille[i], 0, 3 * i + 2);
         connect(MoisFeuille[i], qOverload<int>(&QComboBox::activated), this, &ListeBulletins::Periode_Click);
         connect(AnneeFeuille[i], qOverload<int>(&QComboBox::activated), this, &ListeBulletins::Periode_Click);
     }
@@ -91,11 +93,13 @@ ListeBulletins::ListeBulletins()
     CodeSalarie->setObjectName(QStringLiteral("CodeSalarie"));
     CodeSalarie->setEditable(true);
     CodeSalarie->setInsertPolicy(QComboBox::NoInsert);
+    CodeSalarie->setMinimumContentsLength(8);
     NomSalarie = new QLabel(Frame1);
     NomSalarie->setObjectName(QStringLiteral("NomSalarie"));
-    NomSalarie->setMinimumWidth(220);
-    selection->addWidget(CodeSalarie);
-    selection->addWidget(NomSalarie, 1);
+    selection->addWidget(new QLabel(QStringLiteral("Salarié"), Frame1), 1, 0);
+    selection->addWidget(CodeSalarie, 1, 1, 1, 2);
+    selection->addWidget(NomSalarie, 1, 3, 1, 3);
+    selection->setColumnStretch(6, 1);
     connect(CodeSalarie, &QComboBox::currentTextChanged, this, &ListeBulletins::CodeSalarie_Change);
 
     FrameCommandes = new QFrame(this);
@@ -166,6 +170,7 @@ void ListeBulletins::Form_Load()
     PositionnerPeriodeCourante();
     Cmd_imprimer->setEnabled(false);
     AjusterFeuille(this, 12900, true);
+    AjusterColonnes();
 }
 
 void ListeBulletins::PositionnerPeriodeCourante()
@@ -334,14 +339,20 @@ void ListeBulletins::keyPressEvent(QKeyEvent* evenement)
 void ListeBulletins::resizeEvent(QResizeEvent* evenement)
 {
     QWidget::resizeEvent(evenement);
-    const double echelle = std::max(1.0, LargeurTwips(this) / 9990.0);
+    AjusterColonnes();
+}
+
+void ListeBulletins::AjusterColonnes()
+{
+    // The grid takes the window's inner width.
     Grille& g = *ListBulletins;
+    const double largeur = width() * g.TwipsParPixelX();
+    const double echelle = std::max(1.0, largeur / 9990.0);
     g.SetColumnWidth(1, 1000 * echelle);
     g.SetColumnWidth(3, 1500 * echelle);
     g.SetColumnWidth(4, 1500 * echelle);
     g.SetColumnWidth(5, 700 * echelle);
     for (int j = 6; j <= 8; ++j)
         g.SetColumnWidth(j, 1100 * echelle);
-    const double largeur = g.viewport()->width() * g.TwipsParPixelX();
     g.SetColumnWidth(2, std::max(600.0, largeur - 350 - 8000 * echelle));
 }

@@ -61,6 +61,7 @@ private:
     ListeBulletins();
     QVector<int> BulletinsSelectionnes() const;
     int BulletinCourant() const;
+    void AjusterColonnes();
     void OuvrirBulletin(const QString& action, int numero);
 
     QPointer<QMdiSubWindow> sousFenetre_;

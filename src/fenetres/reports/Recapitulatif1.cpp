@@ -248,6 +248,7 @@ void Recapitulatif1::Form_Load()
     InterroCotisation->setIcon(QIcon(images.IconeChercher));
     Apercu->setToolTip(QStringLiteral("Clic droit pour exporter au format PDF."));
     BasculerAffichage(false, true);
+    AjusterColonnes();
 }
 
 void Recapitulatif1::PositionnerPeriodeCourante()
@@ -479,11 +480,17 @@ void Recapitulatif1::keyPressEvent(QKeyEvent* evenement)
 void Recapitulatif1::resizeEvent(QResizeEvent* evenement)
 {
     QWidget::resizeEvent(evenement);
-    const double r = std::clamp(LargeurTwips(this) / 9990.0, 1.0, 1.2);
-    const double largeurGrille = ListCotisations->viewport()->width() * ListCotisations->TwipsParPixelX();
-    const double general[8] = {1000, largeurGrille - 1300 - 5700 * r, 1000 * r, 800 * r,
+    AjusterColonnes();
+}
+
+void Recapitulatif1::AjusterColonnes()
+{
+    // The grids take the window's inner width.
+    const double largeur = width() * ListCotisations->TwipsParPixelX();
+    const double r = std::clamp(largeur / 9990.0, 1.0, 1.2);
+    const double general[8] = {1000, largeur - 1300 - 5700 * r, 1000 * r, 800 * r,
                                1000 * r, 800 * r, 1000 * r, 1100 * r};
-    const double parCotisation[8] = {800 * r, largeurGrille - 350 - 6600 * r, 800 * r, 1000 * r,
+    const double parCotisation[8] = {800 * r, largeur - 350 - 6600 * r, 800 * r, 1000 * r,
                                      1000 * r, 1000 * r, 1000 * r, 1000 * r};
     for (int j = 1; j <= 8; ++j) {
         ListCotisations->SetColumnWidth(j, std::max(300.0, general[j - 1]));

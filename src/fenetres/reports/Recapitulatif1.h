@@ -78,6 +78,7 @@ protected:
 private:
     Recapitulatif1();
     void MontrerGrille(bool generale);
+    void AjusterColonnes();
     void RemplirGrilles(const Recapitulatif& resultat);
     bool VueGenerale() const;
     Grille& GrilleAffichee() const;
