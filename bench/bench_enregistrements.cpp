@@ -12,6 +12,8 @@
 #include "noyau/common/EnrBulletin.h"
 #include "noyau/platform/FichiersDurables.h"
 
+#include "OutilsBanc.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,23 +23,18 @@
 
 namespace {
 
+using namespace Banc;
+
 constexpr int kBulletins = 32767;
 constexpr qint64 kLignes = 1000000;
 constexpr int kSalaries = 500;
 constexpr int kTypes = 32767;
 
-QTextStream sortie(stdout);
+QTextStream& sortie = Banc::Sortie();
 
 QString Chemin(const QString& table)
 {
     return LeDossier().CheminDossier + table + LeDossier().SuffixeDossier;
-}
-
-void Ecrire(const QString& chemin, const QByteArray& octets)
-{
-    QFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(octets) != octets.size())
-        qFatal("écriture de %s impossible", qPrintable(chemin));
 }
 
 // Payslips of 27 or 28 lines; one in ten was saved twice, its first run
@@ -92,24 +89,6 @@ void GenererDossier()
     Ecrire(Chemin("Bulletins 2003-0-3."), bulletins);
 }
 
-double Secondes(const QElapsedTimer& t)
-{
-    return t.nsecsElapsed() / 1e9;
-}
-
-// Reads a file once by large blocks: the floor of any pass over it.
-double LireUneFois(const QString& chemin)
-{
-    QElapsedTimer t;
-    t.start();
-    QFile f(chemin);
-    f.open(QIODevice::ReadOnly);
-    QByteArray bloc(4 << 20, '\0');
-    while (f.read(bloc.data(), bloc.size()) > 0) {
-    }
-    return Secondes(t);
-}
-
 // Reads a file once and writes it once more beside itself, durably.
 double CopierUneFois(const QString& chemin)
 {
@@ -128,22 +107,13 @@ double CopierUneFois(const QString& chemin)
     return s;
 }
 
-void Ligne(const char* quoi, double secondes, double reference)
-{
-    sortie << QString::asprintf("  %-46s %10.3f ms  %5.1f x\n", quoi, secondes * 1000, secondes / reference);
-    sortie.flush();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     QTemporaryDir temporaire;
-    const QString dossier = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporaire.path();
-    ReinitialiserEtat();
-    LeDossier().CheminDossier = dossier + '/';
-    LeDossier().SuffixeDossier = QStringLiteral("BNC");
+    const QString dossier = PreparerDossier(argc, argv, temporaire);
 
     QElapsedTimer t;
     t.start();

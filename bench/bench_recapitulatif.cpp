@@ -11,6 +11,8 @@
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/reports/Recapitulatif.h"
 
+#include "OutilsBanc.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,23 +21,18 @@
 
 namespace {
 
+using namespace Banc;
+
 constexpr int kBulletins = 32767;
 constexpr qint64 kLignes = 1000000;
 constexpr int kCaisses = 12;
 constexpr int kTypes = 120;
 
-QTextStream sortie(stdout);
+QTextStream& sortie = Banc::Sortie();
 
 QString Chemin(const char* table)
 {
     return LeDossier().CheminDossier + QString::fromLatin1(table) + LeDossier().SuffixeDossier;
-}
-
-void Ecrire(const QString& chemin, const QByteArray& octets)
-{
-    QFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(octets) != octets.size())
-        qFatal("écriture de %s impossible", qPrintable(chemin));
 }
 
 // Line types of every section spread over the funds; each payslip takes 30
@@ -104,39 +101,13 @@ void GenererDossier()
     Ecrire(Chemin("Personne."), QByteArray(qint64(kBulletins / 12 + 1) * 343, ' '));
 }
 
-double Secondes(const QElapsedTimer& t)
-{
-    return t.nsecsElapsed() / 1e9;
-}
-
-double LireUneFois(const QString& chemin)
-{
-    QElapsedTimer t;
-    t.start();
-    QFile f(chemin);
-    f.open(QIODevice::ReadOnly);
-    QByteArray bloc(4 << 20, '\0');
-    while (f.read(bloc.data(), bloc.size()) > 0) {
-    }
-    return Secondes(t);
-}
-
-void Ligne(const char* quoi, double secondes, double reference)
-{
-    sortie << QString::asprintf("  %-46s %10.3f ms  %5.1f x\n", quoi, secondes * 1000, secondes / reference);
-    sortie.flush();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     QTemporaryDir temporaire;
-    const QString dossier = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporaire.path();
-    ReinitialiserEtat();
-    LeDossier().CheminDossier = dossier + '/';
-    LeDossier().SuffixeDossier = QStringLiteral("BNC");
+    const QString dossier = PreparerDossier(argc, argv, temporaire);
 
     QElapsedTimer t;
     t.start();

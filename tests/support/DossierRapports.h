@@ -6,7 +6,9 @@
 #include "noyau/common/CodesCalcul.h"
 #include "noyau/common/FichiersDossier.h"
 
+#include <QStringList>
 #include <QVector>
+#include <array>
 
 namespace Essai {
 
@@ -160,5 +162,26 @@ public:
         return net;
     }
 };
+
+// A temporary dossier holding DossierRapports's files, opened.
+class EssaiRapports {
+public:
+    DossierDEssai essai;
+    DossierRapports dossier;
+    void Preparer()
+    {
+        essai.Preparer();
+        dossier.Construire(essai.Dossier());
+    }
+    void Liberer() { essai.Liberer(); }
+    DialoguesScriptes& Boites() { return essai.Boites(); }
+};
+
+// The cells of a report row joined by "|".
+template <std::size_t N>
+QString Cellules(const std::array<QString, N>& cellules)
+{
+    return QStringList(cellules.begin(), cellules.end()).join(QLatin1Char('|'));
+}
 
 } // namespace Essai

@@ -33,11 +33,6 @@
 
 namespace {
 
-QPointer<ListeBulletins>& Fenetre()
-{
-    static QPointer<ListeBulletins> fenetre;
-    return fenetre;
-}
 
 constexpr int kTexteAide = 56;
 constexpr int kAucunBulletinChoisi = 58;   // message box
@@ -51,28 +46,8 @@ bool SaisieBulletinEnCours()
 
 } // namespace
 
-ListeBulletins& ListeBulletins::Instance()
+ListeBulletins::ListeBulletins() : FenetreFilleRapport(QStringLiteral("ListeBulletins"))
 {
-    if (!Fenetre())
-        Fenetre() = new ListeBulletins;
-    return *Fenetre();
-}
-
-bool ListeBulletins::EstCharge()
-{
-    return !Fenetre().isNull();
-}
-
-void ListeBulletins::Decharger()
-{
-    if (Fenetre())
-        Fenetre()->Quitter_Click();
-}
-
-ListeBulletins::ListeBulletins()
-{
-    setObjectName(QStringLiteral("ListeBulletins"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Liste des bulletins de rémunération"));
 
     Frame1 = new QFrame(this);
@@ -130,20 +105,6 @@ ListeBulletins::ListeBulletins()
     setWindowIcon(FrmImages::Instance().IconeListeBulletins);
 }
 
-void ListeBulletins::Afficher()
-{
-    QMdiSubWindow* sous = AfficherFenetreFille(this);
-    if (sous && sous != sousFenetre_) {
-        sousFenetre_ = sous;
-        SuivreActivation(sous, this, [this] { Form_Activate(); }, [this] { Form_Deactivate(); });
-    }
-    if (!charge_) {
-        charge_ = true;
-        Form_Load();
-    }
-    Form_Activate();
-}
-
 void ListeBulletins::Form_Load()
 {
     Cmd_imprimer->setToolTip(QStringLiteral("Aperçu avant impression / Impression"));
@@ -188,25 +149,6 @@ void ListeBulletins::Form_Activate()
     EcrireAideBarreEtat(LireMessage(kTexteAide));
     if (ListBulletins->RowCount() == 0)
         Lister_Click();
-}
-
-void ListeBulletins::Form_Deactivate()
-{
-    EcrireAideBarreEtat(QString());
-}
-
-void ListeBulletins::closeEvent(QCloseEvent* evenement)
-{
-    EcrireAideBarreEtat(QString());
-    QWidget::closeEvent(evenement);
-}
-
-void ListeBulletins::Quitter_Click()
-{
-    if (sousFenetre_)
-        sousFenetre_->close();
-    else
-        close();
 }
 
 void ListeBulletins::Lister_Click()

@@ -3,28 +3,18 @@
 // employee or all, with a closing "TOTAUX" row; any selection of them is
 // printed as one document, the list itself with Ctrl+K, and one payslip is
 // handed to the payslip window for modification or deletion.
-#include <QPointer>
-#include <QWidget>
+#include "fenetres/reports/FenetreFilleRapport.h"
 
 class Grille;
 class QComboBox;
 class QFrame;
 class QLabel;
-class QMdiSubWindow;
 class QPushButton;
 
-class ListeBulletins : public QWidget {
+class ListeBulletins : public FenetreFilleRapport, public InstanceFenetre<ListeBulletins> {
     Q_OBJECT
 
 public:
-    // Loads the window on first reference.
-    static ListeBulletins& Instance();
-    static bool EstCharge();
-    static void Decharger();
-
-    // Shows it inside the main window and brings it to the front.
-    void Afficher();
-
     QComboBox* MoisFeuille[2];
     QComboBox* AnneeFeuille[2];
     QLabel* Label1[2];
@@ -38,13 +28,11 @@ public:
     QString TextePeriode;
 
 public slots:
-    void Form_Load();
-    void Form_Activate();
-    void Form_Deactivate();
+    void Form_Load() override;
+    void Form_Activate() override;
     void PositionnerPeriodeCourante();
     void Lister_Click();
     void Cmd_imprimer_Click();
-    void Quitter_Click();
     void CodeSalarie_Change();
     void Periode_Click();
     void ListBulletins_DblClick();
@@ -55,15 +43,13 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* evenement) override;
     void resizeEvent(QResizeEvent* evenement) override;
-    void closeEvent(QCloseEvent* evenement) override;
 
 private:
+    friend class InstanceFenetre<ListeBulletins>;
     ListeBulletins();
     QVector<int> BulletinsSelectionnes() const;
     int BulletinCourant() const;
     void AjusterColonnes();
     void OuvrirBulletin(const QString& action, int numero);
 
-    QPointer<QMdiSubWindow> sousFenetre_;
-    bool charge_ = false;
 };

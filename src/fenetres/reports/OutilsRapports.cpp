@@ -4,21 +4,12 @@
 #include "noyau/common/EnrPersonne.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/common/ListesCodes.h"
+#include "noyau/reports/ChampsRapport.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QSignalBlocker>
-
-namespace {
-QString SansBlancs(QString t)
-{
-    t.replace(QChar(0), QLatin1Char(' '));
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
-    return t;
-}
-}
 
 PeriodeRapport PeriodeDesListes(QComboBox* const mois[2], QComboBox* const annees[2])
 {
@@ -39,7 +30,7 @@ int ChoisirSalarie(QComboBox* code, QLabel* nom)
     nom->setText(QStringLiteral("Tous les salariés"));
     EnrPersonne p;
     if (numero > 0 && LireEnr(kFichierPersonnes, numero, &p))
-        nom->setText(SansBlancs(p.Nom_de_naissance) + QLatin1Char(' ') + SansBlancs(p.Prenom));
+        nom->setText(TexteAffiche(p.Nom_de_naissance) + QLatin1Char(' ') + TexteAffiche(p.Prenom));
     return numero;
 }
 

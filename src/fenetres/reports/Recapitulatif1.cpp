@@ -22,6 +22,7 @@
 #include "noyau/common/Etat.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/common/ListesCodes.h"
+#include "noyau/reports/ChampsRapport.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -42,11 +43,6 @@
 
 namespace {
 
-QPointer<Recapitulatif1>& Fenetre()
-{
-    static QPointer<Recapitulatif1> fenetre;
-    return fenetre;
-}
 
 constexpr int kTexteAide = 58;
 constexpr int kColonneCle = 9;
@@ -76,38 +72,10 @@ void PreparerGrille(Grille& g, const QString& titres, const QString& alignements
     g.SetSorted(true);
 }
 
-QString SansBlancs(QString t)
-{
-    t.replace(QChar(0), QLatin1Char(' '));
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
-    return t;
-}
-
 } // namespace
 
-Recapitulatif1& Recapitulatif1::Instance()
+Recapitulatif1::Recapitulatif1() : FenetreFilleRapport(QStringLiteral("Recapitulatif1"))
 {
-    if (!Fenetre())
-        Fenetre() = new Recapitulatif1;
-    return *Fenetre();
-}
-
-bool Recapitulatif1::EstCharge()
-{
-    return !Fenetre().isNull();
-}
-
-void Recapitulatif1::Decharger()
-{
-    if (Fenetre())
-        Fenetre()->Quitter_Click();
-}
-
-Recapitulatif1::Recapitulatif1()
-{
-    setObjectName(QStringLiteral("Recapitulatif1"));
-    setAttribute(Qt::WA_DeleteOnClose);
 
     Frame1 = new QFrame(this);
     auto* selection = new QGridLayout(Frame1);
@@ -189,20 +157,6 @@ Recapitulatif1::Recapitulatif1()
     tout->addLayout(zone, 1);
 }
 
-void Recapitulatif1::Afficher()
-{
-    QMdiSubWindow* sous = AfficherFenetreFille(this);
-    if (sous && sous != sousFenetre_) {
-        sousFenetre_ = sous;
-        SuivreActivation(sous, this, [this] { Form_Activate(); }, [this] { Form_Deactivate(); });
-    }
-    if (!charge_) {
-        charge_ = true;
-        Form_Load();
-    }
-    Form_Activate();
-}
-
 void Recapitulatif1::Form_Load()
 {
     FrmImages& images = FrmImages::Instance();
@@ -211,8 +165,8 @@ void Recapitulatif1::Form_Load()
     ColorerEtiquette(NomSalarie);
     ColorerEtiquette(Lbl_NomCotisation);
     Imprimer->setToolTip(QStringLiteral("Aperçu avant impression / Impression"));
-    if (sousFenetre_ && sousFenetre_->mdiArea())
-        sousFenetre_->resize(sousFenetre_->width(), sousFenetre_->mdiArea()->viewport()->height());
+    if (SousFenetre() && SousFenetre()->mdiArea())
+        SousFenetre()->resize(SousFenetre()->width(), SousFenetre()->mdiArea()->viewport()->height());
     AjusterFeuille(this, 12900, true);
     for (int i = 0; i < 2; ++i) {
         RemplirComboMois(MoisFeuille[i]);
@@ -266,25 +220,6 @@ void Recapitulatif1::PositionnerPeriodeCourante()
 void Recapitulatif1::Form_Activate()
 {
     EcrireAideBarreEtat(LireMessage(kTexteAide));
-}
-
-void Recapitulatif1::Form_Deactivate()
-{
-    EcrireAideBarreEtat(QString());
-}
-
-void Recapitulatif1::closeEvent(QCloseEvent* evenement)
-{
-    EcrireAideBarreEtat(QString());
-    QWidget::closeEvent(evenement);
-}
-
-void Recapitulatif1::Quitter_Click()
-{
-    if (sousFenetre_)
-        sousFenetre_->close();
-    else
-        close();
 }
 
 bool Recapitulatif1::VueGenerale() const
@@ -425,7 +360,7 @@ void Recapitulatif1::ComboCodesCotisations_Change()
     const int numero = IndexCotisation(ComboCodesCotisations->currentText());
     EnrCotisation type;
     if (numero > 0 && LireEnr(kFichierCotisations, numero, &type))
-        Lbl_NomCotisation->setText(SansBlancs(type.Libelle));
+        Lbl_NomCotisation->setText(TexteAffiche(type.Libelle));
     Option_recap_cotisations_Click();
     TList_Cotisations->Clear();
     OK->setDefault(true);

@@ -6,8 +6,7 @@
 // empties the results, so what is shown always matches the selection.
 #include "noyau/reports/Recapitulatif.h"
 
-#include <QPointer>
-#include <QWidget>
+#include "fenetres/reports/FenetreFilleRapport.h"
 
 class ApercuDocument;
 class DocumentImprimable;
@@ -15,22 +14,14 @@ class Grille;
 class QComboBox;
 class QFrame;
 class QLabel;
-class QMdiSubWindow;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
 
-class Recapitulatif1 : public QWidget {
+class Recapitulatif1 : public FenetreFilleRapport, public InstanceFenetre<Recapitulatif1> {
     Q_OBJECT
 
 public:
-    static Recapitulatif1& Instance();
-    static bool EstCharge();
-    // Closes the window at once, without a question, when it is open.
-    static void Decharger();
-
-    void Afficher();
-
     QComboBox* MoisFeuille[2];
     QComboBox* AnneeFeuille[2];
     QComboBox* CodeSalarie;
@@ -53,13 +44,11 @@ public:
     void BasculerAffichage(bool apercu, bool effacer);
 
 public slots:
-    void Form_Load();
-    void Form_Activate();
-    void Form_Deactivate();
+    void Form_Load() override;
+    void Form_Activate() override;
     void PositionnerPeriodeCourante();
     void OK_Click();
     void Imprimer_Click();
-    void Quitter_Click();
     void Periode_Click();
     void CodeSalarie_Click();
     void ComboCodesCotisations_Change();
@@ -72,10 +61,10 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* evenement) override;
     void resizeEvent(QResizeEvent* evenement) override;
-    void closeEvent(QCloseEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
+    friend class InstanceFenetre<Recapitulatif1>;
     Recapitulatif1();
     void MontrerGrille(bool generale);
     void AjusterColonnes();
@@ -84,6 +73,4 @@ private:
     Grille& GrilleAffichee() const;
     QString DebutTitre() const;
 
-    QPointer<QMdiSubWindow> sousFenetre_;
-    bool charge_ = false;
 };

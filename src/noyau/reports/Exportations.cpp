@@ -3,6 +3,7 @@
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/DossiersSortie.h"
 #include "noyau/common/EnrBulletin.h"
+#include "noyau/common/EnrChamps.h"
 #include "noyau/common/EnrPersonne.h"
 #include "noyau/common/EtatDossier.h"
 #include "noyau/common/FichiersDossier.h"
@@ -30,12 +31,7 @@ QString Brut(QString texte)
 
 QString SansBlancs(const QString& texte)
 {
-    QString t = Brut(texte);
-    int n = t.size();
-    while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
-        --n;
-    t.truncate(n);
-    return t;
+    return ChampsEnr::SansBlancsFinals(Brut(texte));
 }
 
 QString Montant(double v)

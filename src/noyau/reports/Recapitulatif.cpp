@@ -9,6 +9,7 @@
 #include "noyau/common/EtatDossier.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/common/ListesCodes.h"
+#include "noyau/reports/ChampsRapport.h"
 #include "noyau/platform/Nombres.h"
 #include "noyau/platform/Texte1252.h"
 
@@ -255,17 +256,6 @@ bool Calcul::ParcourirLignes(const char* b)
     return true;
 }
 
-QString SansBlancs(const QString& texte)
-{
-    QString t = texte;
-    t.replace(QChar(0), QLatin1Char(' '));
-    int n = t.size();
-    while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
-        --n;
-    t.truncate(n);
-    return t;
-}
-
 void Calcul::AjouterLigneParCotisation(const EnrBulletin& bulletin, const char* l)
 {
     const EnrCotisation ligne = EnrCotisation::Decoder(QByteArray(l, C::Longueur));
@@ -275,10 +265,10 @@ void Calcul::AjouterLigneParCotisation(const EnrBulletin& bulletin, const char* 
 
     LigneRecapitulatif r;
     auto& c = r.Cellules;
-    const QString codeSalarie = SansBlancs(bulletin.CodeSalarie);
-    c[0] = codeSalarie + QLatin1Char('\n') + SansBlancs(ligne.Code);
-    c[1] = SansBlancs(bulletin.Nom_de_naissance) + QLatin1Char(' ') + SansBlancs(bulletin.Prenom)
-         + QStringLiteral(" (") + PeriodeEnClair(bulletin.Periode) + QStringLiteral(")\n") + SansBlancs(ligne.Libelle);
+    const QString codeSalarie = TexteAffiche(bulletin.CodeSalarie);
+    c[0] = codeSalarie + QLatin1Char('\n') + TexteAffiche(ligne.Code);
+    c[1] = TexteAffiche(bulletin.Nom_de_naissance) + QLatin1Char(' ') + TexteAffiche(bulletin.Prenom)
+         + QStringLiteral(" (") + PeriodeEnClair(bulletin.Periode) + QStringLiteral(")\n") + TexteAffiche(ligne.Libelle);
     c[2] = FormaterNombre(bulletin.HeuresTravaillees, kHeures);
     c[3] = Montant(ligne.MontantBase);
     c[4] = FormaterNombre(ligne.TauxSalarial * 100, QStringLiteral("#,##0.000"));
@@ -452,7 +442,7 @@ void Calcul::AjouterTotauxCaisses()
             continue;
         QString code = i > 0 ? caisses[i - 1].Code : kPrefixeSansCaisse;
         code.replace(QChar(0), QLatin1Char(' '));
-        const QString nom = i > 0 ? QStringLiteral("Totaux ") + SansBlancs(caisses[i - 1].Nom)
+        const QString nom = i > 0 ? QStringLiteral("Totaux ") + TexteAffiche(caisses[i - 1].Nom)
                                   : QStringLiteral("Totaux sans caisse");
         resultat.General.append(LigneTotaux(nom, salariales[i], patronales[i], code + kZ8, false));
     }

@@ -1,6 +1,6 @@
 // The export dialog: the current row chooses the export, each OK writes a
 // new file and offers to show it; a failure is reported and offers nothing.
-#include "OutilsEnregistrements.h"
+#include "OutilsTestsRapports.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Modal.h"
 #include "fenetres/platform/Shell.h"
@@ -13,18 +13,6 @@
 #include <QTest>
 
 using namespace Essai;
-
-namespace {
-class ShellEnregistre final : public Shell {
-public:
-    QStringList reveles;
-    bool RevelerFichier(const QString& chemin) override
-    {
-        reveles << chemin;
-        return true;
-    }
-};
-}
 
 class TestExportationFenetre : public QObject {
     Q_OBJECT

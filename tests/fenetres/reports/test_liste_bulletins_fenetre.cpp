@@ -1,9 +1,6 @@
 // The payslip list window on a small dossier: listing, employee choice,
 // batch printing of a selection, and the hand-over to the payslip window.
-#include "../platform/test_document_outils.h"
-#include "Captures.h"
-#include "DossierRapports.h"
-#include "fenetres/common/FrmImages.h"
+#include "OutilsTestsRapports.h"
 #include "noyau/common/CodesClavier.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/reports/FenetresRapports.h"
@@ -23,9 +20,7 @@ using namespace Essai;
 class TestListeBulletinsFenetre : public QObject {
     Q_OBJECT
 
-    DossierDEssai essai;
-    DossierRapports dossier;
-    std::unique_ptr<ZoneFillesDeTest> principale;
+    EssaiFenetresRapports essai;
     QVector<QPair<QString, int>> ouverts;
     QVector<QVector<int>> imprimes;
 
@@ -51,9 +46,6 @@ private slots:
     void init()
     {
         essai.Preparer();
-        dossier.Construire(essai.Dossier());
-        LaSession().DateDuJour = QStringLiteral("15/01/2025");
-        principale = std::make_unique<ZoneFillesDeTest>();
         ouverts.clear();
         imprimes.clear();
         InstallerOuvertureBulletinListe([this](const QString& a, int n) { ouverts.append({a, n}); });
@@ -62,12 +54,8 @@ private slots:
     }
     void cleanup()
     {
-        FermerListeBulletins();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         InstallerOuvertureBulletinListe({});
         InstallerImpressionBulletins({});
-        InstallerScriptMenu({});
-        principale.reset();
         essai.Liberer();
     }
 

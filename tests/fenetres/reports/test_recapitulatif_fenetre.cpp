@@ -1,10 +1,7 @@
 // The summary window on a small dossier: its selection, both views, the
 // emptying on every change, and the printed summary with its page header,
 // shading and PDF export.
-#include "../platform/test_document_outils.h"
-#include "Captures.h"
-#include "DossierRapports.h"
-#include "fenetres/common/FrmImages.h"
+#include "OutilsTestsRapports.h"
 #include "fenetres/platform/ApercuDocument.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Shell.h"
@@ -25,16 +22,6 @@
 using namespace Essai;
 
 namespace {
-class ShellEnregistre final : public Shell {
-public:
-    QStringList reveles;
-    bool RevelerFichier(const QString& chemin) override
-    {
-        reveles << chemin;
-        return true;
-    }
-};
-
 // Rows of the printed table shaded as totals (their cells' fills, by top).
 int LignesOmbrees(const Document& d)
 {
@@ -50,9 +37,7 @@ int LignesOmbrees(const Document& d)
 class TestRecapitulatifFenetre : public QObject {
     Q_OBJECT
 
-    DossierDEssai essai;
-    DossierRapports dossier;
-    std::unique_ptr<ZoneFillesDeTest> principale;
+    EssaiFenetresRapports essai;
 
     Recapitulatif1& R() { return Recapitulatif1::Instance(); }
     void ParCotisation(const QString& code)
@@ -66,19 +51,12 @@ private slots:
     void init()
     {
         essai.Preparer();
-        dossier.Construire(essai.Dossier());
-        LaSession().DateDuJour = QStringLiteral("15/01/2025");
         LeDossier().DossierCourant.Nom = QStringLiteral("Paroisse Saint-Paul");
-        principale = std::make_unique<ZoneFillesDeTest>();
         OuvrirRecapitulatif();
     }
     void cleanup()
     {
-        FermerRecapitulatif();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        InstallerScriptMenu({});
         InstallerChoixCotisation({});
-        principale.reset();
         essai.Liberer();
     }
 

@@ -19,22 +19,17 @@ QString H(double v)
 }
 QString Texte(const LigneListeBulletins& l)
 {
-    return QStringList(l.Cellules.begin(), l.Cellules.end()).join(QLatin1Char('|'));
+    return Cellules(l.Cellules);
 }
 }
 
 class TestListeBulletins : public QObject {
     Q_OBJECT
 
-    DossierDEssai essai;
-    DossierRapports dossier;
+    EssaiRapports essai;
 
 private slots:
-    void init()
-    {
-        essai.Preparer();
-        dossier.Construire(essai.Dossier());
-    }
+    void init() { essai.Preparer(); }
     void cleanup() { essai.Liberer(); }
 
     void lignes_et_totaux_data()

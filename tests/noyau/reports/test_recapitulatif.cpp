@@ -40,7 +40,7 @@ SelectionRecapitulatif Selection(int mois0, const char* annee0, int mois1, const
 // Cells 1, 2, 3, 4, 5, 6, 7, 8 of a row joined by "|".
 QString Ligne(const LigneRecapitulatif& r)
 {
-    return QStringList(r.Cellules.begin(), r.Cellules.end()).join(QLatin1Char('|'));
+    return Cellules(r.Cellules);
 }
 
 } // namespace
@@ -48,15 +48,11 @@ QString Ligne(const LigneRecapitulatif& r)
 class TestRecapitulatif : public QObject {
     Q_OBJECT
 
-    DossierDEssai essai;
-    DossierRapports dossier;
+    EssaiRapports essai;
+    DossierRapports& dossier = essai.dossier;
 
 private slots:
-    void init()
-    {
-        essai.Preparer();
-        dossier.Construire(essai.Dossier());
-    }
+    void init() { essai.Preparer(); }
     void cleanup() { essai.Liberer(); }
 
     void general_lignes_et_ordre()
