@@ -281,6 +281,8 @@ void ListeBulletins::keyPressEvent(QKeyEvent* evenement)
 void ListeBulletins::resizeEvent(QResizeEvent* evenement)
 {
     QWidget::resizeEvent(evenement);
+    if (isVisible())
+        TailleMinimaleFeuille(this, 10290, 6540);
     AjusterColonnes();
 }
 

@@ -415,6 +415,8 @@ void Recapitulatif1::keyPressEvent(QKeyEvent* evenement)
 void Recapitulatif1::resizeEvent(QResizeEvent* evenement)
 {
     QWidget::resizeEvent(evenement);
+    if (isVisible())
+        TailleMinimaleFeuille(this, 9990, 6540);
     AjusterColonnes();
 }
 
