@@ -9,6 +9,7 @@
 #include "fenetres/reports/Recapitulatif1.h"
 #include "fenetres/reports/VoisinsRapports.h"
 #include "noyau/common/CodesClavier.h"
+#include "noyau/platform/Nombres.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -168,6 +169,11 @@ private slots:
         QCOMPARE(R().NomDocument, QStringLiteral("Récapitulatif cotisation RGCP Janvier 2025 à Février 2025"));
         const PageDocument& page = R().VSPrinter1->Pages().first();
         QVERIFY(Texte(page, QStringLiteral("TOTAUX")));
+        // A two-line cell keeps its line break, in a row tall enough for both lines.
+        const ElementPage* code = Texte(page, QStringLiteral("E001\nRGCP"));
+        QVERIFY(code);
+        const ElementPage* heures = Texte(page, FormaterNombre(100, QStringLiteral("##0.00")));
+        QVERIFY(heures && code->zone.height() > 1.5 * heures->police.Taille * 20);
         QVERIFY(Texte(page, QStringLiteral("Janvier 2025 à Février 2025")));
 
         QTemporaryDir dossierPdf;

@@ -2,6 +2,7 @@
 // totals that reconcile with the payslips' nets, and the by-contribution
 // view, on a small dossier built in code.
 #include "DossierRapports.h"
+#include "noyau/common/EnrChamps.h"
 #include "noyau/platform/Nombres.h"
 #include "noyau/reports/Recapitulatif.h"
 
@@ -201,6 +202,26 @@ private slots:
         const Recapitulatif r = CalculerRecapitulatif(Selection(1, "2025", 1, "2025"));
         QCOMPARE(int(r.etat), int(Recapitulatif::Etat::LectureImpossible));
         QVERIFY(r.General.isEmpty());
+    }
+
+    void positions_des_champs_lus_bruts()
+    {
+        // The passes read lines at these positions: they must be the layout's.
+        EnrCotisation e = TypeLigne(QStringLiteral("CODE1234"), QStringLiteral("Libellé"), 23, 7, 6);
+        e = LignePayee(e, 1.5, 2.5, 3.5, 4.5, 5.5);
+        const QByteArray o = e.Encoder();
+        using C = EnrCotisation;
+        using namespace ChampsEnr;
+        QCOMPARE(o.mid(C::PositionCode, C::LongueurCode), QByteArray("CODE1234"));
+        QCOMPARE(Texte(o.constData(), C::PositionLibelle, C::LongueurLibelle), e.Libelle.leftJustified(40));
+        QCOMPARE(Entier16(o.constData(), C::PositionCaisse), qint16(7));
+        QCOMPARE(Entier16(o.constData(), C::PositionTypeCalcul), qint16(23));
+        QCOMPARE(Entier16(o.constData(), C::PositionBaseCotisation), qint16(6));
+        QCOMPARE(Reel(o.constData(), C::PositionMontantBase), 1.5);
+        QCOMPARE(Reel(o.constData(), C::PositionMontantSalarial), 2.5);
+        QCOMPARE(Reel(o.constData(), C::PositionMontantPatronal), 3.5);
+        QCOMPARE(Reel(o.constData(), C::PositionTauxSalarial), 4.5);
+        QCOMPARE(Reel(o.constData(), C::PositionTauxPatronal), 5.5);
     }
 
     void cles_comparees_octet_par_octet()
