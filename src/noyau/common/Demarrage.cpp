@@ -11,6 +11,7 @@
 #include "noyau/platform/Horloge.h"
 #include "noyau/platform/Nombres.h"
 #include "noyau/platform/Texte1252.h"
+#include "noyau/shell/MotDePasseAcces.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +68,7 @@ void LireFichierParametres(double largeurEcran, double hauteurEcran)
         if (ligne(3 + i, &v))
             p.SymbolesMonnaie.replace(3 * i, 3, Ajuster(v, 3));
     if (ligne(6, &v))
-        p.MotDePasseAcces = v.toUpper();
+        p.MotDePasseAcces = FormeMotDePasse(v);
     if (ligne(7, &v))
         p.OptionsAffichage = Ajuster(v, 2);
     if (ligne(8, &v) && CheminAbsolu(v))
