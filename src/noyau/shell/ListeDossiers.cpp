@@ -57,6 +57,15 @@ void RetirerDossierVide(const QString& dossier, const QString& employeur)
 
 } // namespace
 
+bool LireEmployeur(const QString& chemin, EnrAssociation* employeur)
+{
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly) || fichier.size() == 0)
+        return false;
+    *employeur = EnrAssociation::Decoder(fichier.read(EnrAssociation::Longueur));
+    return true;
+}
+
 bool EstSuffixeValide(const QString& suffixe)
 {
     if (suffixe.size() != 3)
@@ -125,9 +134,9 @@ QList<DossierListe> ListerDossiers(const QString& cheminDonnees, const QDateTime
             RetirerDossierVide(dossier, employeur);
             continue;
         }
-        if (!fichier.open(QIODevice::ReadOnly))
+        EnrAssociation e;
+        if (!LireEmployeur(employeur, &e))
             continue;
-        const EnrAssociation e = EnrAssociation::Decoder(fichier.read(EnrAssociation::Longueur));
         DossierListe d;
         d.Suffixe = suffixe;
         d.Nom = ChampsEnr::SansBlancsFinals(e.Nom);

@@ -20,6 +20,11 @@ QString CheminDossierSuffixe(const QString& cheminDonnees, const QString& suffix
 // folder; an invalid suffix empties both.
 void DesignerDossier(const QString& suffixe);
 
+class EnrAssociation;
+// Record 1 of an employer file, read without opening it as the dossier's
+// file 3; false when the file is missing, empty or unreadable.
+bool LireEmployeur(const QString& chemin, EnrAssociation* employeur);
+
 // One row of the chooser's list.
 struct DossierListe {
     QString Suffixe;      // upper case

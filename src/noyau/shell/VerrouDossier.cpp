@@ -5,6 +5,7 @@
 #include "noyau/common/EtatDossier.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/platform/Chemins.h"
+#include "noyau/shell/ListeDossiers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -114,12 +115,11 @@ namespace {
 // open dossier; false when the dossier has no employer file.
 bool DernierUtilisateurDossier(QString* utilisateur)
 {
-    QFile fichier(CheminTableDossier(NomTableFichier(kFichierAssociation)));
-    if (!fichier.exists())
-        return false;
-    if (fichier.open(QIODevice::ReadOnly))
-        *utilisateur = ChampsEnr::SansBlancsFinals(EnrAssociation::Decoder(fichier.read(EnrAssociation::Longueur)).DernierUtilisateur);
-    return true;
+    const QString chemin = CheminTableDossier(NomTableFichier(kFichierAssociation));
+    EnrAssociation e;
+    if (LireEmployeur(chemin, &e))
+        *utilisateur = ChampsEnr::SansBlancsFinals(e.DernierUtilisateur);
+    return QFileInfo::exists(chemin);
 }
 
 } // namespace
