@@ -257,12 +257,10 @@ void ChoixSuffixe::Form_Load()
     Picture_banniere->setPixmap(banniere);
     Picture_banniere->setVisible(!banniere.isNull());
 
+    // "Accès" is wide enough for "20 nov. 2025" in today's fonts.
     InitialiserGrille(*ListeDossiers, 6, QString::fromUtf8("Code|Nom|Ville|Accès"), QStringLiteral("CLLCI"),
-                      QStringLiteral("800||2300|1200"), QStringLiteral("P"));
-    ListeDossiers->setMinimumWidth(TwipsVersPixels(8000, logicalDpiX()));
-    if (layout())
-        layout()->activate();
-    ListeDossiers->SetColumnWidth(2, qMax(1500.0, ListeDossiers->width() * ListeDossiers->TwipsParPixelX() - 4650));
+                      QStringLiteral("800||2300|1500"), QStringLiteral("P"));
+    ListeDossiers->setMinimumWidth(TwipsVersPixels(9600, logicalDpiX()));
     ListeDossiers->SetColumnKey(2, QStringLiteral("Code"));
     ListeDossiers->SetSortKey(QStringLiteral("Code"));
     ListeDossiers->SetSortDirection(1);
@@ -326,6 +324,8 @@ void ChoixSuffixe::ChargerListeDossiers()
     ListeDossiers->SetRedraw(true);
     AjusterHauteur();
 
+    // The last dossier of the settings is a suffix only when it is one.
+    DesignerDossier(LeDossier().SuffixeDossier);
     Suffixe->blockSignals(true);
     Suffixe->setText(LeDossier().SuffixeDossier);
     Suffixe->blockSignals(false);
@@ -355,6 +355,11 @@ void ChoixSuffixe::AjusterHauteur()
     const double souhaitee = qMin(hauteurMaximum, kHauteurLigne * (lignes + 1) + 120);
     ListeDossiers->setMinimumHeight(TwipsVersPixels(qMax(souhaitee, kHauteurLigne * 5), dpi));
     adjustSize();
+    if (layout())
+        layout()->activate();
+    // "Nom" takes what the other columns leave.
+    ListeDossiers->SetColumnWidth(
+        2, qMax(1500.0, ListeDossiers->viewport()->width() * ListeDossiers->TwipsParPixelX() - 4950));
     CentrerFeuilleSur(this, FenetrePrincipale());
 }
 
