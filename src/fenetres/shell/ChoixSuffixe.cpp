@@ -1,6 +1,7 @@
 #include "fenetres/shell/ChoixSuffixe.h"
 
 #include "fenetres/common/Arret.h"
+#include "fenetres/common/ControlesSaisie.h"
 #include "fenetres/common/CopieFichierProgression.h"
 #include "fenetres/common/FrmImages.h"
 #include "fenetres/common/PlacementFenetres.h"

@@ -1,5 +1,6 @@
 #include "fenetres/shell/DuplicationDossier.h"
 
+#include "fenetres/common/ControlesSaisie.h"
 #include "fenetres/common/CopieFichierProgression.h"
 #include "fenetres/common/PlacementFenetres.h"
 #include "fenetres/platform/FenetrePrincipale.h"

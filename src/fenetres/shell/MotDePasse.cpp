@@ -1,6 +1,7 @@
 #include "fenetres/shell/MotDePasse.h"
 
 #include "fenetres/common/Arret.h"
+#include "fenetres/common/ControlesSaisie.h"
 #include "fenetres/common/PlacementFenetres.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Modal.h"

@@ -33,13 +33,6 @@ DeballageExemple& Deballage()
     return deballage;
 }
 
-QString SansSeparateurFinal(QString chemin)
-{
-    while (chemin.size() > 1 && chemin.endsWith(QLatin1Char('/')))
-        chemin.chop(1);
-    return chemin;
-}
-
 // An employer file left empty by a creation that never finished: removed,
 // under the dossier's lock so that a copy creating it now keeps it.
 void RetirerDossierVide(const QString& dossier, const QString& employeur)

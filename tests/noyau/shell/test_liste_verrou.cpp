@@ -4,6 +4,7 @@
 #include "EssaiDossiers.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/Demarrage.h"
+#include "noyau/common/FichierParametres.h"
 #include "noyau/shell/ListeDossiers.h"
 #include "noyau/shell/MotDePasseAcces.h"
 #include "noyau/shell/VerrouDossier.h"
