@@ -197,6 +197,46 @@ private slots:
         QVERIFY(PrendreVerrouDossier(local));
     }
 
+    void emplacements_data()
+    {
+        QTest::addColumn<QString>("choisi");
+        QTest::addColumn<QString>("emplacement");
+        QTest::newRow("dossier des données") << "/srv/Data/OBRIN6_Data" << "/srv/Data/";
+        QTest::newRow("autre casse") << "/srv/Data/obrin6_data/" << "/srv/Data/";
+        QTest::newRow("dossier parent") << "/srv/Paie" << "/srv/Paie/";
+    }
+    // The data folder chosen itself stands for the location that holds it.
+    void emplacements()
+    {
+        QFETCH(QString, choisi);
+        QFETCH(QString, emplacement);
+        QCOMPARE(EmplacementDepuisChoix(choisi), emplacement);
+        QCOMPARE(CheminDonneesDe(emplacement), emplacement + "OBRIN6_Data");
+    }
+
+    // The sample dossier comes only on the default location with no
+    // dossier; a missing archive is no error.
+    void premierLancement()
+    {
+        const QString defaut = RacineProgramme() + "OBRIN6_Data";
+        QVERIFY(PremierLancement(defaut, 0));
+        QVERIFY(!PremierLancement(defaut, 1));
+        QVERIFY(!PremierLancement("/autre/OBRIN6_Data", 0));
+
+        LesParametres().CheminDonnees = defaut;
+        QVERIFY(!DeballerDossierExemple("EXE"));
+        DonneesDEssai::EcrireFichier(ArchiveDossierExemple("EXE"), "zip");
+        QString recu;
+        auto ancien = InstallerDeballageExemple([&recu](const QString& archive, const QString& donnees) {
+            recu = archive;
+            return QDir().mkpath(donnees + "/MIRTO-PC.EXE");
+        });
+        QVERIFY(DeballerDossierExemple("EXE"));
+        QCOMPARE(recu, essai.Programme() + "/MIRTO-PC.EXE.zip");
+        QVERIFY(!DeballerDossierExemple("../x"));
+        InstallerDeballageExemple(ancien);
+    }
+
     void majuscules_data()
     {
         QTest::addColumn<QString>("saisie");
