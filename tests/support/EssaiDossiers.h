@@ -3,6 +3,7 @@
 // legal defaults, and dossiers made from employer records.
 #pragma once
 #include "DialoguesScriptes.h"
+#include "OutilsEnregistrements.h"
 #include "noyau/common/EnrAssociation.h"
 #include "noyau/common/Etat.h"
 #include "noyau/common/EtatDossier.h"
@@ -79,25 +80,14 @@ public:
         const QString dossier = Dossier(nom);
         QDir().mkpath(dossier);
         const QString suffixe = nom.right(3);
-        EcrireFichier(dossier + "/Associat." + suffixe, employeur.Encoder());
+        Ecrire(dossier + "/Associat." + suffixe, employeur.Encoder());
         if (!autres.isNull())
             for (const char* table : {"Personne.", "Caisses.", "Cotisations 2004-0-1.", "Bulletins 2003-0-3.",
                                       "LigneCotisations 2004-0-1.", "Modele_82."})
-                EcrireFichier(dossier + '/' + table + suffixe, autres + table);
+                Ecrire(dossier + '/' + table + suffixe, autres + table);
         return dossier;
     }
 
-    static void EcrireFichier(const QString& chemin, const QByteArray& octets)
-    {
-        QFile f(chemin);
-        QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(chemin));
-        QCOMPARE(f.write(octets), octets.size());
-    }
-    static QByteArray LireFichier(const QString& chemin)
-    {
-        QFile f(chemin);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
-    }
 
 private:
     std::unique_ptr<QTemporaryDir> racine_, documents_, programme_;

@@ -128,7 +128,7 @@ private slots:
         };
         Boites().AttendreQuestion(true);
         QVERIFY(ChoisirDossierPaye());
-        const EnrAssociation e = EnrAssociation::Decoder(DonneesDEssai::LireFichier(essai.Dossier("MIRTO-PC.AB1/Associat.AB1")));
+        const EnrAssociation e = EnrAssociation::Decoder(Lire(essai.Dossier("MIRTO-PC.AB1/Associat.AB1")));
         QCOMPARE(ChampsEnr::SansBlancsFinals(e.Nom), QString("<NOUVEAU DOSSIER>"));
         QCOMPARE(e.VersionDonnees, qint16(82));
         QVERIFY(VerrouDossierOuvert().EstPris());
@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(Colonne(*choix.ListeDossiers, 1), (QStringList{"AB1", "AB2"}));
         QCOMPARE(choix.Suffixe->text(), QString("AB2"));
         QCOMPARE(choix.ListeDossiers->CellText(choix.ListeDossiers->SelectedRow() + 1, 1), QString("AB2"));
-        QCOMPARE(DonneesDEssai::LireFichier(essai.Dossier("MIRTO-PC.AB2/Personne.AB2")), QByteArray("xPersonne."));
+        QCOMPARE(Lire(essai.Dossier("MIRTO-PC.AB2/Personne.AB2")), QByteArray("xPersonne."));
     }
 
     // Three wrong passwords end the program at once, without the settings.

@@ -84,11 +84,11 @@ private slots:
         essai.CreerDossier("MIRTO-PC.ABC", Employeur("ZOE  ", "PARIS  ", VersDateOle(hier)));
         const QString minuscules = essai.Dossier("mirto-pc.ab1");
         QDir().mkpath(minuscules);
-        DonneesDEssai::EcrireFichier(minuscules + "/associat.ab1", Employeur("ALAIN").Encoder());
+        Ecrire(minuscules + "/associat.ab1", Employeur("ALAIN").Encoder());
         essai.CreerDossier("MIRTO-PC.A.B", Employeur("POINT"));
         essai.CreerDossier("MIRTO-PC.ABCD", Employeur("LONG"));
         essai.CreerDossier("MIRTO-PC.A B", Employeur("BLANC"));
-        DonneesDEssai::EcrireFichier(essai.Dossier("MIRTO-PC.FIC"), "un fichier");
+        Ecrire(essai.Dossier("MIRTO-PC.FIC"), "un fichier");
 
         const QList<DossierListe> liste = ListerDossiers(essai.Donnees(), kMaintenant);
         QCOMPARE(Suffixes(liste), (QStringList{"AB1", "ABC"}));
@@ -114,17 +114,17 @@ private slots:
     {
         const QString vide = essai.Dossier("MIRTO-PC.VID");
         QDir().mkpath(vide);
-        DonneesDEssai::EcrireFichier(vide + "/Associat.VID", "");
+        Ecrire(vide + "/Associat.VID", "");
         const QString autres = essai.Dossier("MIRTO-PC.AUT");
         QDir().mkpath(autres);
-        DonneesDEssai::EcrireFichier(autres + "/Associat.AUT", "");
-        DonneesDEssai::EcrireFichier(autres + "/Personne.AUT", "x");
+        Ecrire(autres + "/Associat.AUT", "");
+        Ecrire(autres + "/Personne.AUT", "x");
         const QString sans = essai.Dossier("MIRTO-PC.SAN");
         QDir().mkpath(sans);
-        DonneesDEssai::EcrireFichier(sans + "/Personne.SAN", "x");
+        Ecrire(sans + "/Personne.SAN", "x");
         const QString cree = essai.Dossier("MIRTO-PC.CRE");
         QDir().mkpath(cree);
-        DonneesDEssai::EcrireFichier(cree + "/Associat.CRE", "");
+        Ecrire(cree + "/Associat.CRE", "");
         AutreCopie copie(cree);
         QVERIFY(copie.Tient());
 
@@ -225,7 +225,7 @@ private slots:
 
         LesParametres().CheminDonnees = defaut;
         QVERIFY(!DeballerDossierExemple("EXE"));
-        DonneesDEssai::EcrireFichier(ArchiveDossierExemple("EXE"), "zip");
+        Ecrire(ArchiveDossierExemple("EXE"), "zip");
         QString recu;
         auto ancien = InstallerDeballageExemple([&recu](const QString& archive, const QString& donnees) {
             recu = archive;

@@ -25,7 +25,7 @@ QMap<QString, QByteArray> Contenu(const QString& dossier)
     while (it.hasNext()) {
         const QString chemin = it.next();
         if (!chemin.endsWith("access.dnd"))
-            contenu.insert(QDir(dossier).relativeFilePath(chemin), DonneesDEssai::LireFichier(chemin));
+            contenu.insert(QDir(dossier).relativeFilePath(chemin), Lire(chemin));
     }
     return contenu;
 }
@@ -51,7 +51,7 @@ class TestOuvertureDossier : public QObject {
     DialoguesScriptes& Boites() { return essai.Boites(); }
     EnrAssociation EmployeurSurDisque(const QString& dossier, const QString& suffixe)
     {
-        return EnrAssociation::Decoder(DonneesDEssai::LireFichier(dossier + "/Associat." + suffixe));
+        return EnrAssociation::Decoder(Lire(dossier + "/Associat." + suffixe));
     }
 
 private slots:
@@ -95,7 +95,7 @@ private slots:
         attendu.VersionDonnees = 82;
         attendu.DernierUtilisateur = "paul/bureau";
         attendu.DateDernierAcces = VersDateOle(kMaintenant);
-        QCOMPARE(DonneesDEssai::LireFichier(dossier + "/Associat.AB1").toHex(), attendu.Encoder().toHex());
+        QCOMPARE(Lire(dossier + "/Associat.AB1").toHex(), attendu.Encoder().toHex());
         QCOMPARE(LeDossier().DossierCourant.Encoder(), attendu.Encoder());
 
         QVERIFY(QFileInfo(essai.Documents() + "/Gestion/-NOUVEAU DOSSIER--AB1/Duvu").isDir());
@@ -200,7 +200,7 @@ private slots:
     void versionRecente()
     {
         const QString dossier = essai.CreerDossier("MIRTO-PC.ABC", Employeur("ZOE", "", 0, "", 83), "x");
-        DonneesDEssai::EcrireFichier(dossier + "/Modeles 2004-0-1.ABC", QByteArray(245, 'M'));
+        Ecrire(dossier + "/Modeles 2004-0-1.ABC", QByteArray(245, 'M'));
         const auto avant = Contenu(dossier);
         DesignerDossier("ABC");
         Boites().AttendreMessage();
@@ -235,10 +235,10 @@ private slots:
     void modelesAnciens()
     {
         const QString dossier = essai.CreerDossier("MIRTO-PC.ABC", Employeur("ZOE"));
-        DonneesDEssai::EcrireFichier(dossier + "/Modeles 2004-0-1.ABC", QByteArray(245, 'M'));
+        Ecrire(dossier + "/Modeles 2004-0-1.ABC", QByteArray(245, 'M'));
         DesignerDossier("ABC");
         QCOMPARE(OuvrirDossier(true), ResultatOuverture::Ouvert);
-        QCOMPARE(DonneesDEssai::LireFichier(dossier + "/Modele_82.ABC"), QByteArray(245, 'M') + QByteArray(120, ' '));
+        QCOMPARE(Lire(dossier + "/Modele_82.ABC"), QByteArray(245, 'M') + QByteArray(120, ' '));
         QVERIFY(!QFile::exists(dossier + "/Modeles 2004-0-1.ABC"));
         QCOMPARE(LeDossier().NbModeles, 1);
     }
@@ -248,7 +248,7 @@ private slots:
     void dupliquer()
     {
         const QString source = essai.CreerDossier("MIRTO-PC.AB1", Employeur("ZOE", "", 1, "marie/poste2"), "donnees ");
-        DonneesDEssai::EcrireFichier(source + "/Bulletin.AB1", "ancien");
+        Ecrire(source + "/Bulletin.AB1", "ancien");
         const auto avant = Contenu(source);
         DesignerDossier("AB1");
         VerrouDossier verrou;
