@@ -192,6 +192,8 @@ QWidget* Stat::ConstruireVignettes()
     AjouterVignette(vignettes, "Dossiers", QColor(249, 150, 67), QColor(250, 192, 144),
                     {{"Gérer les dossiers", "IconeChgDossier"}, {"Quitter MIRTO Duvu", "IconeSortie"}},
                     {Commande::Gestion_Dossiers, Commande::Quitter_MIRTO_KTZ});
+    // The tiles stay together at the top; the room left goes below them.
+    grille->setRowStretch(2, 1);
     return vignettes;
 }
 
