@@ -1,9 +1,11 @@
 #include "fenetres/common/Arret.h"
 
 #include "noyau/common/Demarrage.h"
+#include "noyau/common/FichierParametres.h"
 #include "noyau/common/Etat.h"
 #include "noyau/shell/CommandesMenus.h"
 #include "noyau/shell/PlacementParametres.h"
+#include "fenetres/platform/Ecran.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "noyau/platform/Unites.h"
 
@@ -46,12 +48,6 @@ void TerminerProgramme()
         std::exit(0);
 }
 
-double Dpi(QWidget* fenetre)
-{
-    const int dpi = fenetre->logicalDpiX();
-    return dpi > 0 ? dpi : 96.0;
-}
-
 } // namespace
 
 bool FinProgrammeDemandee()
@@ -75,7 +71,7 @@ void MemoriserPlacement(QWidget* principale)
     const Qt::WindowStates etat = principale->windowState();
     p.EtatFenetre = etat & Qt::WindowMinimized ? 1 : etat & (Qt::WindowMaximized | Qt::WindowFullScreen) ? 2 : 0;
     const QRect g = p.EtatFenetre == 0 ? principale->geometry() : principale->normalGeometry();
-    const double dpi = Dpi(principale);
+    const double dpi = DpiLogique(principale);
     const PlacementFenetre retenu = PlacementAMemoriser(
         {PixelsVersTwips(g.x(), dpi), PixelsVersTwips(g.y(), dpi), PixelsVersTwips(g.width(), dpi),
          PixelsVersTwips(g.height(), dpi)},
@@ -90,7 +86,7 @@ void AppliquerPlacement(QWidget* principale)
 {
     const Parametres& p = LesParametres();
     if (p.EtatFenetre == 0 && p.Largeur > 0 && p.Hauteur > 0) {
-        const double dpi = Dpi(principale);
+        const double dpi = DpiLogique(principale);
         principale->setGeometry(TwipsVersPixels(p.Gauche, dpi), TwipsVersPixels(p.Haut, dpi),
                                 TwipsVersPixels(p.Largeur, dpi), TwipsVersPixels(p.Hauteur, dpi));
         principale->setWindowState(Qt::WindowNoState);

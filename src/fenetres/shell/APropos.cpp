@@ -2,6 +2,7 @@
 
 #include "fenetres/common/FrmImages.h"
 #include "fenetres/common/PlacementFenetres.h"
+#include "fenetres/platform/Ecran.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Shell.h"
 #include "noyau/common/Catalogue.h"
@@ -22,12 +23,6 @@
 namespace {
 
 const QColor kFondPicture1(247, 242, 181);
-
-double Dpi(const QWidget* w)
-{
-    const int dpi = w->logicalDpiX();
-    return dpi > 0 ? dpi : 96.0;
-}
 
 QFont Taille(QFont police, int points, bool gras = false)
 {
@@ -75,7 +70,7 @@ APropos::APropos(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("APropos"));
     setWindowTitle(QStringLiteral("A propos de ") + LaSession().TitreApplication);
     setFocusPolicy(Qt::StrongFocus);
-    const double dpi = Dpi(this);
+    const double dpi = DpiLogique(this);
     setFixedSize(TwipsVersPixels(6600, dpi), TwipsVersPixels(4500, dpi));
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));

@@ -4,6 +4,7 @@
 #include "fenetres/common/FontDialog.h"
 #include "fenetres/common/PlacementFenetres.h"
 #include "fenetres/platform/FenetrePrincipale.h"
+#include "fenetres/platform/Sablier.h"
 #include "fenetres/platform/Shell.h"
 #include "fenetres/shell/APropos.h"
 #include "fenetres/shell/Euros.h"
@@ -18,7 +19,6 @@
 #include "noyau/common/EtatDossier.h"
 #include "noyau/shell/TableauDeBord.h"
 
-#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaObject>
@@ -135,10 +135,9 @@ void Commandes::ReparerFichiers()
     // Without an open dossier there is nothing to repair, and no folder to
     // write in.
     if (!LeDossier().CheminDossier.isEmpty()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const Sablier sablier;
         CompacterLignesCotisations();
         RecalculerCumuls();
-        QApplication::restoreOverrideCursor();
     }
     TableauDeBordSelonOption();
 }

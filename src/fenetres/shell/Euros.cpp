@@ -1,5 +1,6 @@
 #include "fenetres/shell/Euros.h"
 
+#include "fenetres/common/ControlesSaisie.h"
 #include "fenetres/common/PlacementFenetres.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Modal.h"

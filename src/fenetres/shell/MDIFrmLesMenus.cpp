@@ -3,6 +3,7 @@
 #include "fenetres/common/Arret.h"
 #include "fenetres/common/FrmImages.h"
 #include "fenetres/common/PlacementFenetres.h"
+#include "fenetres/platform/Ecran.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Shell.h"
@@ -43,12 +44,6 @@ constexpr int kHauteurBarreHaute = 360;
 constexpr int kHauteurTitreMenu = 300;
 constexpr int kHauteurItemMenu = 420;
 constexpr int kTailleIcone = 330;
-
-double Dpi(const QWidget* fenetre)
-{
-    const int dpi = fenetre->logicalDpiX();
-    return dpi > 0 ? dpi : 96.0;
-}
 
 } // namespace
 
@@ -198,7 +193,7 @@ void MDIFrmLesMenus::ConstruireBarreHaute()
     Picture1 = new QFrame(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setAutoFillBackground(true);
-    Picture1->setFixedHeight(TwipsVersPixels(kHauteurBarreHaute, Dpi(this)));
+    Picture1->setFixedHeight(TwipsVersPixels(kHauteurBarreHaute, DpiLogique(this)));
     Label_Notice = new QLabel(Picture1);
     Label_Notice->setObjectName(QStringLiteral("Label_Notice"));
     Label_AideInternet = new QLabel(QString::fromUtf8("Aide et compléments sur Internet"), Picture1);
@@ -212,7 +207,7 @@ void MDIFrmLesMenus::ConstruireMenuLateral()
 {
     Conteneur_Menus = new QFrame(this);
     Conteneur_Menus->setObjectName(QStringLiteral("Conteneur_Menus"));
-    Conteneur_Menus->setFixedWidth(TwipsVersPixels(DispositionPrincipale::kMenuLargeurMin, Dpi(this)));
+    Conteneur_Menus->setFixedWidth(TwipsVersPixels(DispositionPrincipale::kMenuLargeurMin, DpiLogique(this)));
     auto* pile = new QVBoxLayout(Conteneur_Menus);
     pile->setContentsMargins(0, 0, 0, 0);
     ListeDesMenus = new Grille(Conteneur_Menus);
@@ -226,7 +221,7 @@ void MDIFrmLesMenus::ConstruireMenuLateral()
     ListeDesMenus->SetGridLines(Grille::SansTraits);
     ListeDesMenus->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListeDesMenus->setFocusPolicy(Qt::NoFocus);
-    ListeDesMenus->setIconSize(QSize(TwipsVersPixels(kTailleIcone, Dpi(this)), TwipsVersPixels(kTailleIcone, Dpi(this))));
+    ListeDesMenus->setIconSize(QSize(TwipsVersPixels(kTailleIcone, DpiLogique(this)), TwipsVersPixels(kTailleIcone, DpiLogique(this))));
     connect(ListeDesMenus, &Grille::RowChange, this, &MDIFrmLesMenus::ListeDesMenus_Click);
 }
 
@@ -297,7 +292,7 @@ void MDIFrmLesMenus::MDIForm_Load()
     zone_->setBackground(kFondPrincipal);
     LaSession().HauteurLigneGrille = DispositionPrincipale::kHauteurLigneDepart;
 
-    const double dpi = Dpi(this);
+    const double dpi = DpiLogique(this);
     const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect r = ecran ? ecran->availableGeometry() : QRect(0, 0, 1024, 768);
     resize(qMin(TwipsVersPixels(kLargeurDessin, dpi), r.width()), qMin(TwipsVersPixels(kHauteurDessin, dpi), r.height()));
@@ -340,7 +335,7 @@ void MDIFrmLesMenus::MDIForm_Load()
     p.Haut = PixelsVersTwips(g.y(), dpi);
     p.Largeur = PixelsVersTwips(g.width(), dpi);
     p.Hauteur = PixelsVersTwips(g.height(), dpi);
-    const QRect ecranEntier = ecran ? ecran->geometry() : r;
+    const QSize ecranEntier = TailleEcranPixels(this);
     InitialiserApplication(PixelsVersTwips(ecranEntier.width(), dpi), PixelsVersTwips(ecranEntier.height(), dpi));
     AppliquerPlacement(this);
 
@@ -366,7 +361,7 @@ void MDIFrmLesMenus::MDIForm_Resize()
     if (windowState() == Qt::WindowNoState)
         TailleMinimaleFeuille(this, kLargeurMinimale, kHauteurMinimale);
 
-    const double dpi = Dpi(this);
+    const double dpi = DpiLogique(this);
     const TailleTwips principale{PixelsVersTwips(frameGeometry().width(), dpi),
                                  PixelsVersTwips(frameGeometry().height(), dpi)};
     const TailleTwips interieur{PixelsVersTwips(zone_->viewport()->width(), dpi),
@@ -405,7 +400,7 @@ void MDIFrmLesMenus::Conteneur_Menus_Resize()
 
 void MDIFrmLesMenus::Picture1_Resize()
 {
-    const int marge = TwipsVersPixels(180, Dpi(this));
+    const int marge = TwipsVersPixels(180, DpiLogique(this));
     Label_Notice->adjustSize();
     Label_Notice->move(marge, (Picture1->height() - Label_Notice->height()) / 2);
     Label_AideInternet->adjustSize();

@@ -3,6 +3,7 @@
 #include "fenetres/common/FrmImages.h"
 #include "fenetres/common/PlacementFenetres.h"
 #include "fenetres/common/RoutinesGrille.h"
+#include "fenetres/platform/Ecran.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Shell.h"
@@ -41,12 +42,6 @@ constexpr int kHauteurItem = 330;
 constexpr int kHauteurEspace = 100;
 constexpr int kMargeCase = 360;
 
-double Dpi(const QWidget* w)
-{
-    const int dpi = w->logicalDpiX();
-    return dpi > 0 ? dpi : 96.0;
-}
-
 void Colorer(QWidget* w, const QColor& fond)
 {
     if (w->palette().color(QPalette::Window) == fond && w->autoFillBackground())
@@ -79,8 +74,8 @@ Stat::Stat(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Tableau de bord"));
     setMouseTracking(true);
     auto* racine = new QVBoxLayout(this);
-    const int marge = TwipsVersPixels(120, Dpi(this));
-    racine->setContentsMargins(marge, marge, marge, TwipsVersPixels(kMargeCase + 60, Dpi(this)));
+    const int marge = TwipsVersPixels(120, DpiLogique(this));
+    racine->setContentsMargins(marge, marge, marge, TwipsVersPixels(kMargeCase + 60, DpiLogique(this)));
     auto* haut = new QHBoxLayout;
     haut->addWidget(ConstruireVignettes(), 3);
     ListeDonnees = new Grille(this);
@@ -131,7 +126,7 @@ void Stat::AjouterVignette(QWidget* parent, const char* titre, const QColor& enT
     auto* pile = new QVBoxLayout(cadre);
     pile->setContentsMargins(0, 0, 0, 0);
     pile->setSpacing(1);
-    const int hauteur = TwipsVersPixels(kHauteurItem, Dpi(this));
+    const int hauteur = TwipsVersPixels(kHauteurItem, DpiLogique(this));
     for (int i = 0; i <= elements.size(); ++i) {
         auto* picture = new QFrame(cadre);
         picture->setObjectName(QStringLiteral("Picture%1_%2").arg(numero).arg(i));
@@ -260,7 +255,7 @@ void Stat::Form_Load()
     const QString options = LesParametres().OptionsAffichage;
     Check_demarrage->setChecked(OptionActive(options, 1));
     Etape = GuidePriseEnMain::kPremiereEtape;
-    setFixedWidth(TwipsVersPixels(kLargeur, Dpi(this)));
+    setFixedWidth(TwipsVersPixels(kLargeur, DpiLogique(this)));
     if (OptionActive(options, 2)) {
         Cmd_Affich_Prise_En_Main->setText(LireMessage(TextesShell::GuideAffiche));
         FixerHauteur(GuidePriseEnMain::kHauteurAvecGuide);
@@ -275,7 +270,7 @@ void Stat::Form_Load()
 void Stat::FixerHauteur(int twips)
 {
     // The guide is below the fold of the short window: it is cut off, not moved.
-    const int hauteur = TwipsVersPixels(twips, Dpi(this));
+    const int hauteur = TwipsVersPixels(twips, DpiLogique(this));
     guide_->setVisible(twips == GuidePriseEnMain::kHauteurAvecGuide);
     setFixedHeight(hauteur);
     if (auto* sous = qobject_cast<QMdiSubWindow*>(parentWidget()))
@@ -337,7 +332,7 @@ void Stat::closeEvent(QCloseEvent* evenement)
 void Stat::resizeEvent(QResizeEvent* evenement)
 {
     QWidget::resizeEvent(evenement);
-    const double dpi = Dpi(this);
+    const double dpi = DpiLogique(this);
     Check_demarrage->adjustSize();
     Check_demarrage->move(TwipsVersPixels(120, dpi), height() - TwipsVersPixels(kMargeCase, dpi));
 }
