@@ -4,6 +4,7 @@
 #pragma once
 #include "DialoguesScriptes.h"
 #include "fenetres/common/Arret.h"
+#include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Shell.h"
 #include "fenetres/shell/MDIFrmLesMenus.h"
 #include "fenetres/shell/OuverturesFenetres.h"
@@ -123,6 +124,15 @@ F* Fille(const MDIFrmLesMenus& principale)
         if (auto* f = qobject_cast<F*>(sous->widget()); f && !sous->isHidden())
             return f;
     return nullptr;
+}
+
+// The list row whose cell in `colonne` reads `texte`, -1 when none.
+inline int LigneDeTexte(const Grille& grille, int colonne, const QString& texte)
+{
+    for (int i = 0; i < grille.RowCount(); ++i)
+        if (grille.CellText(i + 1, colonne) == texte)
+            return i;
+    return -1;
 }
 
 // Lets queued commands run and closed windows be destroyed.

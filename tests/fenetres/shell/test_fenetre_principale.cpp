@@ -24,12 +24,10 @@ QAction* Action(const MDIFrmLesMenus& f, const char* nom)
     return f.findChild<QAction*>(QLatin1String(nom));
 }
 
+// The side menu's row of a key.
 int Ligne(const Grille& grille, const QString& cle)
 {
-    for (int i = 0; i < grille.RowCount(); ++i)
-        if (grille.CellText(i + 1, 2) == cle)
-            return i;
-    return -1;
+    return LigneDeTexte(grille, 2, cle);
 }
 
 QList<QByteArray> Lignes(const QByteArray& ini)

@@ -33,10 +33,7 @@ void Heure(double secondes)
 
 int LigneDeLibelle(const Grille& g, const QString& libelle)
 {
-    for (int i = 0; i < g.RowCount(); ++i)
-        if (g.CellText(i + 1, 2) == libelle)
-            return i;
-    return -1;
+    return LigneDeTexte(g, 2, libelle);
 }
 
 } // namespace
