@@ -172,6 +172,17 @@ private slots:
         QCOMPARE(Ouvertures(), QStringList{ouverture});
     }
 
+    // The top bar's label and the "?" menu open the help address of the catalogue.
+    void aideInternet()
+    {
+        Demarrer();
+        fenetre->Label_AideInternet_Click();
+        Action(*fenetre, "Mnu_AideInternet")->trigger();
+        const QString attendu = "ouvrir " + LireMessage(33);
+        QCOMPARE(env->shell->demandes, (QStringList{attendu, attendu}));
+        QVERIFY(!LireMessage(33).isEmpty());
+    }
+
     // The six top menus in their order.
     void barreDeMenus()
     {
