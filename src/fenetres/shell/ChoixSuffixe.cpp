@@ -9,6 +9,7 @@
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Modal.h"
+#include "fenetres/platform/Shell.h"
 #include "fenetres/shell/DuplicationDossier.h"
 #include "fenetres/shell/MotDePasse.h"
 #include "noyau/common/Catalogue.h"
@@ -25,18 +26,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
 #include <QValidator>
 #include <QVBoxLayout>
 
@@ -64,20 +61,6 @@ public:
         return texte.size() == 3 ? Acceptable : Intermediate;
     }
 };
-
-// The sibling program beside ours, started only when it is there.
-void LancerAvisDirect(const QString& argument)
-{
-    const QString programme = DossierProgramme() + QStringLiteral("/AvisDirect");
-    if (QFileInfo(programme).isExecutable())
-        QProcess::startDetached(programme, {argument});
-}
-
-void OuvrirAdresse(const QString& adresse)
-{
-    if (!adresse.isEmpty())
-        QDesktopServices::openUrl(QUrl(adresse));
-}
 
 // The folder the picker starts in: "/" for nothing, else without a
 // trailing "/" unless it is the root.
@@ -272,6 +255,8 @@ void ChoixSuffixe::Form_Load()
     if (!p.MotDePasseAcces.isEmpty() && !MotDePasseDemande)
         AfficherMotDePasse(this);
     MotDePasseDemande = true;
+    if (FinProgrammeDemandee())
+        return;
 
     NumeroVersion->setText(TexteVersion());
     // No dossier is open while the chooser is up.
@@ -290,7 +275,7 @@ void ChoixSuffixe::Form_Activate()
     Proteger->setEnabled(LesParametres().MotDePasseAcces.isEmpty());
     ChargerListeDossiers();
     if (!AvisDirectLance) {
-        LancerAvisDirect(QStringLiteral("QX"));
+        LancerProgrammeFrere(QStringLiteral("QX"));
         AvisDirectLance = true;
     }
 }
@@ -578,22 +563,25 @@ void ChoixSuffixe::Label_creer_dossier_Click()
 
 void ChoixSuffixe::NumeroVersion_Click()
 {
-    OuvrirAdresse(LireMessage(TextesChoix::AdresseAide));
+    LeShell().OuvrirAdresse(LireMessage(TextesChoix::AdresseAide));
 }
 
 void ChoixSuffixe::Picture_boite_mirto_Click()
 {
-    OuvrirAdresse(LireMessage(TextesChoix::AdresseSite));
+    LeShell().OuvrirAdresse(LireMessage(TextesChoix::AdresseSite));
 }
 
 void ChoixSuffixe::Label_messageOBRIN6_Click()
 {
-    LancerAvisDirect(QStringLiteral("QXN"));
+    LancerProgrammeFrere(QStringLiteral("QXN"));
 }
 
 bool ChoisirDossierPaye()
 {
     ChoixSuffixe fenetre(FenetrePrincipale());
+    // Three wrong passwords at its loading end the program there.
+    if (FinProgrammeDemandee())
+        return false;
     const bool ouvert = ExecuterModal(fenetre) == QDialog::Accepted;
     return ouvert && VerrouDossierOuvert().EstPris();
 }

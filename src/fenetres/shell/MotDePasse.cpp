@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cstdlib>
 
 int MotDePasse::TentativesEchouees = 0;
 
@@ -36,18 +35,6 @@ QFrame* NouvelleLigne(QWidget* parent, const QString& nom)
     ligne->setFrameShape(QFrame::HLine);
     ligne->setStyleSheet(QStringLiteral("color: rgb(1, 71, 107);"));
     return ligne;
-}
-
-// The third wrong password ends the program there and then: nothing is
-// closed or written, so a guessing user learns nothing from the files.
-void TerminerSansRienEcrire()
-{
-    const std::function<void()> fin = InstallerFinProgramme(nullptr);
-    InstallerFinProgramme(fin);
-    if (fin)
-        fin();
-    else
-        std::exit(0);
 }
 
 } // namespace
@@ -189,7 +176,8 @@ void MotDePasse::OK_Click()
     if (!MotDePasseReconnu(MotPasseIni->text())) {
         AfficherErreur(BoitesMotDePasse::MotDePasseErrone);
         if (++TentativesEchouees >= BoitesMotDePasse::TentativesMaximum) {
-            TerminerSansRienEcrire();
+            // Nothing is closed or written: the settings stay as they were.
+            TerminerProgramme();
             return;
         }
         MotPasseIni->setFocus();
