@@ -109,6 +109,13 @@ VerrouDossier& VerrouDossierOuvert()
     return verrou;
 }
 
+bool DossierOuvertVerrouille()
+{
+    const QString& dossier = LeDossier().CheminDossier;
+    const VerrouDossier& verrou = VerrouDossierOuvert();
+    return !dossier.isEmpty() && verrou.EstPris() && QFileInfo(verrou.Dossier()) == QFileInfo(dossier);
+}
+
 namespace {
 
 // The last user of the dossier's employer file, read without touching the

@@ -46,6 +46,10 @@ bool VerrouilleAilleurs(const QString& dossier);
 // the chooser is shown again or the program ends.
 VerrouDossier& VerrouDossierOuvert();
 
+// True when a dossier is open and this run holds its lock: what a command
+// that rewrites the open dossier's files requires.
+bool DossierOuvertVerrouille();
+
 // Texts of the catalogue that the lock shows.
 namespace TextesVerrou {
 constexpr int DossierEnCoursSansEmployeur = 42;   // p1 suffix, p2 last user

@@ -108,7 +108,10 @@ private slots:
         QVERIFY(LeDossier().Fichiers[kFichierModeles].EstOuvert());
         QVERIFY(!LeDossier().Fichiers[kFichierAssociation].EstOuvert());
         QVERIFY(!VerrouLibre(dossier));
+        QVERIFY(DossierOuvertVerrouille());
         QCOMPARE(Suffixes(), QStringList{"AB1"});
+        VerrouDossierOuvert().Liberer();
+        QVERIFY(!DossierOuvertVerrouille());
     }
 
     void creationDeclinee()
@@ -229,6 +232,7 @@ private slots:
         QCOMPARE(Contenu(dossier), avant);
         QVERIFY(!LeDossier().Fichiers[kFichierPersonnes].EstOuvert());
         QVERIFY(!VerrouDossierOuvert().EstPris());
+        QVERIFY(!DossierOuvertVerrouille());
     }
 
     // An older template file becomes the current one, widened with blanks.
