@@ -12,6 +12,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class VerrouDossier;
+struct DossierListe;
 
 class ChoixSuffixe : public QDialog {
     Q_OBJECT
@@ -80,7 +81,7 @@ protected:
 private:
     void AfficherEmplacementDossiers(const QString& emplacement);
     void AfficherEmplacementExportations(const QString& emplacement);
-    void AjouterDossierALaListe(const struct DossierListe& dossier);
+    void AjouterDossierALaListe(const DossierListe& dossier);
     bool DeballerExemple();
     void AjusterHauteur();
     void ConstruireFenetre();
@@ -91,7 +92,6 @@ bool ChoisirDossierPaye();
 
 // The suffix boxes: three letters or digits, shown in upper case, whatever
 // is typed or pasted.
-class QLineEdit;
 void PreparerZoneSuffixe(QLineEdit* zone);
 
 // Backup, restore and deletion of the dossier of the suffix box, run while

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kLongueurUtilisateur = 40;
 
-ParametresNouveauDossier& Parametres_()
+ParametresNouveauDossier& ParametresInstalles()
 {
     static ParametresNouveauDossier parametres;
     return parametres;
@@ -143,8 +143,8 @@ EnrAssociation NouvelEmployeur(const QDateTime& maintenant)
 
 ParametresNouveauDossier InstallerParametresNouveauDossier(ParametresNouveauDossier parametres)
 {
-    auto ancien = std::move(Parametres_());
-    Parametres_() = std::move(parametres);
+    auto ancien = std::move(ParametresInstalles());
+    ParametresInstalles() = std::move(parametres);
     return ancien;
 }
 
@@ -179,8 +179,8 @@ ResultatOuverture OuvrirDossier(bool listee, bool* cheminIntrouvable)
     if (d.NbAssociations == 0 && QFileInfo(employeur).size() == 0) {
         FermerFichier(kFichierAssociation);
         d.DossierCourant = NouvelEmployeur(LHorloge().Maintenant());
-        if (Parametres_())
-            Parametres_()();
+        if (ParametresInstalles())
+            ParametresInstalles()();
     } else if (!LireEnr(kFichierAssociation, 1, &d.DossierCourant)) {
         return Abandonner(ResultatOuverture::Refuse);
     }

@@ -214,6 +214,24 @@ private slots:
         QCOMPARE(CheminDonneesDe(emplacement), emplacement + "OBRIN6_Data");
     }
 
+    // A dossiers location where the data folder cannot be made falls back
+    // to the program's root, and says so.
+    void dossierDonneesImpossible()
+    {
+        QVERIFY(VerifierDossierDonnees());
+        const QString fichier = essai.Donnees() + "/un-fichier";
+        Ecrire(fichier, "x");
+        Parametres& p = LesParametres();
+        p.EmplacementDossiers = fichier + '/';
+        p.CheminDonnees = CheminDonneesDe(p.EmplacementDossiers);
+        essai.Boites().AttendreMessage();
+        QVERIFY(!VerifierDossierDonnees());
+        QCOMPARE(p.EmplacementDossiers, RacineProgramme());
+        QCOMPARE(p.CheminDonnees, RacineProgramme() + "OBRIN6_Data");
+        QCOMPARE(essai.Boites().Affiches.at(0).texte, LireMessage(192, fichier + '/', RacineProgramme()));
+        QCOMPARE(essai.Boites().Affiches.at(0).icone, IconeMessage::Critique);
+    }
+
     // The sample dossier comes only on the default location with no
     // dossier; a missing archive is no error.
     void premierLancement()
