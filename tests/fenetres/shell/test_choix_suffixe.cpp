@@ -185,6 +185,23 @@ private slots:
         QVERIFY(!VerrouDossierOuvert().EstPris());
     }
 
+    // A dossier removed since the listing is reported and leaves the list.
+    void dossierDisparu()
+    {
+        const QString dossier = essai.CreerDossier("MIRTO-PC.AB1", Employeur("ZOE"));
+        LeDossier().SuffixeDossier = "AB1";
+        ChoixSuffixe choix;
+        choix.show();
+        QCOMPARE(choix.ListeDossiers->RowCount(), 1);
+        QVERIFY(QDir(dossier).removeRecursively());
+        Boites().AttendreMessage();
+        choix.OK->click();
+        QCOMPARE(Boites().Affiches.at(0).texte, LireMessage(42, "AB1", ""));
+        QCOMPARE(choix.ListeDossiers->RowCount(), 0);
+        QCOMPARE(choix.OK->text(), QString("Créer"));
+        QVERIFY(!QFileInfo::exists(dossier));
+    }
+
     // Duplication from the chooser: the copy is then listed and selected;
     // the source's lock is held while the window is up.
     void dupliquer()
