@@ -6,6 +6,7 @@
 #include "noyau/platform/FichiersDurables.h"
 #include "noyau/platform/Nombres.h"
 #include "noyau/platform/Texte1252.h"
+#include "noyau/shell/MotDePasseAcces.h"
 #include "noyau/shell/PlacementParametres.h"
 
 #include <QDir>
@@ -112,7 +113,7 @@ void LireFichierParametres(double largeurEcran, double hauteurEcran)
         if (ligne(3 + i, &v))
             p.SymbolesMonnaie.replace(3 * i, 3, TexteAjuste(v, 3));
     if (ligne(6, &v))
-        p.MotDePasseAcces = v.toUpper();
+        p.MotDePasseAcces = FormeMotDePasse(v);
     if (ligne(7, &v))
         p.OptionsAffichage = TexteAjuste(v, 2);
     if (ligne(8, &v) && CheminAbsolu(v))
