@@ -1,5 +1,6 @@
 #include "noyau/common/Compaction.h"
 
+#include "noyau/common/Catalogue.h"
 #include "noyau/common/EnrCotisation.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/common/EnrBulletin.h"

@@ -4,7 +4,6 @@
 // records by number. A failure shows its message box here, once, and the
 // caller abandons its operation.
 #include "noyau/common/EtatDossier.h"
-#include "noyau/platform/Dialogues.h"
 
 #include <QByteArray>
 #include <QString>
@@ -74,16 +73,6 @@ bool EcrireEnr(int numeroFichier, qint64 n, const Enr& enr)
 {
     return EcrireEnregistrements(numeroFichier, n, enr.Encoder());
 }
-
-// Removes what interrupted replacements of `cible` left beside it (its
-// name followed by ".tmp-" and a number); false when one cannot be removed.
-bool SupprimerRestesEcriture(const QString& cible, QString* erreur = nullptr);
-
-// Shows text `numero` of the text catalogue in a box titled with the
-// application's title.
-void AfficherTexteCatalogue(int numero, const QString& parametre1 = QString(),
-                            const QString& parametre2 = QString(),
-                            IconeMessage icone = IconeMessage::Exclamation);
 
 // Texts of the catalogue that the record layer shows.
 namespace TextesFichiers {

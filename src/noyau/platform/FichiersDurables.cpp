@@ -9,6 +9,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace {
+// A temporary file is named after its target, followed by this and a number.
+const QString kMarqueTemporaire = QStringLiteral(".tmp-");
+}
+
 namespace InjectionPannes {
 namespace {
 int restantes = -1;
@@ -74,6 +79,24 @@ bool RenommerDurable(const QString& temporaire, const QString& cible, QString* e
     return true;
 }
 
+bool SupprimerRestesEcriture(const QString& cible, QString* erreur)
+{
+    const QFileInfo info(cible);
+    const QDir dossier = info.dir();
+    const QString debut = info.fileName() + kMarqueTemporaire;
+    for (const QString& nom : dossier.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!nom.startsWith(debut, Qt::CaseInsensitive))
+            continue;
+        QFile reste(dossier.filePath(nom));
+        if (!reste.remove()) {
+            if (erreur)
+                *erreur = reste.errorString();
+            return false;
+        }
+    }
+    return true;
+}
+
 EcritureRemplacement::EcritureRemplacement(QString cible) : cible_(std::move(cible)) {}
 
 EcritureRemplacement::~EcritureRemplacement()
@@ -86,7 +109,7 @@ bool EcritureRemplacement::Ouvrir(bool prive)
 {
     const QFileInfo info(cible_);
     for (int essai = 0; essai < 100; ++essai) {
-        temporaire_ = info.absolutePath() + QLatin1Char('/') + info.fileName() + QStringLiteral(".tmp-")
+        temporaire_ = info.absolutePath() + QLatin1Char('/') + info.fileName() + kMarqueTemporaire
                       + QString::number(QRandomGenerator::global()->generate() % 1000000, 10).rightJustified(6, QLatin1Char('0'));
         fichier_.setFileName(temporaire_);
         const QFileDevice::Permissions droits =

@@ -46,6 +46,9 @@ bool CopierFichierDurable(const QString& source, const QString& cible, QString* 
 // Renames a finished temporary file over its target and flushes the folder.
 bool RenommerDurable(const QString& temporaire, const QString& cible, QString* erreur = nullptr);
 bool SynchroniserFichier(QFile& fichier);
+// Removes what interrupted replacements of `cible` left beside it (its
+// temporary files); false when one cannot be removed.
+bool SupprimerRestesEcriture(const QString& cible, QString* erreur = nullptr);
 bool SynchroniserDossier(const QString& dossier);
 
 // Fault injection for tests: after `k` more writes (each write call and
