@@ -103,16 +103,19 @@ private slots:
     }
 
     // An append lands at the record boundary: the torn bytes are overwritten,
-    // nothing before them moves, and the count follows.
+    // nothing before them moves, the count follows and no torn tail is left
+    // to report.
     void ajoutSurFinTronquee()
     {
         const QByteArray debut = Caisse("URSSAF") + Caisse("CAVIMAC");
         Ecrire(Chemin("Caisses."), debut + QByteArray(100, 'Z'));
         QVERIFY(OuvrirFichier(kFichierCaisses));
+        QCOMPARE(OctetsPartielsDossier(kFichierCaisses), qint64(100));
         EnrCaisse c;
         c.Code = "AGIRC";
         QVERIFY(EcrireEnr(kFichierCaisses, 3, c));
         QCOMPARE(LeDossier().NbCaisses, 3);
+        QCOMPARE(OctetsPartielsDossier(kFichierCaisses), qint64(0));
         QCOMPARE(Lire(Chemin("Caisses.")), debut + c.Encoder());
         EnrCaisse relue;
         QVERIFY(LireEnr(kFichierCaisses, 3, &relue));
