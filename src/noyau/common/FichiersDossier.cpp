@@ -115,21 +115,36 @@ QString CheminFichierDossier(int numeroFichier)
     return nom.isEmpty() ? QString() : CheminTableDossier(nom);
 }
 
-void FermerFichier(int numeroFichier)
+namespace {
+// What was written and may not be on disk is said, never passed over.
+bool Fermer(FichierEnregistrements& f)
 {
-    if (FichierEnregistrements* f = Fichier(numeroFichier))
-        f->Fermer();
+    if (f.Fermer())
+        return true;
+    AfficherTexteCatalogue(TextesFichiers::EcritureImpossible, QFileInfo(f.Chemin()).fileName(), f.Erreur(),
+                           IconeMessage::Critique);
+    return false;
+}
+} // namespace
+
+bool FermerFichier(int numeroFichier)
+{
+    FichierEnregistrements* f = Fichier(numeroFichier);
+    return !f || Fermer(*f);
 }
 
-void FermerFichiersDossier()
+bool FermerFichiersDossier()
 {
+    bool ok = true;
     for (FichierEnregistrements& f : LeDossier().Fichiers)
-        f.Fermer();
+        ok = Fermer(f) && ok;
+    return ok;
 }
 
 bool OuvrirFichier(int numeroFichier)
 {
-    FermerFichier(numeroFichier);
+    if (!FermerFichier(numeroFichier))
+        return false;
     const int longueur = LongueurEnregistrement(numeroFichier);
     if (longueur == 0)
         return true;
@@ -147,8 +162,9 @@ bool OuvrirFichierSansReprise(int numeroFichier)
     const int longueur = LongueurEnregistrement(numeroFichier);
     if (!f || longueur == 0)
         return true;
-    f->Fermer();
     DefinirCompte(numeroFichier, 0);
+    if (!Fermer(*f))
+        return false;
     const QString chemin = CheminFichierDossier(numeroFichier);
     if (LeDossier().CheminDossier.isEmpty() || !f->Ouvrir(chemin, longueur)) {
         AfficherTexteCatalogue(TextesFichiers::OuvertureImpossible, QFileInfo(chemin).fileName(),
@@ -185,8 +201,7 @@ bool LireEnregistrements(int numeroFichier, qint64 premier, qint64 nombre, QByte
     FichierEnregistrements* f = FichierPret(numeroFichier);
     if (!f)
         return false;
-    octets->resize(nombre * f->Longueur());
-    if (!f->Lire(premier, nombre, octets->data())) {
+    if (!f->Lire(premier, nombre, octets)) {
         AfficherTexteCatalogue(TextesFichiers::LectureImpossible, NomAffiche(*f), f->Erreur(),
                                IconeMessage::Critique);
         return false;

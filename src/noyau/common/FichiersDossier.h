@@ -40,12 +40,14 @@ bool OuvrirFichier(int numeroFichier);
 // The same without first finishing an interrupted compaction (for that
 // recovery itself).
 bool OuvrirFichierSansReprise(int numeroFichier);
-void FermerFichier(int numeroFichier);
+// A file whose writes may not have reached the disk is reported on closing
+// (false).
+bool FermerFichier(int numeroFichier);
 // The open file of a dossier file number, opened when it is not; nullptr
 // (after its message) when it cannot be.
 FichierEnregistrements* FichierDossierOuvert(int numeroFichier);
 // Closes every file of the dossier (numbers 1 to 49).
-void FermerFichiersDossier();
+bool FermerFichiersDossier();
 
 // The count kept for a dossier file number (NbSalaries ...), 0 for others.
 qint64 NombreEnregistrementsDossier(int numeroFichier);

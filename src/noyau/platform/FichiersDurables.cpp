@@ -1,12 +1,14 @@
 #include "noyau/platform/FichiersDurables.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -18,6 +20,7 @@ namespace InjectionPannes {
 namespace {
 int restantes = -1;
 bool declenchee = false;
+int synchronisationsRestantes = -1;
 }
 void ArreterApres(int k)
 {
@@ -28,6 +31,22 @@ void Desactiver()
 {
     restantes = -1;
     declenchee = false;
+    synchronisationsRestantes = -1;
+}
+void EchouerSynchronisationsApres(int k)
+{
+    synchronisationsRestantes = k;
+}
+bool AutoriserSynchronisation()
+{
+    if (synchronisationsRestantes < 0)
+        return true;
+    if (synchronisationsRestantes == 0) {
+        errno = EIO;
+        return false;
+    }
+    --synchronisationsRestantes;
+    return true;
 }
 bool AutoriserEcriture()
 {
@@ -46,36 +65,63 @@ bool Declenchee()
 }
 } // namespace InjectionPannes
 
-bool SynchroniserFichier(QFile& fichier)
+QString TexteErreurSysteme(int numero)
 {
-    if (!fichier.flush())
+    return QString::fromLocal8Bit(std::strerror(numero));
+}
+
+bool SynchroniserDescripteur(int fd)
+{
+    if (!InjectionPannes::AutoriserSynchronisation())
         return false;
-    return ::fsync(fichier.handle()) == 0;
+    while (::fdatasync(fd) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
 }
 
 bool SynchroniserDossier(const QString& dossier)
 {
-    const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool ok = ::fsync(fd) == 0;
+    const bool ok = InjectionPannes::AutoriserSynchronisation() && ::fsync(fd) == 0;
+    const int e = errno;
     ::close(fd);
+    errno = e;
     return ok;
 }
 
+namespace {
+
+bool Echouer(QString* erreur, const QString& cause)
+{
+    if (erreur)
+        *erreur = cause;
+    return false;
+}
+
+// The file a replacement of `cible` must change: a symbolic link is
+// followed to the file it names, which may not exist yet.
+QString CibleReelle(const QString& cible)
+{
+    const QFileInfo info(cible);
+    if (!info.isSymLink())
+        return cible;
+    const QString canonique = info.canonicalFilePath();
+    return canonique.isEmpty() ? info.symLinkTarget() : canonique;
+}
+
+} // namespace
+
 bool RenommerDurable(const QString& temporaire, const QString& cible, QString* erreur)
 {
-    if (!InjectionPannes::AutoriserEcriture()) {
-        if (erreur)
-            *erreur = QStringLiteral("écriture interrompue");
-        return false;
-    }
-    if (std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(cible).constData()) != 0) {
-        if (erreur)
-            *erreur = QString::fromLocal8Bit(strerror(errno));
-        return false;
-    }
-    SynchroniserDossier(QFileInfo(cible).absolutePath());
+    if (!InjectionPannes::AutoriserEcriture())
+        return Echouer(erreur, QStringLiteral("écriture interrompue"));
+    if (std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(cible).constData()) != 0)
+        return Echouer(erreur, TexteErreurSysteme(errno));
+    if (!SynchroniserDossier(QFileInfo(cible).absolutePath()))
+        return Echouer(erreur, TexteErreurSysteme(errno));
     return true;
 }
 
@@ -88,16 +134,13 @@ bool SupprimerRestesEcriture(const QString& cible, QString* erreur)
         if (!nom.startsWith(debut, Qt::CaseInsensitive))
             continue;
         QFile reste(dossier.filePath(nom));
-        if (!reste.remove()) {
-            if (erreur)
-                *erreur = reste.errorString();
-            return false;
-        }
+        if (!reste.remove())
+            return Echouer(erreur, reste.errorString());
     }
     return true;
 }
 
-EcritureRemplacement::EcritureRemplacement(QString cible) : cible_(std::move(cible)) {}
+EcritureRemplacement::EcritureRemplacement(QString cible) : cible_(CibleReelle(cible)) {}
 
 EcritureRemplacement::~EcritureRemplacement()
 {
@@ -105,37 +148,63 @@ EcritureRemplacement::~EcritureRemplacement()
         Abandonner();
 }
 
+bool EcritureRemplacement::Echec(int numero)
+{
+    erreur_ = TexteErreurSysteme(numero);
+    return false;
+}
+
 bool EcritureRemplacement::Ouvrir(bool prive)
 {
+    mode_t mode = S_IRUSR | S_IWUSR;
+    struct stat etat {};
+    if (!prive && ::stat(QFile::encodeName(cible_).constData(), &etat) == 0)
+        mode = etat.st_mode & 07777;
     const QFileInfo info(cible_);
     for (int essai = 0; essai < 100; ++essai) {
         temporaire_ = info.absolutePath() + QLatin1Char('/') + info.fileName() + kMarqueTemporaire
                       + QString::number(QRandomGenerator::global()->generate() % 1000000, 10).rightJustified(6, QLatin1Char('0'));
-        fichier_.setFileName(temporaire_);
-        const QFileDevice::Permissions droits =
-            prive ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                  : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-        if (fichier_.open(QIODevice::WriteOnly | QIODevice::NewOnly, droits))
-            return true;
-        if (fichier_.error() != QFileDevice::OpenError || !QFileInfo::exists(temporaire_))
+        fd_ = ::open(QFile::encodeName(temporaire_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                     S_IRUSR | S_IWUSR);
+        if (fd_ >= 0)
             break;
+        if (errno != EEXIST) {
+            temporaire_.clear();
+            return Echec(errno);
+        }
     }
-    erreur_ = fichier_.errorString();
-    temporaire_.clear();
-    return false;
+    if (fd_ < 0) {
+        temporaire_.clear();
+        return Echec(EEXIST);
+    }
+    // Set apart from the creation so that the umask cannot widen or narrow it.
+    if (::fchmod(fd_, mode) != 0) {
+        const int e = errno;
+        ::close(fd_);
+        fd_ = -1;
+        QFile::remove(temporaire_);
+        return Echec(e);
+    }
+    return true;
 }
 
 bool EcritureRemplacement::Ecrire(const char* octets, qint64 longueur)
 {
-    if (!fichier_.isOpen())
+    if (fd_ < 0)
         return false;
     if (!InjectionPannes::AutoriserEcriture()) {
         erreur_ = QStringLiteral("écriture interrompue");
         return false;
     }
-    if (fichier_.write(octets, longueur) != longueur) {
-        erreur_ = fichier_.errorString();
-        return false;
+    while (longueur > 0) {
+        const ssize_t ecrit = ::write(fd_, octets, static_cast<size_t>(longueur));
+        if (ecrit < 0) {
+            if (errno == EINTR)
+                continue;
+            return Echec(errno);
+        }
+        octets += ecrit;
+        longueur -= ecrit;
     }
     return true;
 }
@@ -147,21 +216,20 @@ bool EcritureRemplacement::Ecrire(const QByteArray& octets)
 
 bool EcritureRemplacement::Terminer()
 {
-    if (!fichier_.isOpen())
+    if (fd_ < 0)
         return false;
-    if (!SynchroniserFichier(fichier_)) {
-        erreur_ = fichier_.errorString();
-        return false;
-    }
-    fichier_.close();
+    if (!SynchroniserDescripteur(fd_))
+        return Echec(errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        return Echec(errno);
     return true;
 }
 
 bool EcritureRemplacement::Valider()
 {
-    if (!Terminer())
-        return false;
-    if (!RenommerDurable(temporaire_, cible_, &erreur_))
+    if (!Terminer() || !RenommerDurable(temporaire_, cible_, &erreur_))
         return false;
     termine_ = true;
     return true;
@@ -171,8 +239,10 @@ void EcritureRemplacement::Abandonner()
 {
     if (InjectionPannes::Declenchee())
         return; // a stopped machine leaves its temporary file behind
-    if (fichier_.isOpen())
-        fichier_.close();
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
     if (!temporaire_.isEmpty())
         QFile::remove(temporaire_);
     termine_ = true;
@@ -190,34 +260,18 @@ bool RemplacerFichier(const QString& cible, const QByteArray& contenu, QString* 
 bool CopierFichierDurable(const QString& source, const QString& cible, QString* erreur)
 {
     QFile entree(source);
-    if (!entree.open(QIODevice::ReadOnly)) {
-        if (erreur)
-            *erreur = entree.errorString();
-        return false;
-    }
+    if (!entree.open(QIODevice::ReadOnly))
+        return Echouer(erreur, entree.errorString());
     EcritureRemplacement ecriture(cible);
-    if (!ecriture.Ouvrir()) {
-        if (erreur)
-            *erreur = ecriture.Erreur();
-        return false;
-    }
+    if (!ecriture.Ouvrir())
+        return Echouer(erreur, ecriture.Erreur());
     QByteArray bloc;
-    while (!(bloc = entree.read(1 << 20)).isEmpty()) {
-        if (!ecriture.Ecrire(bloc)) {
-            if (erreur)
-                *erreur = ecriture.Erreur();
-            return false;
-        }
-    }
-    if (entree.error() != QFileDevice::NoError) {
-        if (erreur)
-            *erreur = entree.errorString();
-        return false;
-    }
-    if (!ecriture.Valider()) {
-        if (erreur)
-            *erreur = ecriture.Erreur();
-        return false;
-    }
+    while (!(bloc = entree.read(1 << 20)).isEmpty())
+        if (!ecriture.Ecrire(bloc))
+            return Echouer(erreur, ecriture.Erreur());
+    if (entree.error() != QFileDevice::NoError)
+        return Echouer(erreur, entree.errorString());
+    if (!ecriture.Valider())
+        return Echouer(erreur, ecriture.Erreur());
     return true;
 }
