@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtEndian>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace ChampsEnr {
@@ -28,11 +29,13 @@ inline qint32 Entier32(const char* octets, int position)
 {
     return qFromLittleEndian<qint32>(octets + position);
 }
+// An amount that is no number (NaN, infinite), which only a damaged record
+// holds, reads as 0: it would otherwise spread through every sum it enters.
 inline double Reel(const char* octets, int position)
 {
     double v;
-    std::memcpy(&v, octets + position, sizeof v);
-    return v;   // the program only runs on little-endian machines
+    std::memcpy(&v, octets + position, sizeof v);   // the program only runs on little-endian machines
+    return std::isfinite(v) ? v : 0.0;
 }
 // Any non-zero value reads as true: older writers did not all store -1.
 inline bool Booleen(const char* octets, int position)
@@ -48,8 +51,11 @@ inline void EcrireEntier32(char* octets, int position, qint32 v)
 {
     qToLittleEndian<qint32>(v, octets + position);
 }
+// Nothing that is no number is ever stored.
 inline void EcrireReel(char* octets, int position, double v)
 {
+    if (!std::isfinite(v))
+        v = 0.0;
     std::memcpy(octets + position, &v, sizeof v);
 }
 // Writes -1 or 0, unless the stored value already means `v`.
