@@ -18,23 +18,27 @@ QString CheminCatalogue(const char* nom)
 }
 
 // The payload of entry `numero`, read from the start of the file; false when
-// the file or the entry is missing.
+// the file or the entry is missing. Lines may end in CR LF, LF or CR alone,
+// as the file was last saved.
 bool LireEntree(const QString& chemin, int numero, QString* charge)
 {
     QFile fichier(chemin);
     if (!fichier.open(QIODevice::ReadOnly))
         return false;
+    const QByteArray contenu = fichier.readAll();
     const QByteArray cle = QByteArray::number(numero) + '=';
-    while (!fichier.atEnd()) {
-        QByteArray ligne = fichier.readLine();
-        if (!ligne.startsWith(cle))
-            continue;
-        if (ligne.endsWith('\n'))
-            ligne.chop(1);
-        if (ligne.endsWith('\r'))
-            ligne.chop(1);
-        *charge = DepuisWindows1252(ligne.mid(cle.size()));
-        return true;
+    qsizetype debut = 0;
+    while (debut < contenu.size()) {
+        qsizetype fin = debut;
+        while (fin < contenu.size() && contenu.at(fin) != '\r' && contenu.at(fin) != '\n')
+            ++fin;
+        if (contenu.mid(debut, cle.size()) == cle) {
+            *charge = DepuisWindows1252(contenu.mid(debut + cle.size(), fin - debut - cle.size()));
+            return true;
+        }
+        if (fin + 1 < contenu.size() && contenu.at(fin) == '\r' && contenu.at(fin + 1) == '\n')
+            ++fin;
+        debut = fin + 1;
     }
     return false;
 }

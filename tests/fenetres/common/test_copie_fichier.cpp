@@ -9,7 +9,14 @@
 #include <QDir>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <atomic>
+#include <csignal>
+#include <chrono>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace Essai;
 
@@ -111,6 +118,34 @@ private slots:
         InjectionPannes::Desactiver();
         QVERIFY(!QFile::exists(Chemin("copie")));   // stopped midway, nothing under its name
         QCOMPARE(Lire(Chemin("source")), Contenu(5000));
+    }
+
+    // A source that is not a regular file (a named pipe would block the
+    // copy until some other program writes to it) is refused at once.
+    void sourceNonReguliere()
+    {
+        const QString tube = Chemin("tube");
+        QVERIFY(::mkfifo(QFile::encodeName(tube).constData(), 0600) == 0);
+        std::signal(SIGPIPE, SIG_IGN);
+        std::atomic<bool> fini{false};
+        // Should the copy wait on the pipe, a writer lets it go on.
+        std::thread ecrivain([&] {
+            for (int essai = 0; essai < 300 && !fini; ++essai) {
+                const int fd = ::open(QFile::encodeName(tube).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    (void)!::write(fd, "abc", 3);
+                    ::close(fd);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+        (*script)->AttendreMessage();
+        const int numero = Copier(tube, Chemin("copie"));
+        fini = true;
+        ecrivain.join();
+        QCOMPARE(numero, 75);
+        QVERIFY(!QFile::exists(Chemin("copie")));
     }
 
     void valeurs_data()
