@@ -77,6 +77,19 @@ inline QByteArray Lire(const QString& chemin)
     return f.readAll();
 }
 
+// Boxes are only recorded: how many a run stopped by the fault injection
+// shows depends on where it stopped.
+class BoitesNotees final : public Dialogues {
+public:
+    QStringList textes;
+    void Message(const QString&, const QString& texte, IconeMessage) override { textes.append(texte); }
+    bool Question(const QString&, const QString&, IconeMessage, bool o) override { return o; }
+    Reponse QuestionAvecAnnuler(const QString&, const QString&, IconeMessage, Reponse r) override { return r; }
+    QString FichierEnregistrer(const DemandeFichier&) override { return {}; }
+    QString FichierOuvrir(const DemandeFichier&) override { return {}; }
+    QString ChoisirDossier(const QString&, const QString&) override { return {}; }
+};
+
 inline QByteArray Caisse(const QString& code)
 {
     EnrCaisse e;

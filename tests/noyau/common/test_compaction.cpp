@@ -25,19 +25,6 @@ const QString kApres = QStringLiteral(MIRTO_DONNEES_TESTS "/enregistrements/comp
 const QString kBulletins = QStringLiteral("Bulletins 2003-0-3.");
 const QString kLignes = QStringLiteral("LigneCotisations 2004-0-1.");
 
-// Boxes are only recorded: how many a stopped run shows depends on where it
-// stopped.
-class BoitesNotees final : public Dialogues {
-public:
-    QStringList textes;
-    void Message(const QString&, const QString& texte, IconeMessage) override { textes.append(texte); }
-    bool Question(const QString&, const QString&, IconeMessage, bool o) override { return o; }
-    Reponse QuestionAvecAnnuler(const QString&, const QString&, IconeMessage, Reponse r) override { return r; }
-    QString FichierEnregistrer(const DemandeFichier&) override { return {}; }
-    QString FichierOuvrir(const DemandeFichier&) override { return {}; }
-    QString ChoisirDossier(const QString&, const QString&) override { return {}; }
-};
-
 // The codes of each payslip's lines, as a reader of the dossier finds them.
 QStringList LignesDesBulletins()
 {
@@ -204,7 +191,7 @@ private slots:
     void compactionInterrompue()
     {
         essai.SansScript();
-        auto boites = std::make_shared<BoitesNotees>();
+        auto boites = std::make_shared<Essai::BoitesNotees>();
         const auto ancien = InstallerDialogues(boites);
         Restaurer(essai.Dossier(), Photographier(kApres));
         Rouvrir();
@@ -310,7 +297,7 @@ private slots:
     void cumulsInterrompus()
     {
         essai.SansScript();
-        auto boites = std::make_shared<BoitesNotees>();
+        auto boites = std::make_shared<Essai::BoitesNotees>();
         const auto ancien = InstallerDialogues(boites);
         Ecrire(Chemin("Personne."), Personne("A"));
         const QByteArray avant = Bulletin(1, "202601", 100) + Bulletin(1, "202602", 50);
