@@ -225,14 +225,15 @@ bool EcrireEnregistrements(int numeroFichier, qint64 premier, const QByteArray& 
                                QStringLiteral("longueur d'enregistrement incorrecte"), IconeMessage::Critique);
         return false;
     }
-    const qint64 dernier = premier + nombre - 1;
-    if (dernier > Maximum(numeroFichier)) {
-        AfficherTexteCatalogue(TextesFichiers::AjoutRefuse, NomAffiche(*f));
-        return false;
-    }
+    // The start is checked first: within the file, the last record number
+    // cannot overflow.
     if (premier < 1 || premier > f->Nombre() + 1) {
         AfficherTexteCatalogue(TextesFichiers::EnregistrementHorsFichier, QString::number(premier),
                                NomAffiche(*f), IconeMessage::Critique);
+        return false;
+    }
+    if (premier + nombre - 1 > Maximum(numeroFichier)) {
+        AfficherTexteCatalogue(TextesFichiers::AjoutRefuse, NomAffiche(*f));
         return false;
     }
     if (!f->Ecrire(premier, nombre, octets.constData())) {

@@ -120,6 +120,29 @@ private slots:
         QCOMPARE(Lire(Chemin("source")), Contenu(5000));
     }
 
+    // Stopped after any of its writes, a copy over an existing file leaves
+    // the old file or the new one, whole, and nothing else.
+    void copieInterrompue()
+    {
+        const QByteArray ancienne(3000, 'a');
+        Ecrire(Chemin("source"), Contenu(3 * 1024 * 1024 + 5));
+        for (int k = 0;; ++k) {
+            Ecrire(Chemin("copie"), ancienne);
+            InjectionPannes::ArreterApres(k);
+            QString description;
+            const int numero = CopierFichierSansMessage(Chemin("source"), Chemin("copie"), [](int) {}, &description);
+            InjectionPannes::Desactiver();
+            SupprimerRestesEcriture(Chemin("copie"));
+            QCOMPARE(QDir(dossier->path()).entryList(QDir::Files), (QStringList{"copie", "source"}));
+            if (numero == 0) {
+                QCOMPARE(Lire(Chemin("copie")), Contenu(3 * 1024 * 1024 + 5));
+                QVERIFY2(k >= 4, "several blocks and a rename are written");
+                break;
+            }
+            QCOMPARE(Lire(Chemin("copie")), ancienne);
+        }
+    }
+
     // A source that is not a regular file (a named pipe would block the
     // copy until some other program writes to it) is refused at once.
     void sourceNonReguliere()

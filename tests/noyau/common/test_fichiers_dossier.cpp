@@ -283,6 +283,17 @@ private slots:
         QVERIFY(o.size() <= 2 * 222);
     }
 
+    // A write from a record number far beyond the file is refused as such.
+    void ecritureLoinDuFichier()
+    {
+        Ecrire(Chemin("Caisses."), Caisse("URSSAF"));
+        QVERIFY(OuvrirFichier(kFichierCaisses));
+        Boites().AttendreMessage();
+        QVERIFY(!EcrireEnregistrements(kFichierCaisses, std::numeric_limits<qint64>::max(), Caisse("LOIN")));
+        QVERIFY(Boites().Affiches.last().texte.contains(QStringLiteral("au-delà de la fin")));
+        QCOMPARE(Lire(Chemin("Caisses.")), Caisse("URSSAF"));
+    }
+
     void autreCasse()
     {
         Ecrire(essai.Dossier() + "/caisses.tst", Caisse("URSSAF"));
