@@ -18,50 +18,54 @@ const QString kMarqueTemporaire = QStringLiteral(".tmp-");
 
 namespace InjectionPannes {
 namespace {
-int restantes = -1;
-bool declenchee = false;
-int synchronisationsRestantes = -1;
+// Lets `restantes` more operations through, then stops every one; -1 lets
+// all through.
+struct Compteur {
+    int restantes = -1;
+    bool declenche = false;
+
+    bool Autoriser()
+    {
+        if (restantes < 0)
+            return true;
+        if (restantes == 0) {
+            declenche = true;
+            return false;
+        }
+        --restantes;
+        return true;
+    }
+};
+Compteur ecritures;
+Compteur synchronisations;
 }
 void ArreterApres(int k)
 {
-    restantes = k;
-    declenchee = false;
+    ecritures = Compteur{k, false};
 }
 void Desactiver()
 {
-    restantes = -1;
-    declenchee = false;
-    synchronisationsRestantes = -1;
+    ecritures = Compteur{};
+    synchronisations = Compteur{};
 }
 void EchouerSynchronisationsApres(int k)
 {
-    synchronisationsRestantes = k;
+    synchronisations = Compteur{k, false};
 }
 bool AutoriserSynchronisation()
 {
-    if (synchronisationsRestantes < 0)
+    if (synchronisations.Autoriser())
         return true;
-    if (synchronisationsRestantes == 0) {
-        errno = EIO;
-        return false;
-    }
-    --synchronisationsRestantes;
-    return true;
+    errno = EIO;
+    return false;
 }
 bool AutoriserEcriture()
 {
-    if (restantes < 0)
-        return true;
-    if (restantes == 0) {
-        declenchee = true;
-        return false;
-    }
-    --restantes;
-    return true;
+    return ecritures.Autoriser();
 }
 bool Declenchee()
 {
-    return declenchee;
+    return ecritures.declenche;
 }
 } // namespace InjectionPannes
 
