@@ -25,48 +25,64 @@ const QString kApres = QStringLiteral(MIRTO_DONNEES_TESTS "/enregistrements/comp
 const QString kBulletins = QStringLiteral("Bulletins 2003-0-3.");
 const QString kLignes = QStringLiteral("LigneCotisations 2004-0-1.");
 
-// The codes of each payslip's lines, as a reader of the dossier finds them.
-QStringList LignesDesBulletins()
+struct BulletinLu {
+    EnrBulletin bulletin;
+    QList<EnrCotisation> lignes;   // cleaned as every reader cleans them
+};
+
+// Each payslip with its lines, as a reader of the dossier finds them; what
+// stopped the reading in `erreur`.
+QList<BulletinLu> BulletinsLus(QString* erreur)
 {
-    QStringList r;
+    QList<BulletinLu> r;
     for (int i = 1; i <= LeDossier().NbBulletins; ++i) {
-        EnrBulletin b;
-        if (!LireEnr(kFichierBulletins, i, &b))
-            return {"illisible"};
-        QStringList codes;
-        for (qint32 j = b.PremiereLigne; j <= b.DerniereLigne; ++j) {
-            EnrCotisation l;
-            if (j < 1 || j > LeDossier().NbLignesCotisations || !LireEnr(kFichierLignesCotisations, j, &l))
-                return {QStringLiteral("bulletin %1 hors fichier").arg(i)};
-            codes.append(ChampsEnr::SansBlancsFinals(l.Code));
+        BulletinLu lu;
+        if (!LireEnr(kFichierBulletins, i, &lu.bulletin)) {
+            *erreur = QStringLiteral("bulletin %1 illisible").arg(i);
+            return {};
         }
-        r.append(codes.join(','));
+        for (qint32 j = lu.bulletin.PremiereLigne; j <= lu.bulletin.DerniereLigne; ++j) {
+            EnrCotisation l;
+            if (j < 1 || j > LeDossier().NbLignesCotisations || !LireEnr(kFichierLignesCotisations, j, &l)) {
+                *erreur = QStringLiteral("bulletin %1 hors fichier").arg(i);
+                return {};
+            }
+            NettoyerLigneCotisation(l);
+            lu.lignes.append(l);
+        }
+        r.append(lu);
     }
     return r;
 }
 
-// Each payslip as a reader finds it: its record without its line numbers,
-// then its lines, whole and cleaned as every reader cleans them.
+// The codes of each payslip's lines.
+QStringList LignesDesBulletins()
+{
+    QString erreur;
+    QStringList r;
+    for (const BulletinLu& lu : BulletinsLus(&erreur)) {
+        QStringList codes;
+        for (const EnrCotisation& l : lu.lignes)
+            codes.append(ChampsEnr::SansBlancsFinals(l.Code));
+        r.append(codes.join(','));
+    }
+    return erreur.isEmpty() ? r : QStringList{erreur};
+}
+
+// Each payslip whole: its record without its line numbers, then its lines.
 QList<QByteArray> ContenuDesBulletins()
 {
+    QString erreur;
     QList<QByteArray> r;
-    for (int i = 1; i <= LeDossier().NbBulletins; ++i) {
-        EnrBulletin b;
-        if (!LireEnr(kFichierBulletins, i, &b))
-            return {"illisible"};
-        QByteArray contenu;
-        for (qint32 j = b.PremiereLigne; j <= b.DerniereLigne; ++j) {
-            EnrCotisation l;
-            if (j < 1 || j > LeDossier().NbLignesCotisations || !LireEnr(kFichierLignesCotisations, j, &l))
-                return {QStringLiteral("bulletin %1 hors fichier").arg(i).toUtf8()};
-            NettoyerLigneCotisation(l);
+    for (BulletinLu lu : BulletinsLus(&erreur)) {
+        lu.bulletin.PremiereLigne = 0;
+        lu.bulletin.DerniereLigne = 0;
+        QByteArray contenu = lu.bulletin.Encoder();
+        for (const EnrCotisation& l : lu.lignes)
             contenu += l.Encoder();
-        }
-        b.PremiereLigne = 0;
-        b.DerniereLigne = 0;
-        r.append(b.Encoder() + contenu);
+        r.append(contenu);
     }
-    return r;
+    return erreur.isEmpty() ? r : QList<QByteArray>{erreur.toUtf8()};
 }
 
 // Every file of a folder with its bytes.
