@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 
 namespace Essai {
 
@@ -89,6 +90,15 @@ public:
     QString FichierOuvrir(const DemandeFichier&) override { return {}; }
     QString ChoisirDossier(const QString&, const QString&) override { return {}; }
 };
+
+// The mode bits of a file itself (not of what it links to), 0 when missing.
+inline mode_t Droits(const QString& chemin)
+{
+    struct stat etat {};
+    if (::lstat(QFile::encodeName(chemin).constData(), &etat) != 0)
+        return 0;
+    return etat.st_mode & 07777;
+}
 
 inline QByteArray Caisse(const QString& code)
 {

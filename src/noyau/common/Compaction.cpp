@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <sys/stat.h>
 
 using namespace ChampsEnr;
 
@@ -55,6 +56,18 @@ private:
 bool PlageCorrecte(qint32 premiere, qint32 derniere, qint64 nbLignes)
 {
     return premiere > derniere || (premiere >= 1 && derniere <= nbLignes);
+}
+
+// The new files are renamed over the dossier's files, or over the files
+// they link to: a rename cannot cross from one disk to another, so a
+// compaction that could not finish is refused before it starts.
+bool SurLeDisqueDuDossier(const QString& chemin)
+{
+    struct stat fichier {};
+    struct stat dossier {};
+    return ::stat(QFile::encodeName(chemin).constData(), &fichier) == 0
+           && ::stat(QFile::encodeName(LeDossier().CheminDossier).constData(), &dossier) == 0
+           && fichier.st_dev == dossier.st_dev;
 }
 
 bool Echouer(const QString& cause)
@@ -143,9 +156,11 @@ bool ReprendreCompactionInterrompue()
         return false;
     }
     QString erreur;
-    if (lignesARenommer && !RenommerDurable(lignes, CheminFichierDossier(kFichierLignesCotisations), &erreur))
+    // A dossier file that is a symbolic link keeps being one.
+    if (lignesARenommer
+        && !RenommerDurable(lignes, CheminReel(CheminFichierDossier(kFichierLignesCotisations)), &erreur))
         return RefuserReprise(erreur);
-    if (!RenommerDurable(bulletins, CheminFichierDossier(kFichierBulletins), &erreur))
+    if (!RenommerDurable(bulletins, CheminReel(CheminFichierDossier(kFichierBulletins)), &erreur))
         return RefuserReprise(erreur);
     // Files still open on the replaced contents are opened again.
     for (int numero : {kFichierBulletins, kFichierLignesCotisations})
@@ -181,10 +196,13 @@ bool CompacterLignesCotisations()
         }
     }
 
+    if (!SurLeDisqueDuDossier(fb.Chemin()) || !SurLeDisqueDuDossier(fl.Chemin()))
+        return Echouer(QStringLiteral("les bulletins ou leurs lignes se trouvent sur un autre disque que le dossier"));
+
     const QString cheminLignes = CheminTableDossier(kTemporaireLignes);
     const QString cheminBulletins = CheminTableDossier(kTemporaireBulletins);
     {
-        EcritureRemplacement nouvellesLignes(cheminLignes);
+        EcritureRemplacement nouvellesLignes(cheminLignes, fl.Chemin());
         if (!nouvellesLignes.Ouvrir())
             return Echouer(nouvellesLignes.Erreur());
         LecteurPlages lecteur(fl);
@@ -224,7 +242,7 @@ bool CompacterLignesCotisations()
     }
     {
         // Once this file has its name, the new state is decided.
-        EcritureRemplacement nouveauxBulletins(cheminBulletins);
+        EcritureRemplacement nouveauxBulletins(cheminBulletins, fb.Chemin());
         // A torn last payslip, never counted, is not carried over.
         if (!nouveauxBulletins.Ouvrir()
             || !nouveauxBulletins.Ecrire(bulletins.constData(), nbBulletins * EnrBulletin::Longueur)

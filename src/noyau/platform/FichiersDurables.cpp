@@ -105,18 +105,16 @@ bool Echouer(QString* erreur, const QString& cause)
     return false;
 }
 
-// The file a replacement of `cible` must change: a symbolic link is
-// followed to the file it names, which may not exist yet.
-QString CibleReelle(const QString& cible)
+} // namespace
+
+QString CheminReel(const QString& chemin)
 {
-    const QFileInfo info(cible);
+    const QFileInfo info(chemin);
     if (!info.isSymLink())
-        return cible;
+        return chemin;
     const QString canonique = info.canonicalFilePath();
     return canonique.isEmpty() ? info.symLinkTarget() : canonique;
 }
-
-} // namespace
 
 bool RenommerDurable(const QString& temporaire, const QString& cible, QString* erreur)
 {
@@ -144,7 +142,10 @@ bool SupprimerRestesEcriture(const QString& cible, QString* erreur)
     return true;
 }
 
-EcritureRemplacement::EcritureRemplacement(QString cible) : cible_(CibleReelle(cible)) {}
+EcritureRemplacement::EcritureRemplacement(QString cible, QString modeleDroits)
+    : cible_(CheminReel(cible)), modeleDroits_(modeleDroits.isEmpty() ? cible_ : std::move(modeleDroits))
+{
+}
 
 EcritureRemplacement::~EcritureRemplacement()
 {
@@ -162,7 +163,7 @@ bool EcritureRemplacement::Ouvrir(bool prive)
 {
     mode_t mode = S_IRUSR | S_IWUSR;
     struct stat etat {};
-    if (!prive && ::stat(QFile::encodeName(cible_).constData(), &etat) == 0)
+    if (!prive && ::stat(QFile::encodeName(modeleDroits_).constData(), &etat) == 0)
         mode = etat.st_mode & 07777;
     const QFileInfo info(cible_);
     for (int essai = 0; essai < 100; ++essai) {

@@ -13,7 +13,9 @@
 
 class EcritureRemplacement {
 public:
-    explicit EcritureRemplacement(QString cible);
+    // `modeleDroits`: the file whose mode the new file takes, when it is not
+    // the target (a temporary file that will later replace another one).
+    explicit EcritureRemplacement(QString cible, QString modeleDroits = QString());
     ~EcritureRemplacement();  // abandons what was not validated
     EcritureRemplacement(const EcritureRemplacement&) = delete;
     EcritureRemplacement& operator=(const EcritureRemplacement&) = delete;
@@ -39,6 +41,7 @@ private:
     bool Echec(int numero);
 
     QString cible_;
+    QString modeleDroits_;
     QString temporaire_;
     int fd_ = -1;
     QString erreur_;
@@ -62,6 +65,9 @@ bool SynchroniserDossier(const QString& dossier);
 // Removes what interrupted replacements of `cible` left beside it (its
 // temporary files); false when one cannot be removed.
 bool SupprimerRestesEcriture(const QString& cible, QString* erreur = nullptr);
+// The file a replacement of `chemin` must change: a symbolic link is followed
+// to the file it names, which may not exist yet.
+QString CheminReel(const QString& chemin);
 // The system's text for an errno value.
 QString TexteErreurSysteme(int numero);
 

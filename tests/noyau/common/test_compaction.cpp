@@ -308,6 +308,26 @@ private slots:
         QCOMPARE(Lire(Chemin(kBulletins)), bulletins);
     }
 
+    // The compacted files keep the modes of the files they replace, and a
+    // file that is a symbolic link stays one, its target rewritten.
+    void droitsEtLiens()
+    {
+        CopierAvant();
+        QTemporaryDir ailleurs;
+        const QString cible = ailleurs.filePath("bulletins.dat");
+        QVERIFY(QFile::rename(Chemin(kBulletins), cible));
+        QVERIFY(QFile::link(cible, Chemin(kBulletins)));
+        QVERIFY(::chmod(QFile::encodeName(cible).constData(), 0640) == 0);
+        QVERIFY(::chmod(QFile::encodeName(Chemin(kLignes)).constData(), 0640) == 0);
+        Rouvrir();
+        QVERIFY(CompacterLignesCotisations());
+        QVERIFY(QFileInfo(Chemin(kBulletins)).isSymLink());
+        QCOMPARE(Lire(cible), Lire(kApres + kBulletins + kSuffixe));
+        QCOMPARE(Lire(Chemin(kLignes)), Lire(kApres + kLignes + kSuffixe));
+        QCOMPARE(Droits(cible), mode_t(0640));
+        QCOMPARE(Droits(Chemin(kLignes)), mode_t(0640));
+    }
+
     // Stopped after any of its writes, the recomputation leaves the
     // payslips as they were or wholly recomputed.
     void cumulsInterrompus()

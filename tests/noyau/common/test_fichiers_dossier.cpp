@@ -52,14 +52,6 @@ QString CauseSysteme(int numero)
     return QString::fromLocal8Bit(std::strerror(numero));
 }
 
-mode_t Droits(const QString& chemin)
-{
-    struct stat etat {};
-    if (::lstat(QFile::encodeName(chemin).constData(), &etat) != 0)
-        return 0;
-    return etat.st_mode & 07777;
-}
-
 } // namespace
 
 class TestFichiersDossier : public QObject {
@@ -363,8 +355,10 @@ private slots:
 
         // Inserted inside the record, with another fill character.
         Ecrire(Chemin("A."), "ABCDabcd");
+        QVERIFY(::chmod(QFile::encodeName(Chemin("A.")).constData(), 0640) == 0);
         QVERIFY(ConvertirFichierEnregistrements(Chemin("A."), 4, Chemin("B."), 6, 2, '*'));
         QCOMPARE(Lire(Chemin("B.")), QByteArray("A**BCDa**bcd"));
+        QCOMPARE(Droits(Chemin("B.")), mode_t(0640));   // the mode of the file it replaces
 
         // A new file that already holds a record is left alone, and so is the old one.
         Ecrire(Chemin("A."), "WXYZ");
