@@ -35,7 +35,9 @@ QString CheminFichierDossier(int numeroFichier);
 // missing) and sets its count (NbSalaries ...). A file that cannot be
 // opened, or that holds more records than its count can number, is refused
 // with a message; its count is then 0 and false is returned. Any other
-// number is only closed.
+// number is only closed. Opening the payslips or their lines first finishes
+// an interrupted compaction (see Compaction.h). New files are readable by
+// their owner only.
 bool OuvrirFichier(int numeroFichier);
 // The same without first finishing an interrupted compaction (for that
 // recovery itself).
