@@ -143,8 +143,10 @@ bool FermerFichiersDossier()
 
 bool OuvrirFichier(int numeroFichier)
 {
-    if (!FermerFichier(numeroFichier))
+    if (!FermerFichier(numeroFichier)) {
+        DefinirCompte(numeroFichier, 0);   // a closed file shows no record
         return false;
+    }
     const int longueur = LongueurEnregistrement(numeroFichier);
     if (longueur == 0)
         return true;
