@@ -7,6 +7,7 @@
 #include "noyau/platform/FichiersDurables.h"
 #include "noyau/platform/Nombres.h"
 #include "noyau/platform/Texte1252.h"
+#include "noyau/shell/PlacementParametres.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,8 @@ QStringList LignesFichier(const QString& chemin)
 }
 
 // A position or size far beyond any screen (or no number at all) comes from
-// a damaged file; taken as it is, it would overflow when rounded.
+// a damaged file; taken as it is, it would overflow when rounded. A size of 0
+// or less (a first run used to store 0) is no size.
 constexpr double kGeometrieMaximale = 1.0e7;   // twips
 
 bool LireGeometrie(const QString& texte, bool taille, double* valeur)
@@ -62,20 +64,31 @@ void LirePlacement(const QStringList& lignes, double largeurEcran, double hauteu
         etat = 2;
     p.EtatFenetre = static_cast<int>(etat);
 
-    double geometrie[4];
+    double geometrie[4] = {0, 0, 0, 0};
     bool lue[4];
     for (int i = 0; i < 4; ++i)
         lue[i] = 10 + i < lignes.size() && LireGeometrie(lignes[10 + i], i >= 2, &geometrie[i]);
-    if (p.EtatFenetre != 0)
+    const PlacementFenetre placement{geometrie[0] < 0 ? 0 : geometrie[0], geometrie[1] < 0 ? 0 : geometrie[1],
+                                     geometrie[2], geometrie[3]};
+    if (p.EtatFenetre != 0) {
+        // Not applied, but kept: the window goes back there when it is
+        // restored, and the settings written at once do not lose it.
+        if (lue[0] && lue[1] && lue[2] && lue[3] && placement.EstValide()) {
+            p.Gauche = placement.gauche;
+            p.Haut = placement.haut;
+            p.Largeur = placement.largeur;
+            p.Hauteur = placement.hauteur;
+        }
         return;
+    }
     if (lue[0])
-        p.Gauche = geometrie[0] < 0 ? 0 : geometrie[0];
+        p.Gauche = placement.gauche;
     if (lue[1])
-        p.Haut = geometrie[1] < 0 ? 0 : geometrie[1];
+        p.Haut = placement.haut;
     if (lue[2])
-        p.Largeur = geometrie[2];
+        p.Largeur = placement.largeur;
     if (lue[3])
-        p.Hauteur = geometrie[3];
+        p.Hauteur = placement.hauteur;
     if (p.Gauche + p.Largeur > largeurEcran || p.Haut + p.Hauteur > hauteurEcran)
         p.EtatFenetre = 2;
 }
