@@ -134,7 +134,9 @@ bool FichierEnregistrements::Lire(qint64 premier, qint64 nombre, QByteArray* oct
 {
     // Checked first: a count read from a damaged record must not decide
     // how much memory is taken.
-    if (fd_ >= 0 && !DansLeFichier(premier, nombre, nombre_, false))
+    if (fd_ < 0)
+        return Echec(QStringLiteral("fichier non ouvert"));
+    if (!DansLeFichier(premier, nombre, nombre_, false))
         return EchecAbsent(premier);
     octets->resize(nombre * longueur_);
     return Lire(premier, nombre, octets->data());
