@@ -76,10 +76,6 @@ bool Echouer(const QString& cause)
     return false;
 }
 
-} // namespace
-
-namespace {
-
 qint64 TailleFichier(const QString& chemin)
 {
     return QFileInfo(chemin).size();
