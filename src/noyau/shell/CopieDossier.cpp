@@ -1,4 +1,5 @@
 #include "noyau/shell/CopieDossier.h"
+#include "noyau/common/Catalogue.h"
 
 #include "noyau/common/Etat.h"
 #include "noyau/common/EtatDossier.h"

@@ -1,4 +1,5 @@
 #include "noyau/shell/MiseAJourDossier.h"
+#include "noyau/common/Catalogue.h"
 
 #include "noyau/common/EnrAssociation.h"
 #include "noyau/common/EtatDossier.h"

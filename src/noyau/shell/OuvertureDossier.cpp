@@ -1,4 +1,5 @@
 #include "noyau/shell/OuvertureDossier.h"
+#include "noyau/common/Catalogue.h"
 
 #include "noyau/common/EnrChamps.h"
 #include "noyau/common/DossiersSortie.h"
