@@ -128,6 +128,20 @@ private slots:
             QCOMPARE(r.General.size(), 5);
     }
 
+    void caisse_disparue_comptee_sans_caisse()
+    {
+        // A fund number beyond the funds file is never used as an index.
+        EnrCotisation type;
+        QVERIFY(LireEnr(kFichierCotisations, 7, &type));
+        QCOMPARE(type.Code.trimmed(), QStringLiteral("CSGNF"));
+        type.Caisse = 9;
+        QVERIFY(EcrireEnr(kFichierCotisations, 7, type));
+        const Recapitulatif r = CalculerRecapitulatif(Selection(1, "2025", 1, "2025"));
+        QCOMPARE(r.General[8].Cellules[0], QStringLiteral("CSGNF"));
+        QCOMPARE(r.General[9].Cellules[1], QStringLiteral("Totaux sans caisse"));
+        QCOMPARE(M(r.Totaux.CotisationsSalariales), M(-166.25));
+    }
+
     void periode_a_l_envers_garde_son_texte()
     {
         const Recapitulatif avant = CalculerRecapitulatif(Selection(1, "2025", 2, "2025"));
