@@ -1,0 +1,30 @@
+#include "fenetres/reference/VoisinsReference.h"
+
+#include <utility>
+
+namespace {
+OuvertureBulletin ouvertureBulletin;
+DechargementRecapitulatif dechargementRecapitulatif;
+} // namespace
+
+OuvertureBulletin InstallerOuvertureBulletin(OuvertureBulletin ouverture)
+{
+    return std::exchange(ouvertureBulletin, std::move(ouverture));
+}
+
+void OuvrirBulletinPourSalarie(const QString& actionImportee, const QString& codeSalarie)
+{
+    if (ouvertureBulletin)
+        ouvertureBulletin(actionImportee, codeSalarie);
+}
+
+DechargementRecapitulatif InstallerDechargementRecapitulatif(DechargementRecapitulatif dechargement)
+{
+    return std::exchange(dechargementRecapitulatif, std::move(dechargement));
+}
+
+void DechargerRecapitulatif()
+{
+    if (dechargementRecapitulatif)
+        dechargementRecapitulatif();
+}
