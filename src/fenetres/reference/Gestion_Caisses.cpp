@@ -103,9 +103,13 @@ QWidget* Gestion_Caisses::ConstruireSaisie()
     auto* grille = new QGridLayout;
     grille->addWidget(new QLabel(QStringLiteral("Code"), FrameSaisie), 0, 0);
     grille->addWidget(CodeCaisse, 0, 1);
-    grille->addWidget(new QLabel(QStringLiteral("&Nom"), FrameSaisie), 1, 0);
+    auto* nom = new QLabel(QStringLiteral("&Nom"), FrameSaisie);
+    nom->setBuddy(Nom);
+    grille->addWidget(nom, 1, 0);
     grille->addWidget(Nom, 1, 1, 1, 2);
-    grille->addWidget(new QLabel(QStringLiteral("&Adresse"), FrameSaisie), 2, 0);
+    auto* adresse = new QLabel(QStringLiteral("&Adresse"), FrameSaisie);
+    adresse->setBuddy(Adresse1);
+    grille->addWidget(adresse, 2, 0);
     grille->addWidget(Adresse1, 2, 1, 1, 2);
     grille->addWidget(Adresse2, 3, 1, 1, 2);
     grille->addWidget(new QLabel(QStringLiteral("Code postal et ville"), FrameSaisie), 4, 0);

@@ -154,13 +154,15 @@ QWidget* Gestion_salaries::ConstruireSaisie()
     g->addWidget(Prenom, l++, 1, 1, 2);
     g->addWidget(Libelle(f, "Né(e) le"), l, 0);
     g->addWidget(Date_de_naissance, l, 1);
-    g->addWidget(Libelle(f, "à"), l, 2, Qt::AlignRight);
+    g->addWidget(Libelle(f, "à"), l, 2);
     g->addWidget(Lieu_de_naissance, l++, 3, 1, 3);
     g->addWidget(Check_Etranger, l, 0, 1, 2);
     g->addWidget(Nationalite, l++, 2, 1, 2);
     g->addWidget(Libelle(f, "Numéro de sécurité sociale"), l, 0);
     g->addWidget(Numero_de_SS, l++, 1, 1, 3);
-    g->addWidget(Libelle(f, "&Adresse"), l, 0);
+    QLabel* adresse = Libelle(f, "&Adresse");
+    adresse->setBuddy(Adresse1);
+    g->addWidget(adresse, l, 0);
     g->addWidget(Adresse1, l++, 1, 1, 5);
     g->addWidget(Adresse2, l++, 1, 1, 5);
     g->addWidget(Libelle(f, "Code postal et ville"), l, 0);

@@ -115,6 +115,19 @@ private slots:
         QVERIFY(!f.isVisible());
     }
 
+    // Closing by code is never refused, and an entry it ends no longer
+    // blocks the guarded commands.
+    void fermetureParCodeEnSaisie()
+    {
+        Gestion_Caisses f;
+        f.show();
+        f.AjouterCaisse->click();
+        QVERIFY(DrapeauSaisie(DrapeauxSaisie::Caisses));
+        QVERIFY(f.close());
+        QVERIFY(!f.isVisible());
+        QVERIFY(AucuneSaisieEnCours());
+    }
+
     void touchePlus()
     {
         Gestion_Caisses f;

@@ -341,6 +341,8 @@ private slots:
         f.show();
         Choisir(f, "MARIE");
         f.Modifier->click();
+        f.CaisseSS->setCurrentIndex(f.CaisseSS->findText("URSSAF"));
+        f.CaisseSS_Click();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QVERIFY(f.grab().save(QDir(dossier).filePath("salaries.png")));
         f.Abandonner->click();
