@@ -23,6 +23,21 @@ EditeurBase::~EditeurBase()
     qApp->removeEventFilter(this);
 }
 
+QLineEdit* EditeurBase::NouvelleZone(QWidget* parent, const char* nom, int longueur)
+{
+    auto* z = new QLineEdit(parent);
+    z->setObjectName(QString::fromLatin1(nom));
+    z->setMaxLength(longueur);
+    return z;
+}
+
+QPushButton* EditeurBase::NouveauBouton(QWidget* parent, const char* nom, const QString& texte)
+{
+    auto* b = new QPushButton(texte, parent);
+    b->setObjectName(QString::fromLatin1(nom));
+    return b;
+}
+
 void EditeurBase::DefinirBoutons(QPushButton* ajouter, QPushButton* fermer, QPushButton* valider,
                                  QPushButton* abandonner)
 {
@@ -43,6 +58,12 @@ void EditeurBase::DefinirBoutonParDefaut(QPushButton* bouton)
     parDefaut_ = bouton;
     if (parDefaut_)
         parDefaut_->setDefault(true);
+}
+
+void EditeurBase::SuivreChoix(bool montre, QPushButton* modifier)
+{
+    modifier->setEnabled(montre);
+    DefinirBoutonParDefaut(montre ? modifier : ajouter_);
 }
 
 void EditeurBase::EntrerModeConsultation()

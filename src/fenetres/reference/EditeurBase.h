@@ -24,6 +24,7 @@
 // refused; the close box is refused in edit mode (Form_QueryUnload).
 #include <QDialog>
 
+class QLineEdit;
 class QPushButton;
 
 class EditeurBase : public QDialog {
@@ -42,9 +43,16 @@ public:
     bool Form_QueryUnload(bool parUtilisateur) const;
 
 protected:
+    // Controls named as the system names them; text boxes hold at most `longueur` characters.
+    static QLineEdit* NouvelleZone(QWidget* parent, const char* nom, int longueur);
+    static QPushButton* NouveauBouton(QWidget* parent, const char* nom, const QString& texte);
+
     void DefinirBoutons(QPushButton* ajouter, QPushButton* fermer, QPushButton* valider, QPushButton* abandonner);
     void DefinirAideBarreEtat(const QString& texte) { aide_ = texte; }
     void DefinirBoutonParDefaut(QPushButton* bouton);
+    // After a record is chosen in browse mode: shown, it can be modified and
+    // Modifier is the default button; otherwise the add button is.
+    void SuivreChoix(bool montre, QPushButton* modifier);
     void EntrerModeConsultation();
     void EntrerModeSaisie();
 

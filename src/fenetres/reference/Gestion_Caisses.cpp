@@ -27,21 +27,6 @@
 
 namespace {
 
-QLineEdit* Zone(QWidget* parent, const char* nom, int longueur)
-{
-    auto* z = new QLineEdit(parent);
-    z->setObjectName(QString::fromLatin1(nom));
-    z->setMaxLength(longueur);
-    return z;
-}
-
-QPushButton* Bouton(QWidget* parent, const char* nom, const QString& texte)
-{
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    return b;
-}
-
 void Choisir(QComboBox* liste, int position)
 {
     liste->setCurrentIndex(position >= 0 && position < liste->count() ? position : -1);
@@ -57,9 +42,9 @@ Gestion_Caisses::Gestion_Caisses(QWidget* parent) : EditeurBase(DrapeauxSaisie::
     CaisseSS = new QComboBox(FrameEntete);
     CaisseSS->setObjectName(QStringLiteral("CaisseSS"));
     CaisseSS->setMinimumContentsLength(10);
-    AjouterCaisse = Bouton(FrameEntete, "AjouterCaisse", QStringLiteral("&Ajouter (+)"));
-    Modifier = Bouton(FrameEntete, "Modifier", QStringLiteral("&Modifier"));
-    Quitter = Bouton(FrameEntete, "Quitter", QStringLiteral("&Fermer"));
+    AjouterCaisse = NouveauBouton(FrameEntete, "AjouterCaisse", QStringLiteral("&Ajouter (+)"));
+    Modifier = NouveauBouton(FrameEntete, "Modifier", QStringLiteral("&Modifier"));
+    Quitter = NouveauBouton(FrameEntete, "Quitter", QStringLiteral("&Fermer"));
     auto* entete = new QHBoxLayout(FrameEntete);
     entete->addWidget(new QLabel(QStringLiteral("Code"), FrameEntete));
     entete->addWidget(CaisseSS);
@@ -85,14 +70,14 @@ QWidget* Gestion_Caisses::ConstruireSaisie()
 {
     FrameSaisie = new QFrame(this);
     FrameSaisie->setFrameShape(QFrame::StyledPanel);
-    CodeCaisse = Zone(FrameSaisie, "CodeCaisse", 8);
-    Nom = Zone(FrameSaisie, "Nom", 35);
-    Adresse1 = Zone(FrameSaisie, "Adresse1", 40);
-    Adresse2 = Zone(FrameSaisie, "Adresse2", 40);
-    CodePostal = Zone(FrameSaisie, "CodePostal", 5);
-    Adresse3 = Zone(FrameSaisie, "Adresse3", 35);
-    NumeroAffiliation = Zone(FrameSaisie, "NumeroAffiliation", 30);
-    PlafondReference = Zone(FrameSaisie, "PlafondReference", 9);
+    CodeCaisse = NouvelleZone(FrameSaisie, "CodeCaisse", 8);
+    Nom = NouvelleZone(FrameSaisie, "Nom", 35);
+    Adresse1 = NouvelleZone(FrameSaisie, "Adresse1", 40);
+    Adresse2 = NouvelleZone(FrameSaisie, "Adresse2", 40);
+    CodePostal = NouvelleZone(FrameSaisie, "CodePostal", 5);
+    Adresse3 = NouvelleZone(FrameSaisie, "Adresse3", 35);
+    NumeroAffiliation = NouvelleZone(FrameSaisie, "NumeroAffiliation", 30);
+    PlafondReference = NouvelleZone(FrameSaisie, "PlafondReference", 9);
     PlafondReference->setAlignment(Qt::AlignRight);
     for (QLineEdit* z : {CodeCaisse, Nom, Adresse3, NumeroAffiliation})
         FiltrerToucheMajuscule(z);
@@ -120,8 +105,8 @@ QWidget* Gestion_Caisses::ConstruireSaisie()
     grille->addWidget(new QLabel(QString::fromUtf8("Plafond de référence (P)"), FrameSaisie), 6, 0);
     grille->addWidget(PlafondReference, 6, 1);
 
-    Valider = Bouton(FrameSaisie, "Valider", QStringLiteral("&Valider"));
-    Abandonner = Bouton(FrameSaisie, "Abandonner", QStringLiteral("A&bandonner"));
+    Valider = NouveauBouton(FrameSaisie, "Valider", QStringLiteral("&Valider"));
+    Abandonner = NouveauBouton(FrameSaisie, "Abandonner", QStringLiteral("A&bandonner"));
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();
     boutons->addWidget(Valider);
@@ -140,7 +125,7 @@ QWidget* Gestion_Caisses::ConstruireTranches()
     auto* grille = new QGridLayout(cadre);
     for (int i = 0; i < kNombreTranches; ++i) {
         const auto n = static_cast<size_t>(i);
-        CodeTranche[n] = Zone(cadre, "CodeTranche", 3);
+        CodeTranche[n] = NouvelleZone(cadre, "CodeTranche", 3);
         FiltrerToucheMajuscule(CodeTranche[n]);
         Plancher[n] = new QComboBox(cadre);
         Plancher[n]->setObjectName(QStringLiteral("Plancher%1").arg(i));
@@ -285,16 +270,15 @@ void Gestion_Caisses::CaisseSS_Click()
         return;
     QString code = CaisseSS->currentText();
     NumeroCaisseCourante = IndexCaisse(code);
-    Modifier->setEnabled(false);
-    if (NumeroCaisseCourante < 1 || !LireEnr(kFichierCaisses, NumeroCaisseCourante, &CaisseCourante)) {
+    const bool trouvee =
+        NumeroCaisseCourante >= 1 && LireEnr(kFichierCaisses, NumeroCaisseCourante, &CaisseCourante);
+    if (trouvee) {
+        AfficherCaisse();
+    } else {
         NumeroCaisseCourante = 0;
         EffacerCaisse();
-        DefinirBoutonParDefaut(AjouterCaisse);
-        return;
     }
-    AfficherCaisse();
-    Modifier->setEnabled(true);
-    DefinirBoutonParDefaut(Modifier);
+    SuivreChoix(trouvee, Modifier);
 }
 
 void Gestion_Caisses::AjouterCaisse_Click()

@@ -30,21 +30,6 @@ namespace {
 
 const QString kStyleInfo = QStringLiteral("background-color: rgb(247, 242, 181); color: rgb(1, 71, 107);");
 
-QLineEdit* Zone(QWidget* parent, const char* nom, int longueur)
-{
-    auto* z = new QLineEdit(parent);
-    z->setObjectName(QString::fromLatin1(nom));
-    z->setMaxLength(longueur);
-    return z;
-}
-
-QPushButton* Bouton(QWidget* parent, const char* nom, const QString& texte)
-{
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    return b;
-}
-
 QComboBox* Liste(QWidget* parent, const char* nom)
 {
     auto* c = new QComboBox(parent);
@@ -85,9 +70,9 @@ QWidget* Gestion_salaries::ConstruireEntete()
     PictureHaut->setFrameShape(QFrame::StyledPanel);
     Codes_Salaries = Liste(PictureHaut, "Codes_Salaries");
     Codes_Salaries->setMinimumContentsLength(10);
-    Modifier = Bouton(PictureHaut, "Modifier", QStringLiteral("&Modifier"));
-    AjouterSalarie = Bouton(PictureHaut, "AjouterSalarie", QStringLiteral("&Ajouter (+)"));
-    Quitter = Bouton(PictureHaut, "Quitter", QStringLiteral("&Fermer"));
+    Modifier = NouveauBouton(PictureHaut, "Modifier", QStringLiteral("&Modifier"));
+    AjouterSalarie = NouveauBouton(PictureHaut, "AjouterSalarie", QStringLiteral("&Ajouter (+)"));
+    Quitter = NouveauBouton(PictureHaut, "Quitter", QStringLiteral("&Fermer"));
     auto* barre = new QHBoxLayout(PictureHaut);
     barre->addWidget(Libelle(PictureHaut, "Code"));
     barre->addWidget(Codes_Salaries);
@@ -106,27 +91,27 @@ QWidget* Gestion_salaries::ConstruireSaisie()
     FrameSaisie = new QFrame(this);
     FrameSaisie->setFrameShape(QFrame::StyledPanel);
     QWidget* f = FrameSaisie;
-    CodeSalarie = Zone(f, "CodeSalarie", 8);
+    CodeSalarie = NouvelleZone(f, "CodeSalarie", 8);
     Combo_Sexe = Liste(f, "Combo_Sexe");
-    Civilite = Zone(f, "Civilite", 4);
-    Nom_de_naissance = Zone(f, "Nom_de_naissance", 25);
-    Nom_d_epouse = Zone(f, "Nom_d_epouse", 25);
-    Prenom = Zone(f, "Prenom", 25);
-    Date_de_naissance = Zone(f, "Date_de_naissance", 10);
-    Lieu_de_naissance = Zone(f, "Lieu_de_naissance", 30);
+    Civilite = NouvelleZone(f, "Civilite", 4);
+    Nom_de_naissance = NouvelleZone(f, "Nom_de_naissance", 25);
+    Nom_d_epouse = NouvelleZone(f, "Nom_d_epouse", 25);
+    Prenom = NouvelleZone(f, "Prenom", 25);
+    Date_de_naissance = NouvelleZone(f, "Date_de_naissance", 10);
+    Lieu_de_naissance = NouvelleZone(f, "Lieu_de_naissance", 30);
     Check_Etranger = new QCheckBox(QStringLiteral("Etranger de nationalité"), f);
     Check_Etranger->setText(QString::fromUtf8("Etranger de nationalité"));
     Check_Etranger->setObjectName(QStringLiteral("Check_Etranger"));
-    Nationalite = Zone(f, "Nationalite", 15);
-    Numero_de_SS = Zone(f, "Numero_de_SS", 25);
-    Adresse1 = Zone(f, "Adresse1", 40);
-    Adresse2 = Zone(f, "Adresse2", 40);
-    CodePostal = Zone(f, "CodePostal", 5);
-    Adresse3 = Zone(f, "Adresse3", 35);
-    Nature_emploi = Zone(f, "Nature_emploi", 30);
+    Nationalite = NouvelleZone(f, "Nationalite", 15);
+    Numero_de_SS = NouvelleZone(f, "Numero_de_SS", 25);
+    Adresse1 = NouvelleZone(f, "Adresse1", 40);
+    Adresse2 = NouvelleZone(f, "Adresse2", 40);
+    CodePostal = NouvelleZone(f, "CodePostal", 5);
+    Adresse3 = NouvelleZone(f, "Adresse3", 35);
+    Nature_emploi = NouvelleZone(f, "Nature_emploi", 30);
     Combo_CIDPZ = Liste(f, "Combo_CIDPZ");
-    Date_entree = Zone(f, "Date_entree", 10);
-    Date_sortie = Zone(f, "Date_sortie", 10);
+    Date_entree = NouvelleZone(f, "Date_entree", 10);
+    Date_sortie = NouvelleZone(f, "Date_sortie", 10);
     CaisseSS = Liste(f, "CaisseSS");
     CaisseSS->setMinimumContentsLength(10);
     NomCaisseSS = new QLabel(f);
@@ -182,8 +167,8 @@ QWidget* Gestion_salaries::ConstruireSaisie()
     g->addWidget(Label_Info, l++, 0, 1, 6);
 
     PictureBas = new QFrame(f);
-    Valider = Bouton(PictureBas, "Valider", QStringLiteral("&Valider"));
-    Abandonner = Bouton(PictureBas, "Abandonner", QStringLiteral("A&bandonner"));
+    Valider = NouveauBouton(PictureBas, "Valider", QStringLiteral("&Valider"));
+    Abandonner = NouveauBouton(PictureBas, "Abandonner", QStringLiteral("A&bandonner"));
     auto* bas = new QHBoxLayout(PictureBas);
     bas->setContentsMargins(0, 0, 0, 0);
     bas->addStretch();
@@ -290,16 +275,15 @@ void Gestion_salaries::Codes_Salaries_Click()
         return;
     QString code = Codes_Salaries->currentText();
     NumeroSalarieCourant = IndexSalarie(code);
-    Modifier->setEnabled(false);
-    if (NumeroSalarieCourant < 1 || !LireEnr(kFichierPersonnes, NumeroSalarieCourant, &SalarieCourant)) {
+    const bool trouve =
+        NumeroSalarieCourant >= 1 && LireEnr(kFichierPersonnes, NumeroSalarieCourant, &SalarieCourant);
+    if (trouve) {
+        AfficherSalarie();
+    } else {
         NumeroSalarieCourant = 0;
         ViderFicheSalarie();
-        DefinirBoutonParDefaut(AjouterSalarie);
-        return;
     }
-    AfficherSalarie();
-    Modifier->setEnabled(true);
-    DefinirBoutonParDefaut(Modifier);
+    SuivreChoix(trouve, Modifier);
 }
 
 void Gestion_salaries::AfficherSalarie()

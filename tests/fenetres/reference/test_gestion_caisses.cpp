@@ -31,17 +31,6 @@ QByteArray Fonds(const QString& code, double reference)
     return c.Encoder();
 }
 
-QByteArray LigneDeCaisse(const QString& code, qint16 caisse, qint16 tranche, double plancher, double plafond)
-{
-    EnrCotisation l;
-    l.Code = code;
-    l.Caisse = caisse;
-    l.Tranche = tranche;
-    l.Plancher = plancher;
-    l.Plafond = plafond;
-    return l.Encoder();
-}
-
 void Choisir(Gestion_Caisses& f, const QString& code)
 {
     f.CaisseSS->setCurrentIndex(f.CaisseSS->findText(code));
@@ -53,12 +42,6 @@ void Choisir(Gestion_Caisses& f, const QString& code)
 class TestGestionCaisses : public QObject {
     Q_OBJECT
     DossierDEssai essai;
-
-    void VerifierBoite(int numero)
-    {
-        QVERIFY(!essai.Boites().Affiches.isEmpty());
-        QCOMPARE(essai.Boites().Affiches.last().texte, PreparerBoiteMessage(numero).texte);
-    }
 
 private slots:
     void init()
@@ -171,7 +154,7 @@ private slots:
         const QByteArray avant = Lire(essai.Chemin("Caisses."));
         essai.Boites().AttendreMessage();
         f.Valider->click();
-        VerifierBoite(message);
+        VerifierBoite(essai.Boites(), message);
         QVERIFY(f.EnSaisie());
         QCOMPARE(f.focusWidget() ? f.focusWidget()->objectName() : QString(), champ);
         QCOMPARE(f.CodeCaisse->text(), code);

@@ -87,12 +87,6 @@ class TestGestionSalaries : public QObject {
     Q_OBJECT
     DossierDEssai essai;
 
-    void VerifierBoite(int numero)
-    {
-        QVERIFY(!essai.Boites().Affiches.isEmpty());
-        QCOMPARE(essai.Boites().Affiches.last().texte, PreparerBoiteMessage(numero).texte);
-    }
-
 private slots:
     void init()
     {
@@ -208,7 +202,7 @@ private slots:
         essai.Boites().AttendreMessage();
         const QByteArray avant = Lire(essai.Chemin("Personne."));
         f.Valider->click();
-        VerifierBoite(8);
+        VerifierBoite(essai.Boites(), 8);
         QVERIFY(f.EnSaisie());
         QCOMPARE(f.focusWidget(), f.CodeSalarie);
         QCOMPARE(Lire(essai.Chemin("Personne.")), avant);
@@ -246,7 +240,7 @@ private slots:
         const QByteArray avant = Lire(essai.Chemin("Personne."));
         f.Valider->click();
         if (!acceptee) {
-            VerifierBoite(200);
+            VerifierBoite(essai.Boites(), 200);
             QVERIFY(f.EnSaisie());
             QCOMPARE(f.focusWidget(), zone);
             QCOMPARE(Lire(essai.Chemin("Personne.")), avant);

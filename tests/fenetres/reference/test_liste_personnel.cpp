@@ -24,20 +24,6 @@ using namespace Essai;
 
 namespace {
 
-QByteArray Employe(const QString& code, const QString& nom, const QString& prenom, const QString& epouse,
-                   const QString& sortie = {})
-{
-    EnrPersonne p;
-    p.CodeSalarie = code;
-    p.Nom_de_naissance = nom;
-    p.Prenom = prenom;
-    p.Nom_d_epouse = epouse;
-    p.Nature_emploi = QStringLiteral("Animateur");
-    p.Date_entree = QStringLiteral("01/09/2004");
-    p.Date_sortie = sortie;
-    return p.Encoder();
-}
-
 QStringList Colonne(const Grille& g, int colonne)
 {
     QStringList r;
@@ -69,9 +55,9 @@ private slots:
         // latest period (MARTIN: 7 January over 3 February; ABEL: 5 November
         // over 1 December); BERNARD has left.
         Ecrire(essai.Chemin("Personne."),
-               Employe("ZOE", "ZOLA", "Zoé", {}) + Employe("MARTIN", "MARTIN", "Paul", {})
-                   + Employe("BERNARD", "LEROY", "Anne", "BERNARD", "30/06/2005")
-                   + Employe("ABEL", "ABEL", "Marc", {}));
+               SalarieNomme("ZOE", "ZOLA", QString::fromUtf8("Zoé")) + SalarieNomme("MARTIN", "MARTIN", "Paul")
+                   + SalarieNomme("BERNARD", "LEROY", "Anne", "BERNARD", "30/06/2005")
+                   + SalarieNomme("ABEL", "ABEL", "Marc"));
         Ecrire(essai.Chemin("Bulletins 2003-0-3."),
                Bulletin(4, "200412", 0) + Bulletin(3, "200505", 0) + Bulletin(2, "200502", 0)
                    + Bulletin(12, "209901", 0) + Bulletin(4, "200411", 0) + Bulletin(0, "209901", 0)

@@ -24,17 +24,6 @@ EnrCaisse Fonds(const QString& code, double reference)
     return c;
 }
 
-QByteArray LigneDeCaisse(const QString& code, qint16 caisse, qint16 tranche, double plancher, double plafond)
-{
-    EnrCotisation l;
-    l.Code = code;
-    l.Caisse = caisse;
-    l.Tranche = tranche;
-    l.Plancher = plancher;
-    l.Plafond = plafond;
-    return l.Encoder();
-}
-
 EnrCotisation LigneLue(int n)
 {
     EnrCotisation l;

@@ -7,24 +7,6 @@
 
 using namespace Essai;
 
-namespace {
-
-QByteArray Salarie(const QString& code, const QString& nom, const QString& prenom, const QString& epouse = {},
-                   const QString& sortie = {})
-{
-    EnrPersonne p;
-    p.CodeSalarie = code;
-    p.Nom_de_naissance = nom;
-    p.Prenom = prenom;
-    p.Nom_d_epouse = epouse;
-    p.Nature_emploi = QStringLiteral("ANIMATEUR");
-    p.Date_entree = QStringLiteral("01/09/2004");
-    p.Date_sortie = sortie;
-    return p.Encoder();
-}
-
-} // namespace
-
 class TestLignesPersonnel : public QObject {
     Q_OBJECT
     DossierDEssai essai;
@@ -36,8 +18,8 @@ class TestLignesPersonnel : public QObject {
     void PreparerPersonnel()
     {
         Ecrire(essai.Chemin("Personne."),
-               Salarie("MARTIN", "MARTIN", "Paul") + Salarie("DURAND", "DURAND", "Luc", {}, "30/06/2004")
-                   + Salarie("BERNARD", "LEROY", "Anne", "BERNARD") + Salarie("ABEL", "ABEL", "Marc"));
+               SalarieNomme("MARTIN", "MARTIN", "Paul") + SalarieNomme("DURAND", "DURAND", "Luc", {}, "30/06/2004")
+                   + SalarieNomme("BERNARD", "LEROY", "Anne", "BERNARD") + SalarieNomme("ABEL", "ABEL", "Marc"));
         Ecrire(essai.Chemin("Bulletins 2003-0-3."),
                Bulletin(1, "200412", 0) + Bulletin(9, "209901", 0) + Bulletin(1, "200502", 0)
                    + Bulletin(2, "200406", 0) + Bulletin(0, "209902", 0) + Bulletin(-3, "209903", 0)
@@ -65,10 +47,10 @@ private slots:
     {
         QTest::addColumn<bool>("presents");
         QTest::addColumn<QStringList>("attendu");
-        const QString martin = "MARTIN|MARTIN Paul|ANIMATEUR|01/09/2004||Janvier 2005|200501MARTIN";
-        const QString durand = "DURAND|DURAND Luc|ANIMATEUR|01/09/2004|30/06/2004|Juin 2004|200406DURAND";
-        const QString bernard = QString::fromUtf8("BERNARD|LEROY Anne ép. BERNARD|ANIMATEUR|01/09/2004|||        BERNARD");
-        const QString abel = "ABEL|ABEL Marc|ANIMATEUR|01/09/2004|||        ABEL";
+        const QString martin = "MARTIN|MARTIN Paul|Animateur|01/09/2004||Janvier 2005|200501MARTIN";
+        const QString durand = "DURAND|DURAND Luc|Animateur|01/09/2004|30/06/2004|Juin 2004|200406DURAND";
+        const QString bernard = QString::fromUtf8("BERNARD|LEROY Anne ép. BERNARD|Animateur|01/09/2004|||        BERNARD");
+        const QString abel = "ABEL|ABEL Marc|Animateur|01/09/2004|||        ABEL";
         QTest::newRow("présents") << true << QStringList{martin, bernard, abel};
         QTest::newRow("tous") << false << QStringList{martin, durand, bernard, abel};
     }

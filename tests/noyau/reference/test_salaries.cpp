@@ -8,43 +8,16 @@
 
 using namespace Essai;
 
-namespace {
-
-QByteArray Salarie(const QString& code, const QString& nom, const QString& prenom, const QString& epouse = {},
-                   const QString& sortie = {})
-{
-    EnrPersonne p;
-    p.CodeSalarie = code;
-    p.Nom_de_naissance = nom;
-    p.Prenom = prenom;
-    p.Nom_d_epouse = epouse;
-    p.Nature_emploi = QStringLiteral("ANIMATEUR");
-    p.Date_entree = QStringLiteral("01/09/2004");
-    p.Date_sortie = sortie;
-    return p.Encoder();
-}
-
-} // namespace
-
 class TestSalaries : public QObject {
     Q_OBJECT
     DossierDEssai essai;
 
-    // Four employees; DURAND has left. Payslips: 1 MARTIN 2004-12,
-    // 3 MARTIN 2005-02, 4 DURAND 2004-06, 7 MARTIN 2005-01 (renumbered after
-    // deletions: the highest number wins), and two payslips naming no
-    // employee of the file.
+    // Four employees, DURAND having left.
     void PreparerPersonnel()
     {
-        Ecrire(essai.Chemin("Personne."),
-               Salarie("MARTIN", "MARTIN", "Paul") + Salarie("DURAND", "DURAND", "Luc", {}, "30/06/2004")
-                   + Salarie("BERNARD", "LEROY", "Anne", "BERNARD") + Salarie("ABEL", "ABEL", "Marc"));
-        Ecrire(essai.Chemin("Bulletins 2003-0-3."),
-               Bulletin(1, "200412", 0) + Bulletin(9, "209901", 0) + Bulletin(1, "200502", 0)
-                   + Bulletin(2, "200406", 0) + Bulletin(0, "209902", 0) + Bulletin(-3, "209903", 0)
-                   + Bulletin(1, "200501", 0));
+        Ecrire(essai.Chemin("Personne."), Personne("MARTIN") + Personne("DURAND", "30/06/2004") + Personne("BERNARD")
+                                              + Personne("ABEL"));
         QVERIFY(OuvrirFichier(kFichierPersonnes));
-        QVERIFY(OuvrirFichier(kFichierBulletins));
     }
 
 private slots:
