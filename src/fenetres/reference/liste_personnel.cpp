@@ -84,7 +84,7 @@ liste_personnel::liste_personnel(QWidget* parent) : QWidget(parent)
     connect(Cmd_Modifier, &QPushButton::clicked, this, &liste_personnel::Cmd_Modifier_Click);
     connect(Cmd_nouveau_bulletin, &QPushButton::clicked, this, &liste_personnel::Cmd_nouveau_bulletin_Click);
     connect(Cmd_imprimer, &QPushButton::clicked, this, &liste_personnel::Cmd_imprimer_Click);
-    connect(Quitter, &QPushButton::clicked, this, &QWidget::close);
+    connect(Quitter, &QPushButton::clicked, this, &liste_personnel::Quitter_Click);
     connect(Check_personnel_present, &QCheckBox::clicked, this, &liste_personnel::RemplirListePersonnel);
     connect(Check_TriMois, &QCheckBox::clicked, this, &liste_personnel::Check_TriMois_Click);
     connect(TListSalaries, &Grille::RowChange, this, &liste_personnel::TListSalaries_RowChange);
@@ -214,6 +214,14 @@ void liste_personnel::Check_TriMois_Click()
     TListSalaries_RowChange();
 }
 
+void liste_personnel::Quitter_Click()
+{
+    if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sousFenetre->close();
+    else
+        close();
+}
+
 void liste_personnel::TListSalaries_DoubleClick()
 {
     if (Cmd_Modifier->isEnabled())
@@ -266,6 +274,11 @@ void liste_personnel::TListSalaries_KeyDown(int& code, int majuscules)
 
 void liste_personnel::TListSalaries_KeyPress(int& caractere)
 {
+    if (caractere == '+' && Cmd_AjoutSalarie->isEnabled()) {
+        caractere = 0;
+        Cmd_AjoutSalarie_Click();
+        return;
+    }
     RechercherInitialeGrille(*TListSalaries, caractere, kColonneCode);
 }
 
@@ -273,6 +286,10 @@ void liste_personnel::keyPressEvent(QKeyEvent* evenement)
 {
     if (evenement->key() == Qt::Key_K && evenement->modifiers() == Qt::ControlModifier) {
         Cmd_imprimer_Click();
+        return;
+    }
+    if (evenement->text() == QStringLiteral("+") && Cmd_AjoutSalarie->isEnabled()) {
+        Cmd_AjoutSalarie_Click();
         return;
     }
     QWidget::keyPressEvent(evenement);

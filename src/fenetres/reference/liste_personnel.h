@@ -32,6 +32,7 @@ public slots:
     void Cmd_nouveau_bulletin_Click();
     void Cmd_imprimer_Click();
     void Check_TriMois_Click();
+    void Quitter_Click();
     void TListSalaries_DoubleClick();
     void TListSalaries_CellClick(int ligne, int colonne);
     void TListSalaries_MouseDown(int bouton, int majuscules, double x, double y);

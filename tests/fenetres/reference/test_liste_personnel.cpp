@@ -194,6 +194,12 @@ private slots:
         InstallerScriptMenu([&](QMenu&) -> QAction* { return images.Mnu_ListePersonnel_AjoutBulletin; });
         f.TListSalaries_MouseDown(2, 0, 0, 0);
         QCOMPARE(bulletins, (QStringList{"<A>MARTIN", "<A>MARTIN"}));
+        // "+" adds an employee; another character looks for a code.
+        QTest::keyClick(f.TListSalaries, 'z');
+        QCOMPARE(f.TListSalaries->SelectedRow(), Ligne(*f.TListSalaries, "ZOE"));
+        QTest::keyClick(f.TListSalaries, '+');
+        QCOMPARE(demandesEditeur, QStringList{"<AS>"});
+        demandesEditeur.clear();
         // A click on another cell than the code is no link.
         f.TListSalaries_CellClick(Ligne(*f.TListSalaries, "ZOE"), 2);
         QVERIFY(demandesEditeur.isEmpty());
