@@ -1,6 +1,6 @@
 #include "fenetres/reference/EditeurBase.h"
 
-#include "fenetres/common/PlacementFenetres.h"
+#include "fenetres/common/ControlesSaisie.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "noyau/reference/DrapeauxSaisie.h"
 

@@ -2,6 +2,7 @@
 
 #include "fenetres/common/FrmImages.h"
 #include "fenetres/common/ListesCodesCombos.h"
+#include "fenetres/common/ControlesSaisie.h"
 #include "fenetres/common/PlacementFenetres.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Modal.h"

@@ -2,11 +2,13 @@
 
 #include "fenetres/common/FrmImages.h"
 #include "fenetres/common/ListesCodesCombos.h"
+#include "fenetres/common/ControlesSaisie.h"
 #include "fenetres/common/PlacementFenetres.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Modal.h"
 #include "fenetres/reference/OuvertureReference.h"
 #include "noyau/common/Catalogue.h"
+#include "noyau/common/CodesAction.h"
 #include "noyau/common/EtatDossier.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/common/ListesCodes.h"
@@ -208,7 +210,7 @@ void Gestion_salaries::Form_Activate()
     RemplirComboCaisses(CaisseSS);
     if (CodeSalarieAModifier.isEmpty())
         return;
-    if (CodeSalarieAModifier == DemandeSalarie::Ajout()) {
+    if (CodeSalarieAModifier == CodesAction::AjouterSalarie) {
         if (AjouterSalarie->isEnabled())
             AjouterSalarie_Click();
         return;

@@ -1,6 +1,7 @@
 #include "fenetres/reference/TableFormateurs.h"
 
 #include "fenetres/common/FrmImages.h"
+#include "fenetres/common/ControlesSaisie.h"
 #include "fenetres/common/PlacementFenetres.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Modal.h"

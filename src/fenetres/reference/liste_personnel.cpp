@@ -8,6 +8,7 @@
 #include "fenetres/platform/Grille.h"
 #include "fenetres/reference/OuvertureReference.h"
 #include "fenetres/reference/VoisinsReference.h"
+#include "noyau/common/CodesAction.h"
 #include "noyau/common/Etat.h"
 #include "noyau/reference/DrapeauxSaisie.h"
 #include "noyau/reference/ListePersonnel.h"
@@ -179,7 +180,7 @@ void liste_personnel::TListSalaries_RowChange()
 
 void liste_personnel::Cmd_AjoutSalarie_Click()
 {
-    OuvrirGestionSalaries(DemandeSalarie::Ajout());
+    OuvrirGestionSalaries(CodesAction::AjouterSalarie);
     RemplirListePersonnel();
 }
 
@@ -196,7 +197,7 @@ void liste_personnel::Cmd_nouveau_bulletin_Click()
 {
     const QString code = CodeCourant();
     if (!code.isEmpty())
-        OuvrirBulletinPourSalarie(QStringLiteral("<A>"), code);
+        OuvrirBulletinPourSalarie(CodesAction::Ajouter, code);
 }
 
 void liste_personnel::Cmd_imprimer_Click()
@@ -248,11 +249,11 @@ void liste_personnel::TListSalaries_MouseDown(int bouton, int, double, double)
     images.Mnu_ListePersonnel_AjoutBulletin->setEnabled(Cmd_nouveau_bulletin->isEnabled());
     images.Mnu_ListePersonnel_Modifier->setEnabled(Cmd_Modifier->isEnabled());
     const QString code = AfficherMenuSurgissant(images.Mnu_ListePersonnel, images.Mnu_ListePersonnel_Modifier);
-    if (code == QStringLiteral("<A>"))
+    if (code == CodesAction::Ajouter)
         Cmd_nouveau_bulletin_Click();
-    else if (code == QStringLiteral("<M>"))
+    else if (code == CodesAction::Modifier)
         Cmd_Modifier_Click();
-    else if (code == DemandeSalarie::Ajout())
+    else if (code == CodesAction::AjouterSalarie)
         Cmd_AjoutSalarie_Click();
 }
 

@@ -11,11 +11,6 @@ constexpr int CodeRefuse = 8;      // message box: blank, or the code of another
 constexpr int TexteAide = 182;     // text: the editor's help label
 }
 
-// What a caller asks of the editor through CodeSalarieAModifier.
-namespace DemandeSalarie {
-inline QString Ajout() { return QStringLiteral("<AS>"); }
-}
-
 // The sex and contract lists: "M", "F"; "Complet" ... "Autre". A stored
 // value the list does not know shows its last item.
 QStringList ElementsSexe();
