@@ -128,6 +128,7 @@ QWidget* Gestion_Caisses::ConstruireTranches()
         const auto n = static_cast<size_t>(i);
         CodeTranche[n] = NouvelleZone(cadre, "CodeTranche", 3);
         FiltrerToucheMajuscule(CodeTranche[n]);
+        CodeTranche[n]->setMaximumWidth(CodeTranche[n]->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + 12);
         Plancher[n] = new QComboBox(cadre);
         Plancher[n]->setObjectName(QStringLiteral("Plancher%1").arg(i));
         Plafond[n] = new QComboBox(cadre);
@@ -141,6 +142,7 @@ QWidget* Gestion_Caisses::ConstruireTranches()
         grille->addWidget(Plafond[n], i, 5);
         grille->addWidget(new QLabel(QStringLiteral("P"), cadre), i, 6);
     }
+    grille->setColumnStretch(7, 1);
     return cadre;
 }
 

@@ -195,9 +195,11 @@ private slots:
         Gestion_Caisses f;
         f.show();
         Choisir(f, "URSSAF");
-        f.Modifier->click();
+        // Enter goes to the default button of each mode: Modifier, then Valider.
+        QTest::keyClick(f.CaisseSS, Qt::Key_Return);
+        QVERIFY(f.EnSaisie());
         f.PlafondReference->setText("3100");
-        f.Valider->click();
+        QTest::keyClick(f.PlafondReference, Qt::Key_Return);
         QVERIFY(!f.EnSaisie());
         const auto ligne = [](int n) {
             EnrCotisation l;
