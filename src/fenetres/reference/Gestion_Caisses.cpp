@@ -7,7 +7,7 @@
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Modal.h"
 #include "fenetres/reference/OuvertureReference.h"
-#include "fenetres/reference/VoisinsReference.h"
+#include "fenetres/shell/OuverturesFenetres.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/EtatDossier.h"
 #include "noyau/common/FichiersDossier.h"
@@ -149,7 +149,7 @@ QWidget* Gestion_Caisses::ConstruireTranches()
 void Gestion_Caisses::Form_Load()
 {
     // Its figures may no longer hold once a fund changes.
-    DechargerRecapitulatif();
+    Ouvrir(LesOuvertures().DechargerRecapitulatif1);
     CentrerFeuilleSur(this, FenetrePrincipale());
     setWindowTitle(QStringLiteral("Gestion des caisses de recouvrement"));
     setWindowIcon(FrmImages::Instance().IconeCaisse);

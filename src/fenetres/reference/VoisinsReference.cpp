@@ -4,7 +4,6 @@
 
 namespace {
 OuvertureBulletin ouvertureBulletin;
-DechargementRecapitulatif dechargementRecapitulatif;
 } // namespace
 
 OuvertureBulletin InstallerOuvertureBulletin(OuvertureBulletin ouverture)
@@ -16,15 +15,4 @@ void OuvrirBulletinPourSalarie(const QString& actionImportee, const QString& cod
 {
     if (ouvertureBulletin)
         ouvertureBulletin(actionImportee, codeSalarie);
-}
-
-DechargementRecapitulatif InstallerDechargementRecapitulatif(DechargementRecapitulatif dechargement)
-{
-    return std::exchange(dechargementRecapitulatif, std::move(dechargement));
-}
-
-void DechargerRecapitulatif()
-{
-    if (dechargementRecapitulatif)
-        dechargementRecapitulatif();
 }

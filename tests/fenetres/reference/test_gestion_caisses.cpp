@@ -5,6 +5,7 @@
 #include "fenetres/platform/Modal.h"
 #include "fenetres/reference/Gestion_Caisses.h"
 #include "fenetres/reference/OuvertureReference.h"
+#include "fenetres/shell/OuverturesFenetres.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/platform/FichiersDurables.h"
@@ -58,7 +59,12 @@ private slots:
 
     void modes()
     {
+        // Loading it closes the summary, whose figures may no longer hold.
+        int recapitulatifs = 0;
+        LesOuvertures().DechargerRecapitulatif1 = [&recapitulatifs] { ++recapitulatifs; };
         Gestion_Caisses f;
+        LesOuvertures().DechargerRecapitulatif1 = nullptr;
+        QCOMPARE(recapitulatifs, 1);
         f.show();
         QVERIFY(!f.EnSaisie());
         QVERIFY(f.CaisseSS->isEnabled() && f.AjouterCaisse->isEnabled() && f.Quitter->isEnabled());
