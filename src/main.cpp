@@ -3,6 +3,7 @@
 #include "fenetres/shell/ChoixSuffixe.h"
 #include "fenetres/shell/MDIFrmLesMenus.h"
 #include "fenetres/shell/OuverturesFenetres.h"
+#include "fenetres/reference/OuvertureReference.h"
 
 #include <QApplication>
 
@@ -11,6 +12,10 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     InstallerDialogues(std::make_shared<DialoguesQt>());
     LesOuvertures().OuvrirChoixDossier = [] { ChoisirDossierPaye(); };
+    LesOuvertures().OuvrirGestionSalaries = [] { OuvrirGestionSalaries(QString()); };
+    LesOuvertures().OuvrirListePersonnel = [] { OuvrirListePersonnel(); };
+    LesOuvertures().OuvrirGestionCaisses = [] { OuvrirGestionCaisses(QString()); };
+    LesOuvertures().OuvrirTableFormateurs = [] { OuvrirTableFormateurs(); };
     MDIFrmLesMenus fenetre;
     fenetre.MDIForm_Load();
     // Ended from the chooser during start-up: its loop is left, and there is
