@@ -4,6 +4,8 @@
 // main window's caption.
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Modal.h"
+#include "fenetres/platform/Shell.h"
+#include "fenetres/shell/CommandesSauvegarde.h"
 #include "fenetres/shell/Gestion_Dossier_Courant.h"
 #include "noyau/common/FichiersDossier.h"
 
@@ -16,6 +18,7 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -36,6 +39,16 @@ EnrCaisse Caisse(const QString& code, const QString& nom)
     c.Nom = nom;
     return c;
 }
+
+class ShellNote final : public Shell {
+public:
+    bool RevelerFichier(const QString& chemin) override
+    {
+        reveles << chemin;
+        return true;
+    }
+    QStringList reveles;
+};
 
 } // namespace
 
@@ -117,6 +130,35 @@ private slots:
         });
         QCOMPARE(LaSession().DrapeauxSaisie, QStringLiteral("NNNNNN"));
         QCOMPARE(Essai::Lire(essai_.Chemin(QStringLiteral("Associat."))), QByteArray("<absent>"));
+    }
+
+    // The chooser's backup command: the command area comes back, the bar
+    // moved and is reset, and the archive is shown in the file manager.
+    void sauvegardeDepuisLeChoix()
+    {
+        LesParametres().CheminDonnees = essai_.Dossier() + QStringLiteral("/donnees");
+        const QString dossier = CheminDossierDonnees(QStringLiteral("AB1"));
+        QDir().mkpath(dossier);
+        Essai::Ecrire(dossier + QStringLiteral("/Associat.AB1"), QByteArray(397, 'a'));
+        auto shell = std::make_shared<ShellNote>();
+        auto ancien = InstallerShell(shell);
+        QWidget frame;
+        QProgressBar barre;
+        QList<int> valeurs;
+        QObject::connect(&barre, &QProgressBar::valueChanged, [&](int v) { valeurs << v; });
+        const QString archive = essai_.Dossier() + QStringLiteral("/copie.zip");
+        essai_.Boites().AttendreEnregistrer(archive).AttendreMessage();
+        DossierChoisi choisi;
+        choisi.suffixe = QStringLiteral("AB1");
+        choisi.existe = true;
+        choisi.nom = QStringLiteral("ASSOCIATION");
+        Sauvegarder_Click(choisi, &frame, &barre);
+        InstallerShell(ancien);
+        QCOMPARE(shell->reveles, QStringList{archive});
+        QVERIFY(frame.isEnabled());
+        QVERIFY(valeurs.contains(100));
+        QCOMPARE(barre.value(), 0);
+        QVERIFY(QFileInfo::exists(archive));
     }
 
 private:

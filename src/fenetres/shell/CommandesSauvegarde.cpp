@@ -1,0 +1,76 @@
+#include "fenetres/shell/CommandesSauvegarde.h"
+
+#include "fenetres/common/CopieFichierProgression.h"
+#include "fenetres/platform/Shell.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QWidget>
+
+namespace {
+
+constexpr int kPourcentMaximal = 100;
+
+// Disables the command area for the command's length; the hourglass shows
+// from the first progress figure, once the dialogs are past.
+class CommandeEnCours {
+public:
+    CommandeEnCours(DossierChoisi& choisi, QWidget* frame, QProgressBar* barre) : frame_(frame), barre_(barre)
+    {
+        if (frame_)
+            frame_->setEnabled(false);
+        if (barre_)
+            InitialiserProgression(barre_);
+        choisi.progression = [this](int pourcentage) {
+            if (!sablier_) {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                sablier_ = true;
+            }
+            if (barre_) {
+                AfficherProgression(0, kPourcentMaximal, pourcentage, barre_);
+                barre_->repaint();
+            }
+        };
+    }
+    ~CommandeEnCours()
+    {
+        if (sablier_)
+            QApplication::restoreOverrideCursor();
+        if (barre_)
+            InitialiserProgression(barre_);
+        if (frame_)
+            frame_->setEnabled(true);
+    }
+    CommandeEnCours(const CommandeEnCours&) = delete;
+    CommandeEnCours& operator=(const CommandeEnCours&) = delete;
+
+private:
+    QWidget* frame_;
+    QProgressBar* barre_;
+    bool sablier_ = false;
+};
+
+} // namespace
+
+void Sauvegarder_Click(DossierChoisi choisi, QWidget* Frame1, QProgressBar* ProgressBar1)
+{
+    QString archive;
+    {
+        CommandeEnCours commande(choisi, Frame1, ProgressBar1);
+        archive = Sauvegarder(choisi);
+    }
+    if (!archive.isEmpty())
+        LeShell().RevelerFichier(archive);
+}
+
+bool Restaurer_Click(DossierChoisi choisi, QWidget* Frame1, QProgressBar* ProgressBar1)
+{
+    CommandeEnCours commande(choisi, Frame1, ProgressBar1);
+    return Restaurer(choisi);
+}
+
+bool Supprimer_Click(DossierChoisi choisi, QWidget* Frame1, QProgressBar* ProgressBar1)
+{
+    CommandeEnCours commande(choisi, Frame1, ProgressBar1);
+    return Supprimer(choisi);
+}
