@@ -23,22 +23,27 @@ QString Modeles()
 {
     return LesParametres().CheminModeles + QStringLiteral("Modele_82.QXM");
 }
+QByteArray Lire(const QString& chemin, int longueur)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray octets = f.readAll();
+    octets.truncate(octets.size() / longueur * longueur);
+    return octets;
+}
 }
 
 namespace {
 
 const QString kFinLigne = QStringLiteral("\r\n");
 
-// The complete records of a model file; none when it is absent.
 template <class Enr>
 QList<Enr> LireModele(const QString& chemin)
 {
     QList<Enr> enrs;
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return enrs;
-    const QByteArray octets = f.readAll();
-    for (qsizetype n = 0; n + Enr::Longueur <= octets.size(); n += Enr::Longueur)
+    const QByteArray octets = FichiersModeles::Lire(chemin, Enr::Longueur);
+    for (qsizetype n = 0; n < octets.size(); n += Enr::Longueur)
         enrs.append(Enr::Decoder(octets.constData() + n));
     return enrs;
 }

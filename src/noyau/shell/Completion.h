@@ -2,6 +2,7 @@
 // Standard funds, line types and templates reach every dossier: the model
 // files installed beside the program are read at each opening, and each
 // model record whose code the dossier lacks is appended to it.
+#include <QByteArray>
 #include <QString>
 
 // Model files in the model folder, with the record layouts of the dossier's
@@ -10,6 +11,8 @@ namespace FichiersModeles {
 QString Caisses();       // "Caisses.QXM"
 QString Cotisations();   // "Cotisations 2004-0-1.QXM"
 QString Modeles();       // "Modele_82.QXM"
+// The complete records of a model file, "" when it is absent.
+QByteArray Lire(const QString& chemin, int longueur);
 }
 
 // Appends to the open dossier (funds, line types and templates files open)

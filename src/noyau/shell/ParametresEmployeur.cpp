@@ -11,20 +11,9 @@
 #include "noyau/shell/Propagation.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
-
-QByteArray LireModele(const QString& chemin, int longueur)
-{
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray octets = f.readAll();
-    octets.truncate(octets.size() / longueur * longueur);
-    return octets;
-}
 
 struct Borne {
     ChampEmployeur champ;
@@ -54,13 +43,13 @@ bool ImporterModelesDossierVide()
 {
     bool caisses = false;
     if (OuvrirFichier(kFichierCaisses) && LeDossier().NbCaisses == 0) {
-        const QByteArray modele = LireModele(FichiersModeles::Caisses(), EnrCaisse::Longueur);
+        const QByteArray modele = FichiersModeles::Lire(FichiersModeles::Caisses(), EnrCaisse::Longueur);
         if (!modele.isEmpty() && EcrireEnregistrements(kFichierCaisses, 1, modele))
             caisses = true;
         OuvrirFichier(kFichierCaisses);
     }
     if (OuvrirFichier(kFichierCotisations) && LeDossier().NbCotisations == 0) {
-        const QByteArray modele = LireModele(FichiersModeles::Cotisations(), EnrCotisation::Longueur);
+        const QByteArray modele = FichiersModeles::Lire(FichiersModeles::Cotisations(), EnrCotisation::Longueur);
         QByteArray retenues;
         for (qsizetype n = 0; n < modele.size(); n += EnrCotisation::Longueur) {
             const EnrCotisation c = EnrCotisation::Decoder(modele.constData() + n);
