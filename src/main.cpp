@@ -1,4 +1,6 @@
+#include "fenetres/common/Arret.h"
 #include "fenetres/platform/DialoguesQt.h"
+#include "fenetres/shell/Gestion_Dossier_Courant.h"
 #include "fenetres/shell/MDIFrmLesMenus.h"
 
 #include <QApplication>
@@ -7,8 +9,12 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     InstallerDialogues(std::make_shared<DialoguesQt>());
+    EnregistrerOuvertureGestionDossierCourant();
     MDIFrmLesMenus fenetre;
     fenetre.MDIForm_Load();
-    fenetre.show();
+    // Ended from the chooser during start-up: its loop is left, and there is
+    // no other loop to enter.
+    if (FinProgrammeDemandee())
+        return 0;
     return application.exec();
 }

@@ -1,5 +1,6 @@
 #include "fenetres/platform/FenetrePrincipale.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -53,6 +54,15 @@ QMdiSubWindow* AfficherFenetreFille(QWidget* fenetre)
 void EcrireAideBarreEtat(const QString& texte)
 {
     aide = texte;
-    if (principale && principale->statusBar())
+    if (!principale)
+        return;
+    if (auto* panneau = principale->findChild<QLabel*>(QLatin1String(kNomPanneauAide)))
+        panneau->setText(texte);
+    else if (principale->statusBar())
         principale->statusBar()->showMessage(texte);
+}
+
+QString LireAideBarreEtat()
+{
+    return aide;
 }

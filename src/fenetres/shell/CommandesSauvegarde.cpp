@@ -1,11 +1,13 @@
 #include "fenetres/shell/CommandesSauvegarde.h"
 
 #include "fenetres/common/CopieFichierProgression.h"
+#include "fenetres/platform/Sablier.h"
 #include "fenetres/platform/Shell.h"
 
-#include <QApplication>
 #include <QProgressBar>
 #include <QWidget>
+
+#include <optional>
 
 namespace {
 
@@ -22,10 +24,8 @@ public:
         if (barre_)
             InitialiserProgression(barre_);
         choisi.progression = [this](int pourcentage) {
-            if (!sablier_) {
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-                sablier_ = true;
-            }
+            if (!sablier_)
+                sablier_.emplace();
             if (barre_) {
                 AfficherProgression(0, kPourcentMaximal, pourcentage, barre_);
                 barre_->repaint();
@@ -34,8 +34,7 @@ public:
     }
     ~CommandeEnCours()
     {
-        if (sablier_)
-            QApplication::restoreOverrideCursor();
+        sablier_.reset();
         if (barre_)
             InitialiserProgression(barre_);
         if (frame_)
@@ -47,7 +46,7 @@ public:
 private:
     QWidget* frame_;
     QProgressBar* barre_;
-    bool sablier_ = false;
+    std::optional<Sablier> sablier_;
 };
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "fenetres/shell/Gestion_Dossier_Courant.h"
 
+#include "fenetres/common/ControlesSaisie.h"
 #include "fenetres/common/FrmImages.h"
 #include "fenetres/common/ListesCodesCombos.h"
 #include "fenetres/common/PlacementFenetres.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Modal.h"
+#include "fenetres/shell/OuverturesFenetres.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/EnrCaisse.h"
 #include "noyau/common/Etat.h"
@@ -269,4 +271,9 @@ void OuvrirParametresEmployeur(bool nouveauDossier)
     if (nouveauDossier)
         fenetre.Annuler->setEnabled(false);
     ExecuterModal(fenetre);
+}
+
+void EnregistrerOuvertureGestionDossierCourant()
+{
+    LesOuvertures().OuvrirGestionDossierCourant = [] { OuvrirParametresEmployeur(false); };
 }

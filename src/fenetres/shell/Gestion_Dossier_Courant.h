@@ -58,3 +58,6 @@ private:
 // Opens the window modally. `nouveauDossier`: Annuler is disabled, so the
 // window is left only through a successful OK.
 void OuvrirParametresEmployeur(bool nouveauDossier);
+
+// Gives the main menu's "Données sur l'employeur" command this window.
+void EnregistrerOuvertureGestionDossierCourant();

@@ -2,6 +2,7 @@
 // an English locale, and window placement in twips.
 #include "fenetres/common/Arret.h"
 #include "noyau/common/Etat.h"
+#include "fenetres/common/ControlesSaisie.h"
 #include "fenetres/common/PlacementFenetres.h"
 #include "noyau/common/Saisie.h"
 #include "fenetres/platform/FenetrePrincipale.h"
@@ -14,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QKeyEvent>
 #include <QTest>
 
 namespace {
@@ -116,15 +118,32 @@ private slots:
         QCOMPARE(postal.selectedText().size(), 255);
     }
 
-    void echanges()
+    // A key that brings several characters at once (an input method) is
+    // filtered character by character; a filter that keeps them all lets
+    // the event through untouched rather than swallowing it.
+    void toucheDePlusieursCaracteres_data()
     {
-        double a = 1, b = 2;
-        EchangerDoubles(a, b);
-        QCOMPARE(a, 2.0);
-        QCOMPARE(b, 1.0);
-        QString x = "202601", y = "202512";
-        EchangerChaines(x, y);
-        QCOMPARE(x, QString("202512"));
+        QTest::addColumn<QString>("filtre");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("majuscule garde tout") << "majuscule" << "12-" << "12-";
+        QTest::newRow("majuscule change") << "majuscule" << QString::fromUtf8("éa1") << QString::fromUtf8("ÉA1");
+        QTest::newRow("chiffre en retire") << "chiffre" << "4a2" << "42";
+        QTest::newRow("chiffre retire tout") << "chiffre" << "ab" << "";
+    }
+    void toucheDePlusieursCaracteres()
+    {
+        QFETCH(QString, filtre);
+        QFETCH(QString, texte);
+        QFETCH(QString, attendu);
+        QLineEdit zone;
+        if (filtre == "majuscule")
+            FiltrerToucheMajuscule(&zone);
+        else
+            FiltrerToucheChiffre(&zone);
+        QKeyEvent touche(QEvent::KeyPress, 0, Qt::NoModifier, texte);
+        QApplication::sendEvent(&zone, &touche);
+        QCOMPARE(zone.text(), attendu);
     }
 
     void placement()

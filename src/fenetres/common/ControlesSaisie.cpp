@@ -1,0 +1,85 @@
+#include "fenetres/common/ControlesSaisie.h"
+
+#include "noyau/common/Saisie.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+class FiltreTouches final : public QObject {
+public:
+    using Filtre = void (*)(int&);
+    FiltreTouches(QLineEdit* zone, Filtre filtre) : QObject(zone), filtre_(filtre) {}
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (evenement->type() != QEvent::KeyPress)
+            return false;
+        const auto* touche = static_cast<QKeyEvent*>(evenement);
+        const QString texte = touche->text();
+        if (texte.isEmpty())
+            return false; // arrows, Delete and the like are no characters
+        // A key may bring several characters at once (an input method, a
+        // dead key and its letter): each goes through the filter, and the
+        // event is replaced only when the filter changes or drops one.
+        QString filtre;
+        bool change = false;
+        for (const char32_t point : texte.toUcs4()) {
+            int code = static_cast<int>(point);
+            filtre_(code);
+            change = change || code != static_cast<int>(point);
+            const char32_t garde = static_cast<char32_t>(code);
+            if (garde != 0)
+                filtre += QString::fromUcs4(&garde, 1);
+        }
+        if (!change)
+            return false;
+        if (!filtre.isEmpty())
+            static_cast<QLineEdit*>(objet)->insert(filtre);
+        return true;
+    }
+
+private:
+    Filtre filtre_;
+};
+
+} // namespace
+
+void RemplirComboAnnees(QComboBox* combo)
+{
+    const QSignalBlocker bloque(combo);
+    combo->clear();
+    for (int annee = 2000; annee <= 2040; ++annee)
+        combo->addItem(QString::number(annee));
+}
+
+void RemplirComboMois(QComboBox* combo)
+{
+    const QSignalBlocker bloque(combo);
+    combo->clear();
+    for (int mois = 1; mois <= 12; ++mois)
+        combo->addItem(NomMois(mois));
+}
+
+void FiltrerToucheChiffre(QLineEdit* zone)
+{
+    zone->installEventFilter(new FiltreTouches(zone, &ToucheChiffre));
+}
+
+void FiltrerToucheMajuscule(QLineEdit* zone)
+{
+    zone->installEventFilter(new FiltreTouches(zone, &ToucheMajuscule));
+}
+
+void FiltrerToucheNombre(QLineEdit* zone)
+{
+    zone->installEventFilter(new FiltreTouches(zone, &ToucheNombre));
+}
+
+void SelectionnerTexte(QLineEdit* zone)
+{
+    zone->setSelection(0, qMin(255, static_cast<int>(zone->text().size())));
+}
