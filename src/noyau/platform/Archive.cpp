@@ -90,7 +90,7 @@ bool TypeAccepte(zip_t* z, zip_uint64_t i, bool* dossier)
 Zip OuvrirLecture(const QString& archive, QString* erreur)
 {
     int code = 0;
-    zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &code);
     if (!z) {
         zip_error_t e;
         zip_error_init_with_code(&e, code);

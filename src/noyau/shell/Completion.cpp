@@ -78,19 +78,6 @@ bool CompleterCaisses(const QList<EnrCaisse>& modeles)
     return true;
 }
 
-// The dossier's fund holding the code of model fund `numero`: -1 when
-// there is none, 0 for a line type without fund.
-int CaisseDuDossier(const QList<EnrCaisse>& modeles, int numero)
-{
-    if (numero == 0)
-        return 0;
-    if (numero < 0 || numero > modeles.size())
-        return -1;
-    QString code = modeles[numero - 1].Code;
-    const int n = IndexCaisse(code);
-    return n > 0 ? n : -1;
-}
-
 bool CompleterCotisations(const QList<EnrCotisation>& modeles, const QList<EnrCaisse>& caissesModeles)
 {
     QString rapport;
@@ -130,9 +117,29 @@ bool CompleterModeles(const QList<EnrModele>& modeles)
 
 } // namespace
 
+int CaisseDuDossier(const QList<EnrCaisse>& modeles, int numero)
+{
+    if (numero == 0)
+        return 0;
+    if (numero < 0 || numero > modeles.size())
+        return -1;
+    QString code = modeles[numero - 1].Code;
+    const int n = IndexCaisse(code);
+    return n > 0 ? n : -1;
+}
+
+QList<EnrCaisse> LireCaissesModeles()
+{
+    QList<EnrCaisse> caisses;
+    const QByteArray octets = FichiersModeles::Lire(FichiersModeles::Caisses(), EnrCaisse::Longueur);
+    for (qsizetype n = 0; n < octets.size(); n += EnrCaisse::Longueur)
+        caisses.append(EnrCaisse::Decoder(octets.constData() + n));
+    return caisses;
+}
+
 bool CompleterDepuisModeles()
 {
-    const QList<EnrCaisse> caisses = LireModele<EnrCaisse>(FichiersModeles::Caisses());
+    const QList<EnrCaisse> caisses = LireCaissesModeles();
     return CompleterCaisses(caisses)
         && CompleterCotisations(LireModele<EnrCotisation>(FichiersModeles::Cotisations()), caisses)
         && CompleterModeles(LireModele<EnrModele>(FichiersModeles::Modeles()));

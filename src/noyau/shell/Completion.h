@@ -2,7 +2,10 @@
 // Standard funds, line types and templates reach every dossier: the model
 // files installed beside the program are read at each opening, and each
 // model record whose code the dossier lacks is appended to it.
+#include "noyau/common/EnrCaisse.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Model files in the model folder, with the record layouts of the dossier's
@@ -22,3 +25,10 @@ QByteArray Lire(const QString& chemin, int longueur);
 // whose model fund the dossier does not hold is left out. False when a
 // record could not be written (the record layer has said why).
 bool CompleterDepuisModeles();
+
+// The model funds, in file order.
+QList<EnrCaisse> LireCaissesModeles();
+// The open dossier's fund that holds the code of model fund `numero`: 0 for
+// a line type without fund, -1 when the dossier has no such fund (or the
+// model none of that number).
+int CaisseDuDossier(const QList<EnrCaisse>& caissesModeles, int numero);

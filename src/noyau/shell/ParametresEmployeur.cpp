@@ -49,12 +49,18 @@ bool ImporterModelesDossierVide()
         OuvrirFichier(kFichierCaisses);
     }
     if (OuvrirFichier(kFichierCotisations) && LeDossier().NbCotisations == 0) {
+        // Linked by the fund's code: a dossier that already had funds holds
+        // them at other numbers than the model.
+        const QList<EnrCaisse> caissesModeles = LireCaissesModeles();
         const QByteArray modele = FichiersModeles::Lire(FichiersModeles::Cotisations(), EnrCotisation::Longueur);
         QByteArray retenues;
         for (qsizetype n = 0; n < modele.size(); n += EnrCotisation::Longueur) {
-            const EnrCotisation c = EnrCotisation::Decoder(modele.constData() + n);
-            if (!ChampsEnr::SansBlancsFinals(c.Code).isEmpty() && c.Caisse <= LeDossier().NbCaisses)
-                retenues.append(modele.mid(n, EnrCotisation::Longueur));
+            EnrCotisation c = EnrCotisation::Decoder(modele.constData() + n);
+            const int caisse = CaisseDuDossier(caissesModeles, c.Caisse);
+            if (ChampsEnr::SansBlancsFinals(c.Code).isEmpty() || caisse < 0)
+                continue;
+            c.Caisse = static_cast<qint16>(caisse);
+            retenues.append(c.Encoder());
         }
         if (!retenues.isEmpty())
             EcrireEnregistrements(kFichierCotisations, 1, retenues);

@@ -111,6 +111,23 @@ private slots:
         // A dossier that has funds keeps them and gets nothing.
         QVERIFY(!ImporterModelesDossierVide());
         QCOMPARE(LeDossier().NbCaisses, 2);
+
+        // Funds of its own but no line types: those of the model are linked
+        // to its funds by code, and those of a fund it lacks are left out.
+        QFile::remove(essai_.Chemin(QStringLiteral("Cotisations 2004-0-1.")));
+        Essai::Ecrire(essai_.Chemin(QStringLiteral("Caisses.")),
+                      Essai::Caisse(QStringLiteral("AUTRE")) + Essai::Caisse(QStringLiteral("CAVIMAC")));
+        QVERIFY(!ImporterModelesDossierVide());
+        QList<qint16> liens;
+        QStringList codes;
+        for (int n = 1; n <= LeDossier().NbCotisations; ++n) {
+            EnrCotisation c;
+            QVERIFY(LireEnr(kFichierCotisations, n, &c));
+            codes << ChampsEnr::SansBlancsFinals(c.Code);
+            liens << c.Caisse;
+        }
+        QCOMPARE(codes, QStringList({QStringLiteral("C0"), QStringLiteral("C2")}));
+        QCOMPARE(liens, QList<qint16>({0, 2}));
     }
 
     void enregistrement()
