@@ -104,6 +104,14 @@ Gestion_Dossier_Courant::Gestion_Dossier_Courant(QWidget* parent) : QDialog(pare
     boutons->addWidget(OK);
     boutons->addWidget(Annuler);
     grille->addLayout(boutons, ligne, 0, 1, 3);
+    grille->setColumnStretch(2, 1);
+    LeCodeDuDossier->setMaximumWidth(LeCodeDuDossier->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + 12);
+    LeCodeDuDossier->setFocusPolicy(Qt::NoFocus);
+    Nom->setMinimumWidth(Nom->fontMetrics().averageCharWidth() * 42);
+    for (QWidget* w : {static_cast<QWidget*>(CodePostal), static_cast<QWidget*>(CaisseSS),
+                       static_cast<QWidget*>(HoraireMensuel), static_cast<QWidget*>(PlafondSS),
+                       static_cast<QWidget*>(SMICHoraire), static_cast<QWidget*>(PlafondSSJour)})
+        w->setMaximumWidth(w->fontMetrics().averageCharWidth() * 14);
 
     connect(OK, &QPushButton::clicked, this, &Gestion_Dossier_Courant::OK_Click);
     connect(Annuler, &QPushButton::clicked, this, &Gestion_Dossier_Courant::Annuler_Click);
