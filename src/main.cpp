@@ -1,7 +1,10 @@
 #include "fenetres/common/Arret.h"
 #include "fenetres/platform/DialoguesQt.h"
+#include "fenetres/shell/ChoixSuffixe.h"
+#include "fenetres/shell/CommandesSauvegarde.h"
 #include "fenetres/shell/Gestion_Dossier_Courant.h"
 #include "fenetres/shell/MDIFrmLesMenus.h"
+#include "fenetres/shell/OuverturesFenetres.h"
 
 #include <QApplication>
 
@@ -9,7 +12,9 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     InstallerDialogues(std::make_shared<DialoguesQt>());
+    LesOuvertures().OuvrirChoixDossier = [] { ChoisirDossierPaye(); };
     EnregistrerOuvertureGestionDossierCourant();
+    EnregistrerCommandesArchives();
     MDIFrmLesMenus fenetre;
     fenetre.MDIForm_Load();
     // Ended from the chooser during start-up: its loop is left, and there is

@@ -32,6 +32,8 @@ bool& FinDemandee()
     return demandee;
 }
 
+} // namespace
+
 void TerminerProgramme()
 {
     FinDemandee() = true;
@@ -47,8 +49,6 @@ void TerminerProgramme()
     else
         std::exit(0);
 }
-
-} // namespace
 
 bool FinProgrammeDemandee()
 {

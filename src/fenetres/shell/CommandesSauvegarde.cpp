@@ -1,8 +1,11 @@
 #include "fenetres/shell/CommandesSauvegarde.h"
 
 #include "fenetres/common/CopieFichierProgression.h"
+#include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Sablier.h"
 #include "fenetres/platform/Shell.h"
+#include "fenetres/shell/ChoixSuffixe.h"
+#include "noyau/common/EtatDossier.h"
 
 #include <QProgressBar>
 #include <QWidget>
@@ -49,6 +52,23 @@ private:
     std::optional<Sablier> sablier_;
 };
 
+// Columns of the chooser's list: the employer's name and the hidden postcode.
+constexpr int kColonneNom = 2;
+constexpr int kColonneCodePostal = 5;
+
+DossierChoisi DossierDuChoix(const ChoixSuffixe& choix)
+{
+    DossierChoisi choisi;
+    choisi.suffixe = LeDossier().SuffixeDossier;
+    const int ligne = choix.ListeDossiers->SelectedRow();
+    choisi.existe = ligne >= 0;
+    if (choisi.existe) {
+        choisi.nom = choix.ListeDossiers->CellText(ligne + 1, kColonneNom);
+        choisi.codePostal = choix.ListeDossiers->CellText(ligne + 1, kColonneCodePostal);
+    }
+    return choisi;
+}
+
 } // namespace
 
 void Sauvegarder_Click(DossierChoisi choisi, QWidget* Frame1, QProgressBar* ProgressBar1)
@@ -72,4 +92,19 @@ bool Supprimer_Click(DossierChoisi choisi, QWidget* Frame1, QProgressBar* Progre
 {
     CommandeEnCours commande(choisi, Frame1, ProgressBar1);
     return Supprimer(choisi);
+}
+
+void EnregistrerCommandesArchives()
+{
+    CommandesArchives& commandes = LesCommandesArchives();
+    commandes.Sauvegarder = [](ChoixSuffixe& choix, VerrouDossier&) {
+        Sauvegarder_Click(DossierDuChoix(choix), choix.Frame1, choix.ProgressBar1);
+        choix.ListeDossiers->setFocus();
+    };
+    commandes.Restaurer = [](ChoixSuffixe& choix, VerrouDossier&) {
+        Restaurer_Click(DossierDuChoix(choix), choix.Frame1, choix.ProgressBar1);
+    };
+    commandes.Supprimer = [](ChoixSuffixe& choix, VerrouDossier&) {
+        Supprimer_Click(DossierDuChoix(choix), choix.Frame1, choix.ProgressBar1);
+    };
 }

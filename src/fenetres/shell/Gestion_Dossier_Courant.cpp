@@ -14,6 +14,7 @@
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/common/ListesCodes.h"
 #include "noyau/platform/Nombres.h"
+#include "noyau/shell/OuvertureDossier.h"
 #include "noyau/shell/ParametresEmployeur.h"
 
 #include <QCloseEvent>
@@ -163,7 +164,7 @@ void Gestion_Dossier_Courant::Form_Load()
     Adresse3->setText(Sans(d.Ville));
     SIRET->setText(Sans(d.SIRET));
     CodeAPE->setText(Sans(d.CodeAPE));
-    RemplacerValeursLegalesManquantes(d);
+    CompleterValeursLegales(d);
     HoraireMensuel->setText(FormaterNombre(d.HoraireMensuel, QStringLiteral("##0.00")));
     PlafondSS->setText(FormaterNombre(d.PlafondSS, QStringLiteral("###0.00")));
     SMICHoraire->setText(FormaterNombre(d.SMICHoraire, QStringLiteral("###0.00#")));
@@ -284,4 +285,5 @@ void OuvrirParametresEmployeur(bool nouveauDossier)
 void EnregistrerOuvertureGestionDossierCourant()
 {
     LesOuvertures().OuvrirGestionDossierCourant = [] { OuvrirParametresEmployeur(false); };
+    InstallerParametresNouveauDossier([] { OuvrirParametresEmployeur(true); });
 }

@@ -59,5 +59,6 @@ private:
 // window is left only through a successful OK.
 void OuvrirParametresEmployeur(bool nouveauDossier);
 
-// Gives the main menu's "Données sur l'employeur" command this window.
+// Gives the main menu's "Données sur l'employeur" command this window, and
+// makes it the settings a new dossier opens with.
 void EnregistrerOuvertureGestionDossierCourant();

@@ -16,9 +16,14 @@ inline constexpr char kNomParametres[] = "VADAVIRI.INI";
 // to a maximised window.
 void LireFichierParametres(double largeurEcran, double hauteurEcran);
 
-// Writes the 14 lines of the settings file from the settings in memory; false
-// when the file could not be written (the old one is then left whole).
+// Writes the 14 lines of the settings file from the settings in memory; false,
+// after a message, when the file could not be written (the old one is then
+// left whole).
 bool EcrireParametres();
+
+namespace TextesParametres {
+constexpr int EcritureImpossible = 412;     // p1 file, p2 cause
+}
 
 // `texte` cut or padded with blanks to `longueur` characters, as the file's
 // fixed-width fields (currency labels, display options) are kept.

@@ -183,7 +183,7 @@ bool ExtraireEntree(zip_t* z, zip_uint64_t index, const Entree& entree, const QS
         *erreur = QStringLiteral("entrée tronquée : ") + entree.nom;
         return false;
     }
-    if (!SynchroniserFichier(sortie)) {
+    if (!(sortie.flush() && SynchroniserDescripteur(sortie.handle()))) {
         *erreur = sortie.errorString();
         return false;
     }
@@ -259,7 +259,7 @@ bool Creer(const QString& archive, const QList<FichierAArchiver>& fichiers, cons
         }
     }
     QFile f(temporaire);
-    if (!f.open(QIODevice::ReadWrite) || !SynchroniserFichier(f)) {
+    if (!f.open(QIODevice::ReadWrite) || !SynchroniserDescripteur(f.handle())) {
         *erreur = f.errorString();
         QFile::remove(temporaire);
         return false;

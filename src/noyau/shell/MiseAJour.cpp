@@ -1,5 +1,6 @@
 #include "noyau/shell/MiseAJour.h"
 
+#include "noyau/common/Catalogue.h"
 #include "noyau/common/EnrAssociation.h"
 #include "noyau/common/EnrBulletin.h"
 #include "noyau/common/EnrCotisation.h"
@@ -164,7 +165,7 @@ void EffacerAllegements()
 void EcrireVersionCourante(const QByteArray& fichier)
 {
     EnrAssociation& dossier = LeDossier().DossierCourant;
-    dossier.VersionDonnees = VersionsDonnees::Courante;
+    dossier.VersionDonnees = kVersionDonnees;
     QString erreur;
     const QString chemin = CheminFichierDossier(kFichierAssociation);
     FermerFichier(kFichierAssociation);
@@ -173,6 +174,20 @@ void EcrireVersionCourante(const QByteArray& fichier)
 }
 
 } // namespace
+
+bool LireEmployeurDossier(EnrAssociation* employeur)
+{
+    QFile f(CheminFichierDossier(kFichierAssociation));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray octets = f.read(EnrAssociation::Longueur);
+    if (octets.isEmpty())
+        return false;
+    *employeur = EnrAssociation::Decoder(octets);
+    if (octets.size() < kLongueurAvecVersion)
+        employeur->VersionDonnees = 0;
+    return true;
+}
 
 bool MiseAJourOK()
 {
@@ -185,15 +200,14 @@ bool MiseAJourOK()
         if (employeur.size() < kLongueurAvecVersion)
             dossier.VersionDonnees = 0;
         const qint16 version = dossier.VersionDonnees;
-        if (version == VersionsDonnees::Courante)
+        if (version == kVersionDonnees)
             return true;
-        if (version >= VersionsDonnees::PremiereRefusee) {
-            AfficherTexteCatalogue(TextesMiseAJour::VersionTropRecente, QString::number(version), QString(),
-                                   IconeMessage::Information);
+        if (version > kVersionDonnees) {
+            SignalerVersionRecente(version);
             FermerFichiersDossier();
             return false;
         }
-        if (version < VersionsDonnees::SansFixAllegement)
+        if (version < kVersionSansFixAllegement)
             EffacerAllegements();
         EcrireVersionCourante(employeur);
         return true;

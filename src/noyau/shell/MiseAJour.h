@@ -3,18 +3,20 @@
 // shorter records are widened into the current files, the CSG flag of line
 // types and lines is recoded once, and the data are brought to the current
 // version. A dossier written by a newer version is refused.
-#include <QtGlobal>
+#include "noyau/common/EnrAssociation.h"
+#include "noyau/shell/MiseAJourDossier.h"
 
-namespace VersionsDonnees {
-constexpr qint16 Courante = 82;
-constexpr qint16 SansFixAllegement = 80;   // below: payslips need their relief amounts cleared
-constexpr qint16 PremiereRefusee = 83;
-}
+// Below this data version, payslips need their relief amounts cleared.
+constexpr qint16 kVersionSansFixAllegement = 80;
 
 namespace TextesMiseAJour {
-constexpr int VersionTropRecente = 163;   // p1 the data version
-constexpr int EchecMiseAJour = 1203;      // p1 cause
+constexpr int EchecMiseAJour = 1203;   // p1 cause
 }
+
+// The open dossier's employer record as its file holds it: the shorter
+// record of an older version is completed with NULs (its version then reads
+// 0). False when the file cannot be read or is empty.
+bool LireEmployeurDossier(EnrAssociation* employeur);
 
 // Called once the dossier's files are open and counted. True when the
 // dossier may be used; false after a message when it was written by a newer

@@ -26,19 +26,6 @@ struct Borne {
 
 } // namespace
 
-void RemplacerValeursLegalesManquantes(EnrAssociation& d)
-{
-    const Session& s = LaSession();
-    if (d.HoraireMensuel < MinimaLegaux::HoraireMensuel)
-        d.HoraireMensuel = s.HoraireMensuelDefaut;
-    if (d.PlafondSS < MinimaLegaux::PlafondSS)
-        d.PlafondSS = s.PlafondSSDefaut;
-    if (d.SMICHoraire < MinimaLegaux::SMICHoraire)
-        d.SMICHoraire = s.SMICHoraireDefaut;
-    if (d.PlafondSSJour < MinimaLegaux::PlafondSSJour)
-        d.PlafondSSJour = s.PlafondSSJourDefaut;
-}
-
 bool ImporterModelesDossierVide()
 {
     bool caisses = false;

@@ -3,8 +3,6 @@
 // saved, the output folder renamed after the employer, the new values
 // carried over to funds and line types, and a new dossier's empty funds
 // and line-type files filled from the model files.
-#include "noyau/common/EnrAssociation.h"
-
 #include <QString>
 
 namespace TextesParametresEmployeur {
@@ -15,16 +13,6 @@ constexpr int PlafondJourRefuse = 50;
 constexpr int PasUnNombre = 200;
 constexpr int CodeCaisseEmployeur = 90;   // text: code of the standard employer fund
 }
-
-// Legal values below these are missing and take the catalogue defaults.
-namespace MinimaLegaux {
-constexpr double HoraireMensuel = 26;
-constexpr double PlafondSS = 10;
-constexpr double SMICHoraire = 1;
-constexpr double PlafondSSJour = 10;
-}
-
-void RemplacerValeursLegalesManquantes(EnrAssociation& dossier);
 
 // Fills the open dossier's funds file, when empty, with the model funds at
 // the same numbers, then its line-type file, when empty, with the model

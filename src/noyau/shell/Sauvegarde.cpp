@@ -15,28 +15,11 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace {
 
 const QString kPrefixeDossier = QStringLiteral("MIRTO-PC.");
-const QString kFichierVerrou = QStringLiteral("access.dnd");
 const QString kFiltreZip = QStringLiteral("Fichier au format zip (*.zip)");
-
-class VerrouFlock final : public VerrouDossier {
-public:
-    explicit VerrouFlock(int fd) : fd_(fd) {}
-    ~VerrouFlock() override
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-
-private:
-    int fd_;
-};
 
 QString DossierGestion()
 {
@@ -188,20 +171,6 @@ QString ArchiveARestaurer(const DossierChoisi& choisi)
 
 } // namespace
 
-std::unique_ptr<VerrouDossier> PrendreVerrouAcces(const QString& cheminDossier)
-{
-    if (!QFileInfo(cheminDossier).isDir())
-        return std::make_unique<VerrouDossier>();
-    const QByteArray chemin = QFile::encodeName(AvecSeparateur(cheminDossier) + kFichierVerrou);
-    const int fd = ::open(chemin.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return std::make_unique<VerrouFlock>(fd);
-    if (fd >= 0)
-        ::close(fd);
-    AfficherTexteCatalogue(TextesSauvegarde::DossierOccupe, QFileInfo(cheminDossier).suffix());
-    return nullptr;
-}
-
 QString CheminDossierDonnees(const QString& suffixe)
 {
     return AvecSeparateur(LesParametres().CheminDonnees) + kPrefixeDossier + suffixe;
@@ -244,9 +213,6 @@ QString SauvegarderDossierZip(const DossierChoisi& choisi, const QString& dossie
 
 QString Sauvegarder(const DossierChoisi& choisi)
 {
-    const std::unique_ptr<VerrouDossier> verrou = choisi.verrou(CheminDossierDonnees(choisi.suffixe));
-    if (!verrou)
-        return QString();
     const QString sortie = NomSortie(choisi);
     CreerDossiersSortie(sortie);
     DemandeFichier demande;
@@ -266,8 +232,7 @@ QString Sauvegarder(const DossierChoisi& choisi)
 
 bool Restaurer(const DossierChoisi& choisi)
 {
-    const std::unique_ptr<VerrouDossier> verrou = choisi.verrou(CheminDossierDonnees(choisi.suffixe));
-    if (!verrou || !QDir().mkpath(LesParametres().CheminDonnees))
+    if (!QDir().mkpath(LesParametres().CheminDonnees))
         return false;
     const QString archive = ArchiveARestaurer(choisi);
     if (archive.isEmpty())
@@ -298,9 +263,6 @@ bool Restaurer(const DossierChoisi& choisi)
 bool Supprimer(const DossierChoisi& choisi)
 {
     const QString dossier = CheminDossierDonnees(choisi.suffixe);
-    const std::unique_ptr<VerrouDossier> verrou = choisi.verrou(dossier);
-    if (!verrou)
-        return false;
     if (!LesDialogues().Question(LaSession().TitreApplication,
                                  QStringLiteral("Voulez-vous supprimer le dossier de suffixe ") + choisi.suffixe
                                      + QStringLiteral(" ?"),

@@ -2,27 +2,12 @@
 // Backups of a dossier into zip archives, restore from one, and deletion of
 // a dossier. A restore or a deletion first makes an automatic backup and
 // stops when it fails; nothing of the dossier is removed before what
-// replaces it is known to be complete. Each command holds the dossier's
-// in-use lock from start to end.
+// replaces it is known to be complete. The chooser holds the dossier's
+// in-use lock around each command.
 #include "noyau/platform/Archive.h"
 
 #include <QDateTime>
 #include <QString>
-#include <functional>
-#include <memory>
-
-// The in-use lock of a dossier, held while the object lives.
-class VerrouDossier {
-public:
-    virtual ~VerrouDossier() = default;
-};
-// Takes the lock of the dossier folder `cheminDossier` (which may not exist
-// yet); nullptr when someone else holds it, after telling the user.
-using PriseVerrouDossier = std::function<std::unique_ptr<VerrouDossier>(const QString& cheminDossier)>;
-
-// The lock kept by the dossier chooser: an exclusive flock on "access.dnd"
-// in the dossier folder; a folder that does not exist needs none.
-std::unique_ptr<VerrouDossier> PrendreVerrouAcces(const QString& cheminDossier);
 
 namespace TextesSauvegarde {
 constexpr int RestaurationTerminee = 55;        // message box
@@ -32,7 +17,6 @@ constexpr int SauvegardeFaite = 195;            // p1 archive
 constexpr int SauvegardeAutomatiqueFaite = 201; // p1 reason, p2 folder
 constexpr int RestaurationEchouee = 1201;       // p1 cause
 constexpr int SuppressionEchouee = 1202;        // p1 cause
-constexpr int DossierOccupe = 1204;             // p1 suffix
 }
 
 // What the chooser knows of the dossier a command acts on.
@@ -41,7 +25,6 @@ struct DossierChoisi {
     bool existe = false;   // a row of the list: the dossier folder exists
     QString nom;           // employer name and postcode from the row, for its output folder
     QString codePostal;
-    PriseVerrouDossier verrou = PrendreVerrouAcces;
     Archive::Progression progression;
 };
 

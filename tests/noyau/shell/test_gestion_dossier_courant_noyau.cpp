@@ -62,29 +62,6 @@ private slots:
         QCOMPARE(refus.message, message);
     }
 
-    void valeursParDefaut()
-    {
-        LaSession().HoraireMensuelDefaut = 151.67;
-        LaSession().PlafondSSDefaut = 4005;
-        LaSession().SMICHoraireDefaut = 12.31;
-        LaSession().PlafondSSJourDefaut = 220;
-        EnrAssociation a;
-        RemplacerValeursLegalesManquantes(a);
-        QCOMPARE(a.HoraireMensuel, 151.67);
-        QCOMPARE(a.PlafondSS, 4005.0);
-        QCOMPARE(a.SMICHoraire, 12.31);
-        QCOMPARE(a.PlafondSSJour, 220.0);
-        a.HoraireMensuel = 35;
-        a.PlafondSS = 10;
-        a.SMICHoraire = 1;
-        a.PlafondSSJour = 9.99;
-        RemplacerValeursLegalesManquantes(a);
-        QCOMPARE(a.HoraireMensuel, 35.0);
-        QCOMPARE(a.PlafondSS, 10.0);
-        QCOMPARE(a.SMICHoraire, 1.0);
-        QCOMPARE(a.PlafondSSJour, 220.0);
-    }
-
     void modelesDUnNouveauDossier()
     {
         const QString modeles = essai_.Dossier() + QStringLiteral("/QX_MODEL/");

@@ -5,6 +5,7 @@
 #include "noyau/platform/FichiersDurables.h"
 #include "noyau/platform/Horloge.h"
 #include "noyau/shell/Sauvegarde.h"
+#include "noyau/shell/VerrouDossier.h"
 
 #include "ArchivesEssai.h"
 #include "DialoguesScriptes.h"
@@ -312,18 +313,26 @@ private slots:
         QVERIFY(!QFileInfo::exists(dossier_));
     }
 
-    void dossierOccupe()
+    // The chooser holds the dossier's lock around each command: a restore
+    // and a deletion go through under it.
+    void sousLeVerrouDuChoix()
     {
-        const std::unique_ptr<VerrouDossier> premier = PrendreVerrouAcces(dossier_);
-        QVERIFY(premier);
+        const QString archive = racine_->filePath(QStringLiteral("a.zip"));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), "restaure"}}));
+        {
+            VerrouDossier verrou;
+            QCOMPARE(verrou.Prendre(dossier_), VerrouDossier::Etat::Pris);
+            ScriptDialogues boites;
+            boites->AttendreOuvrir(archive).AttendreMessage().AttendreMessage();
+            QVERIFY(Restaurer(choisi_));
+        }
+        QCOMPARE(Photographier(dossier_), Instantane({{QStringLiteral("Associat.AB1"), "restaure"}}));
+        VerrouDossier verrou;
+        QCOMPARE(verrou.Prendre(dossier_), VerrouDossier::Etat::Pris);
         ScriptDialogues boites;
-        boites->AttendreMessage();
-        QVERIFY(!Supprimer(choisi_));   // the same lock, taken through another descriptor
-        QVERIFY(boites->Affiches.at(0).texte.contains(QStringLiteral("AB1")));
-        QCOMPARE(Photographier(dossier_), avant_);
-        choisi_.verrou = [](const QString&) { return std::unique_ptr<VerrouDossier>(); };
-        QCOMPARE(Sauvegarder(choisi_), QString());
-        QVERIFY(!Restaurer(choisi_));
+        boites->AttendreQuestion(true).AttendreMessage();
+        QVERIFY(Supprimer(choisi_));
+        QVERIFY(!QFileInfo::exists(dossier_));
     }
 
 private:
