@@ -237,7 +237,9 @@ bool Restaurer(const DossierChoisi& choisi)
     const QString archive = ArchiveARestaurer(choisi);
     if (archive.isEmpty())
         return false;
-    if (choisi.existe
+    // Whatever the list showed, a folder that is there is backed up before
+    // anything replaces it.
+    if (QFileInfo(CheminDossierDonnees(choisi.suffixe)).isDir()
         && SauvegarderDossierZip(choisi, DossierGestion(), QString(), QStringLiteral("restauration")).isEmpty()) {
         AfficherErreur(TextesSauvegarde::SauvegardeEchouee);
         return false;

@@ -189,6 +189,19 @@ private slots:
                  Instantane({{QStringLiteral("Associat.AB2"), "employeur"}, {QStringLiteral("Caisses.AB2"), "caisses"}}));
     }
 
+    // A folder the list did not show is backed up all the same.
+    void dossierHorsListeSauvegardeAvant()
+    {
+        const QString archive = racine_->filePath(QStringLiteral("a.zip"));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), "restaure"}}));
+        choisi_.existe = false;
+        ScriptDialogues boites;
+        boites->AttendreOuvrir(archive).AttendreMessage().AttendreMessage();
+        QVERIFY(Restaurer(choisi_));
+        QVERIFY(QFileInfo::exists(LesParametres().EmplacementExportations
+                                  + QStringLiteral("Gestion/MIRTO-PC.AB1 [2026-03-05 14h07 avant restauration].zip")));
+    }
+
     void archivesRefusees_data()
     {
         QTest::addColumn<QList<Essai::EntreeZip>>("entrees");
