@@ -4,6 +4,7 @@
 // main window's caption.
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Modal.h"
+#include "OutilsShell.h"
 #include "fenetres/platform/Shell.h"
 #include "fenetres/shell/CommandesSauvegarde.h"
 #include "fenetres/shell/Gestion_Dossier_Courant.h"
@@ -39,16 +40,6 @@ EnrCaisse Caisse(const QString& code, const QString& nom)
     c.Nom = nom;
     return c;
 }
-
-class ShellNote final : public Shell {
-public:
-    bool RevelerFichier(const QString& chemin) override
-    {
-        reveles << chemin;
-        return true;
-    }
-    QStringList reveles;
-};
 
 } // namespace
 
@@ -140,7 +131,7 @@ private slots:
         const QString dossier = CheminDossierDonnees(QStringLiteral("AB1"));
         QDir().mkpath(dossier);
         Essai::Ecrire(dossier + QStringLiteral("/Associat.AB1"), QByteArray(397, 'a'));
-        auto shell = std::make_shared<ShellNote>();
+        auto shell = std::make_shared<Essai::ShellEnregistre>();
         auto ancien = InstallerShell(shell);
         QWidget frame;
         QProgressBar barre;
@@ -154,7 +145,7 @@ private slots:
         choisi.nom = QStringLiteral("ASSOCIATION");
         Sauvegarder_Click(choisi, &frame, &barre);
         InstallerShell(ancien);
-        QCOMPARE(shell->reveles, QStringList{archive});
+        QCOMPARE(shell->demandes, QStringList{QStringLiteral("reveler ") + archive});
         QVERIFY(frame.isEnabled());
         QVERIFY(valeurs.contains(100));
         QCOMPARE(barre.value(), 0);

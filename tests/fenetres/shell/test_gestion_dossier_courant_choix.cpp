@@ -6,6 +6,7 @@
 #include "fenetres/common/Arret.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Modal.h"
+#include "OutilsShell.h"
 #include "fenetres/platform/Shell.h"
 #include "fenetres/shell/ChoixSuffixe.h"
 #include "fenetres/shell/CommandesSauvegarde.h"
@@ -34,16 +35,6 @@ QMap<QString, QByteArray> Contenu(const QString& dossier)
     }
     return contenu;
 }
-
-class ShellNote final : public Shell {
-public:
-    bool RevelerFichier(const QString& chemin) override
-    {
-        reveles << chemin;
-        return true;
-    }
-    QStringList reveles;
-};
 
 } // namespace
 
@@ -79,7 +70,7 @@ private slots:
             essai.CreerDossier(QStringLiteral("MIRTO-PC.AB1"), Employeur(QStringLiteral("ALPHA"), QStringLiteral("LYON")),
                                QByteArray("contenu de "));
         const QMap<QString, QByteArray> avant = Contenu(dossier);
-        auto shell = std::make_shared<ShellNote>();
+        auto shell = std::make_shared<Essai::ShellEnregistre>();
         auto ancienShell = InstallerShell(shell);
         ChoixSuffixe choix;
         choix.show();
@@ -91,7 +82,7 @@ private slots:
         choix.Sauvegarder->click();
         QCOMPARE(Boites().Affiches.at(0).demande.dossier,
                  essai.Documents() + QStringLiteral("/Gestion/ALPHA-AB1-75011"));
-        QCOMPARE(shell->reveles, QStringList{archive});
+        QVERIFY(shell->demandes.contains(QStringLiteral("reveler ") + archive));
         QVERIFY(choix.Frame1->isEnabled());
 
         Boites().AttendreQuestion(true).AttendreMessage();
