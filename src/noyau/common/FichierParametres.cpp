@@ -1,4 +1,5 @@
 #include "noyau/common/FichierParametres.h"
+#include "noyau/common/Saisie.h"
 
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/Etat.h"
@@ -7,8 +8,7 @@
 #include "noyau/platform/FichiersDurables.h"
 #include "noyau/platform/Nombres.h"
 #include "noyau/platform/Texte1252.h"
-#include "noyau/shell/MotDePasseAcces.h"
-#include "noyau/shell/PlacementParametres.h"
+#include "noyau/common/PlacementParametres.h"
 
 #include <QDir>
 #include <QFile>
@@ -168,4 +168,20 @@ bool EcrireParametres()
     AfficherTexteCatalogue(TextesParametres::EcritureImpossible, p.FichierParametres, erreur,
                            IconeMessage::Critique);
     return false;
+}
+
+QString MajusculesWindows1252(const QString& texte)
+{
+    QString resultat = texte;
+    for (QChar& c : resultat) {
+        int code = c.unicode();
+        ToucheMajuscule(code);
+        c = QChar(code);
+    }
+    return resultat;
+}
+
+QString FormeMotDePasse(const QString& saisie)
+{
+    return DepuisWindows1252(VersWindows1252(MajusculesWindows1252(saisie)));
 }

@@ -21,6 +21,14 @@ void LireFichierParametres(double largeurEcran, double hauteurEcran);
 // left whole).
 bool EcrireParametres();
 
+// `texte` with each letter upper-cased when its upper case is one character
+// that Windows-1252 holds ("µ" and "ß" stay as they are).
+QString MajusculesWindows1252(const QString& texte);
+
+// The form in which the access password is stored and compared: upper-cased as
+// above, and as the settings file will give it back.
+QString FormeMotDePasse(const QString& saisie);
+
 namespace TextesParametres {
 constexpr int EcritureImpossible = 412;     // p1 file, p2 cause
 }

@@ -18,6 +18,7 @@
 #include "noyau/shell/VerrouDossier.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -58,7 +59,9 @@ ResultatOuverture CreerDossier()
     if (!VerifierDossierDonnees())
         return ResultatOuverture::DonneesIndisponibles;
     DesignerDossier(d.SuffixeDossier);
-    QDir().mkdir(d.CheminDossier);
+    // The dossier holds names, social-security numbers and pay: its folder
+    // is its owner's alone.
+    QDir().mkdir(d.CheminDossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return ResultatOuverture::Ouvert;
 }
 

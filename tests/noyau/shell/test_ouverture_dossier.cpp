@@ -98,6 +98,12 @@ private slots:
         QCOMPARE(Lire(dossier + "/Associat.AB1").toHex(), attendu.Encoder().toHex());
         QCOMPARE(LeDossier().DossierCourant.Encoder(), attendu.Encoder());
 
+        const QFile::Permissions autres = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFileInfo(dossier).permissions() & (autres | QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const QFileInfo& f : QDir(dossier).entryInfoList({"*.AB1"}, QDir::Files))
+            QVERIFY2(!(f.permissions() & autres), qPrintable(f.fileName()));
         QVERIFY(QFileInfo(essai.Documents() + "/Gestion/-NOUVEAU DOSSIER--AB1/Duvu").isDir());
         QStringList fichiers = QDir(dossier).entryList(QDir::Files);
         fichiers.sort();
