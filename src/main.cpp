@@ -1,6 +1,8 @@
 #include "fenetres/common/Arret.h"
 #include "fenetres/platform/DialoguesQt.h"
 #include "fenetres/shell/ChoixSuffixe.h"
+#include "fenetres/shell/CommandesSauvegarde.h"
+#include "fenetres/shell/Gestion_Dossier_Courant.h"
 #include "fenetres/shell/MDIFrmLesMenus.h"
 #include "fenetres/shell/OuverturesFenetres.h"
 #include "fenetres/reference/OuvertureReference.h"
@@ -16,6 +18,8 @@ int main(int argc, char** argv)
     LesOuvertures().OuvrirListePersonnel = [] { OuvrirListePersonnel(); };
     LesOuvertures().OuvrirGestionCaisses = [] { OuvrirGestionCaisses(QString()); };
     LesOuvertures().OuvrirTableFormateurs = [] { OuvrirTableFormateurs(); };
+    EnregistrerOuvertureGestionDossierCourant();
+    EnregistrerCommandesArchives();
     MDIFrmLesMenus fenetre;
     fenetre.MDIForm_Load();
     // Ended from the chooser during start-up: its loop is left, and there is
