@@ -6,6 +6,7 @@
 #include "fenetres/reports/ListeBulletins.h"
 #include "fenetres/reports/Recapitulatif1.h"
 #include "fenetres/platform/Grille.h"
+#include "fenetres/shell/OuverturesFenetres.h"
 
 #include <QMainWindow>
 
@@ -39,4 +40,13 @@ void OuvrirExportation()
 {
     Exportation dialogue(FenetrePrincipale());
     ExecuterModal(dialogue);
+}
+
+void EnregistrerOuverturesRapports()
+{
+    OuverturesFenetres& o = LesOuvertures();
+    o.OuvrirListeBulletins = [] { OuvrirListeBulletins(); };
+    o.OuvrirRecapitulatif1 = [] { OuvrirRecapitulatif(); };
+    o.DechargerRecapitulatif1 = [] { FermerRecapitulatif(); };
+    o.OuvrirExportation = [] { OuvrirExportation(); };
 }

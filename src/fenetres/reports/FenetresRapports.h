@@ -16,3 +16,7 @@ void FermerListeBulletins();
 void OuvrirRecapitulatif();
 void FermerRecapitulatif();
 void OuvrirExportation();
+
+// Gives the main window's menus, side menu and dashboard these windows, and
+// the funds and line-type editors the closing of the summary.
+void EnregistrerOuverturesRapports();

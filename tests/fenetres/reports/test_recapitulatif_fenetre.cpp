@@ -6,7 +6,9 @@
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Shell.h"
 #include "fenetres/reports/FenetresRapports.h"
+#include "fenetres/reports/ListeBulletins.h"
 #include "fenetres/reports/Recapitulatif1.h"
+#include "fenetres/shell/OuverturesFenetres.h"
 #include "fenetres/reports/VoisinsRapports.h"
 #include "noyau/common/CodesClavier.h"
 #include "noyau/platform/Nombres.h"
@@ -192,6 +194,18 @@ private slots:
         QCOMPARE(lu.pages.size(), 1);
         QVERIFY(lu.Mot(QStringLiteral("TOTAUX")));
         QVERIFY(lu.Mot(QStringLiteral("RGCP")));
+    }
+
+    void ouvertures_des_menus()
+    {
+        EnregistrerOuverturesRapports();
+        FermerRecapitulatif();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Ouvrir(LesOuvertures().OuvrirRecapitulatif1);
+        QVERIFY(Recapitulatif1::EstCharge());
+        Ouvrir(LesOuvertures().OuvrirListeBulletins);
+        QVERIFY(ListeBulletins::EstCharge());
+        LesOuvertures() = OuverturesFenetres();
     }
 
     void fermeture_par_un_editeur()
