@@ -25,7 +25,7 @@ void PreparerGrilleLignes(Grille& grille, int nbColonnes, const QString& titres,
 }
 
 void RemplirGrilleLignes(Grille& grille, const QList<RangeeLignes>& rangees, CellulesRangee cellules,
-                         const QString& codeCourant)
+                         QString codeCourant)
 {
     grille.SetRedraw(false);
     grille.Clear();

@@ -21,7 +21,7 @@ void PreparerGrilleLignes(Grille& grille, int nbColonnes, const QString& titres,
 // row whose code is `codeCourant`.
 using CellulesRangee = QStringList (*)(const RangeeLignes& rangee);
 void RemplirGrilleLignes(Grille& grille, const QList<RangeeLignes>& rangees, CellulesRangee cellules,
-                         const QString& codeCourant);
+                         QString codeCourant);
 
 // The code of list row `ligne` (from 0), "" for a heading or no row.
 QString CodeDeLigne(const Grille& grille, int ligne);
