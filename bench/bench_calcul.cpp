@@ -5,6 +5,7 @@
 #include "noyau/payslips/CalculBulletin.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -53,6 +54,19 @@ int main(int argc, char** argv)
     DossierCalculMemoire dossier;
     BulletinEnCours saisi;
     FabriquerBulletinExemple(dossier, saisi);
+
+    // What the computation gives, so that two builds can be seen to agree.
+    {
+        BulletinEnCours b = saisi;
+        CalculBulletin calcul(b, dossier);
+        calcul.CalculerBulletin();
+        QStringList grille;
+        for (const LigneBulletin& l : b.Lignes)
+            grille << TexteLigne(l);
+        const QByteArray texte = grille.join(QLatin1Char('\n')).toUtf8();
+        std::printf("net to pay %.2f, grid checksum %04x\n", b.Remuneration,
+                    qChecksum(QByteArrayView(texte)));
+    }
 
     std::vector<double> premiers, suivants;
     int passesPremier = 0, passesSuivant = 0;

@@ -76,57 +76,57 @@ FrmImages::FrmImages()
 
     Lignes = NouveauMenu(QStringLiteral("Saisie lignes"));
     Lignes->setObjectName(QStringLiteral("Lignes"));
-    ModifierLigne = NouvelItem(Lignes, QStringLiteral("ModifierLigne"), QStringLiteral("Modifier"), QStringLiteral("<M>"));
-    Mnu_Forcer = NouvelItem(Lignes, QStringLiteral("Mnu_Forcer"), QStringLiteral("Forcer"), QStringLiteral("<F>"));
-    Mnu_Actualiser = NouvelItem(Lignes, QStringLiteral("Mnu_Actualiser"), QStringLiteral("Actualiser"), QStringLiteral("<AL>"));
-    Mnu_Verrouiller = NouvelItem(Lignes, QStringLiteral("Mnu_Verrouiller"), QStringLiteral("Verrouiller"), QStringLiteral("<V>"));
-    SupprimerLigne = NouvelItem(Lignes, QStringLiteral("SupprimerLigne"), QStringLiteral("Supprimer"), QStringLiteral("<S>"));
+    ModifierLigne = NouvelItem(Lignes, QStringLiteral("ModifierLigne"), QStringLiteral("Modifier"), CodesAction::Modifier);
+    Mnu_Forcer = NouvelItem(Lignes, QStringLiteral("Mnu_Forcer"), QStringLiteral("Forcer"), CodesAction::Forcer);
+    Mnu_Actualiser = NouvelItem(Lignes, QStringLiteral("Mnu_Actualiser"), QStringLiteral("Actualiser"), CodesAction::Actualiser);
+    Mnu_Verrouiller = NouvelItem(Lignes, QStringLiteral("Mnu_Verrouiller"), QStringLiteral("Verrouiller"), CodesAction::Verrouiller);
+    SupprimerLigne = NouvelItem(Lignes, QStringLiteral("SupprimerLigne"), QStringLiteral("Supprimer"), CodesAction::Supprimer);
     Lignes->addSeparator()->setObjectName(QStringLiteral("Barre1_0"));
     InsererLigne = NouvelItem(Lignes, QStringLiteral("InsererLigne"), QString::fromUtf8("Insérer une nouvelle ligne"),
-                              QStringLiteral("<I>"));
-    AjouterLigne = NouvelItem(Lignes, QStringLiteral("AjouterLigne"), QStringLiteral("Ajouter une ligne"), QStringLiteral("<A>"));
+                              CodesAction::InsererOuImprimer);
+    AjouterLigne = NouvelItem(Lignes, QStringLiteral("AjouterLigne"), QStringLiteral("Ajouter une ligne"), CodesAction::Ajouter);
     Lignes->addSeparator()->setObjectName(QStringLiteral("barre2_0"));
     Mnu_Actualiser_Tout = NouvelItem(Lignes, QStringLiteral("Mnu_Actualiser_Tout"),
-                                     QStringLiteral("Actualiser toutes les lignes"), QStringLiteral("<ATL>"));
+                                     QStringLiteral("Actualiser toutes les lignes"), CodesAction::ActualiserTout);
     Mnu_Verrouiller_Tout = NouvelItem(Lignes, QStringLiteral("Mnu_Verrouiller_Tout"),
-                                      QStringLiteral("Verrouiller toutes les lignes"), QStringLiteral("<VTL>"));
+                                      QStringLiteral("Verrouiller toutes les lignes"), CodesAction::VerrouillerTout);
     Lignes->addSeparator()->setObjectName(QStringLiteral("Barre0_3"));
     Recalculer = NouvelItem(Lignes, QStringLiteral("Recalculer"), QStringLiteral("Recalculer / organiser le bulletin"),
-                            QStringLiteral("<C>"));
+                            CodesAction::Recalculer);
 
     ListeLignes = NouveauMenu(QStringLiteral("Liste des lignes"));
     ListeLignes->setObjectName(QStringLiteral("ListeLignes"));
-    ModifierBulletin = NouvelItem(ListeLignes, QStringLiteral("ModifierBulletin"), QStringLiteral("Modifier"), QStringLiteral("<M>"));
+    ModifierBulletin = NouvelItem(ListeLignes, QStringLiteral("ModifierBulletin"), QStringLiteral("Modifier"), CodesAction::Modifier);
     SupprimerBulletin = NouvelItem(ListeLignes, QStringLiteral("SupprimerBulletin"), QStringLiteral("Supprimer"),
-                                   QStringLiteral("<S>"));
+                                   CodesAction::Supprimer);
     ListeLignes->addSeparator()->setObjectName(QStringLiteral("Barre1"));
     ImprimerBulletin = NouvelItem(ListeLignes, QStringLiteral("ImprimerBulletin"), QStringLiteral("Voir - Imprimer"),
-                                  QStringLiteral("<I>"));
+                                  CodesAction::InsererOuImprimer);
 
     Lignes2 = NouveauMenu(QStringLiteral("Saisie des lignes 2"));
     Lignes2->setObjectName(QStringLiteral("Lignes2"));
-    ModifierLigne2 = NouvelItem(Lignes2, QStringLiteral("ModifierLigne2"), QStringLiteral("Modifier"), QStringLiteral("<M>"));
-    cmd_dupliquer = NouvelItem(Lignes2, QStringLiteral("cmd_dupliquer"), QStringLiteral("Dupliquer"), QStringLiteral("<D>"));
+    ModifierLigne2 = NouvelItem(Lignes2, QStringLiteral("ModifierLigne2"), QStringLiteral("Modifier"), CodesAction::Modifier);
+    cmd_dupliquer = NouvelItem(Lignes2, QStringLiteral("cmd_dupliquer"), QStringLiteral("Dupliquer"), CodesAction::Dupliquer);
     Lignes2->addSeparator()->setObjectName(QStringLiteral("Barre2"));
-    AjouterLigne2 = NouvelItem(Lignes2, QStringLiteral("AjouterLigne2"), QStringLiteral("Ajouter"), QStringLiteral("<A>"));
+    AjouterLigne2 = NouvelItem(Lignes2, QStringLiteral("AjouterLigne2"), QStringLiteral("Ajouter"), CodesAction::Ajouter);
 
     Mnu_ExportPDF = NouveauMenu(QStringLiteral("ExportPDF"));
     Mnu_ExportPDF->setObjectName(QStringLiteral("Mnu_ExportPDF"));
     Mnu_Exporter_PDF = NouvelItem(Mnu_ExportPDF, QStringLiteral("Mnu_Exporter_PDF"), QStringLiteral("Exporter au format PDF"),
-                                  QStringLiteral("<P>"));
+                                  CodesAction::ExporterPdf);
     Mnu_ExportPDF->addSeparator()->setObjectName(QStringLiteral("Barre3"));
     Mnu_Imprimer_Apercu = NouvelItem(Mnu_ExportPDF, QStringLiteral("Mnu_Imprimer_Apercu"), QStringLiteral("Imprimer"),
-                                     QStringLiteral("<I>"));
+                                     CodesAction::InsererOuImprimer);
 
     Mnu_ListePersonnel = NouveauMenu(QStringLiteral("ListePersonnel"));
     Mnu_ListePersonnel->setObjectName(QStringLiteral("Mnu_ListePersonnel"));
     Mnu_ListePersonnel_Ajout_Salarie = NouvelItem(Mnu_ListePersonnel, QStringLiteral("Mnu_ListePersonnel_Ajout_Salarie"),
-                                                  QString::fromUtf8("Ajouter un salarié"), QStringLiteral("<AS>"));
+                                                  QString::fromUtf8("Ajouter un salarié"), CodesAction::AjouterSalarie);
     Mnu_ListePersonnel_Modifier = NouvelItem(Mnu_ListePersonnel, QStringLiteral("Mnu_ListePersonnel_Modifier"),
-                                             QStringLiteral("Modifier"), QStringLiteral("<M>"));
+                                             QStringLiteral("Modifier"), CodesAction::Modifier);
     Mnu_ListePersonnel->addSeparator()->setObjectName(QStringLiteral("Barre4"));
     Mnu_ListePersonnel_AjoutBulletin = NouvelItem(Mnu_ListePersonnel, QStringLiteral("Mnu_ListePersonnel_AjoutBulletin"),
-                                                  QStringLiteral("Lui ajouter un bulletin"), QStringLiteral("<A>"));
+                                                  QStringLiteral("Lui ajouter un bulletin"), CodesAction::Ajouter);
 }
 
 FrmImages::~FrmImages()
@@ -144,8 +144,9 @@ QMenu* FrmImages::NouveauMenu(const QString& titre)
     return menu;
 }
 
-QAction* FrmImages::NouvelItem(QMenu* menu, const QString& nom, const QString& libelle, const QString& code)
+QAction* FrmImages::NouvelItem(QMenu* menu, const QString& nom, const QString& libelle, QLatin1String codeAction)
 {
+    const QString code(codeAction);
     QAction* item = menu->addAction(libelle);
     item->setObjectName(nom);
     item->setData(code);

@@ -3,8 +3,11 @@
 // five popup menus of the grids. Never shown; loaded on first use and kept
 // until the windows are all closed.
 //
-// Each popup item only stores its action code in LaSession().CodeActionMenu;
-// the window that showed the popup reads the code and acts on it.
+// Each popup item only stores its action code (CodesAction) in
+// LaSession().CodeActionMenu; the window that showed the popup reads the code
+// and acts on it.
+#include "noyau/common/CodesAction.h"
+
 #include <QCursor>
 #include <QObject>
 #include <QPixmap>
@@ -51,7 +54,7 @@ public:
 private:
     FrmImages();
     QMenu* NouveauMenu(const QString& titre);
-    QAction* NouvelItem(QMenu* menu, const QString& nom, const QString& libelle, const QString& code);
+    QAction* NouvelItem(QMenu* menu, const QString& nom, const QString& libelle, QLatin1String code);
 };
 
 // Shows `menu` at the mouse position, `parDefaut` (may be null) in bold, and

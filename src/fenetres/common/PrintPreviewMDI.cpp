@@ -1,11 +1,13 @@
 #include "fenetres/common/PrintPreviewMDI.h"
 
+#include "fenetres/platform/Ecran.h"
 #include "fenetres/common/Documents.h"
+#include "noyau/common/CodesClavier.h"
 #include "noyau/common/Etat.h"
 #include "fenetres/common/FrmImages.h"
 #include "fenetres/common/PlacementFenetres.h"
-#include "fenetres/platform/Document.h"
-#include "fenetres/platform/DocumentApercu.h"
+#include "fenetres/platform/DocumentImprimable.h"
+#include "fenetres/platform/ApercuDocument.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "noyau/platform/Unites.h"
 
@@ -47,7 +49,7 @@ PrintPreviewMDI::PrintPreviewMDI()
 {
     setObjectName(QStringLiteral("PrintPreviewMDI"));
     setAttribute(Qt::WA_DeleteOnClose);
-    VSPrinter1 = new Document(this);
+    VSPrinter1 = new DocumentImprimable(this);
     VSPrinter1->setObjectName(QStringLiteral("VSPrinter1"));
     Apercu = new ApercuDocument(VSPrinter1, this);
     Apercu->setToolTip(QStringLiteral("Clic droit pour exporter au format PDF."));
@@ -96,7 +98,7 @@ void PrintPreviewMDI::resizeEvent(QResizeEvent* evenement)
     QWidget::resizeEvent(evenement);
     Apercu->setGeometry(rect());
     // Out of sight: it is there for Escape only.
-    Cmd_Annuler->move(0, height() + TwipsVersPixels(60, logicalDpiY()));
+    Cmd_Annuler->move(0, height() + TwipsVersPixels(60, DpiLogiqueVertical(this)));
 }
 
 void PrintPreviewMDI::keyPressEvent(QKeyEvent* evenement)
@@ -129,18 +131,18 @@ void PrintPreviewMDI::VSPrinter1_PageStart()
 
 void PrintPreviewMDI::VSPrinter1_KeyDown(int& code, int)
 {
-    if (code == 13)
+    if (code == CodesTouche::Entree)
         Imprimer(true);
 }
 
 void PrintPreviewMDI::VSPrinter1_MouseDown(int bouton, int, double, double)
 {
-    if (bouton != 2)
+    if (bouton != BoutonsSouris::Droit)
         return;
     const QString code = AfficherMenuSurgissant(FrmImages::Instance().Mnu_ExportPDF);
-    if (code == QLatin1String("<P>"))
+    if (code == CodesAction::ExporterPdf)
         EnregistrerPdf(*VSPrinter1, windowTitle());
-    else if (code == QLatin1String("<I>"))
+    else if (code == CodesAction::InsererOuImprimer)
         Imprimer(!VSPrinter1->ImprimanteConfiguree());
     LaSession().CodeActionMenu.clear();
 }

@@ -1,5 +1,6 @@
 #include "fenetres/platform/GrilleClavier.h"
 
+#include "noyau/common/CodesClavier.h"
 #include "noyau/platform/Texte1252.h"
 
 #include <QKeyEvent>
@@ -10,34 +11,34 @@ int CodeTouche(int toucheQt)
     if ((toucheQt >= Qt::Key_A && toucheQt <= Qt::Key_Z) || (toucheQt >= Qt::Key_0 && toucheQt <= Qt::Key_9))
         return toucheQt;
     if (toucheQt >= Qt::Key_F1 && toucheQt <= Qt::Key_F24)
-        return 112 + (toucheQt - Qt::Key_F1);
+        return CodesTouche::F1 + (toucheQt - Qt::Key_F1);
     switch (toucheQt) {
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backspace: return CodesTouche::RetourArriere;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Backtab: return CodesTouche::Tabulation;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Asterisk: return 106;
-    case Qt::Key_Plus: return 107;
-    case Qt::Key_Minus: return 109;
-    case Qt::Key_Period: return 110;
-    case Qt::Key_Slash: return 111;
+    case Qt::Key_Enter: return CodesTouche::Entree;
+    case Qt::Key_Shift: return CodesTouche::Majuscule;
+    case Qt::Key_Control: return CodesTouche::Controle;
+    case Qt::Key_Alt: return CodesTouche::Alt;
+    case Qt::Key_Pause: return CodesTouche::Pause;
+    case Qt::Key_Escape: return CodesTouche::Echap;
+    case Qt::Key_Space: return CodesTouche::Espace;
+    case Qt::Key_PageUp: return CodesTouche::PagePrecedente;
+    case Qt::Key_PageDown: return CodesTouche::PageSuivante;
+    case Qt::Key_End: return CodesTouche::Fin;
+    case Qt::Key_Home: return CodesTouche::Debut;
+    case Qt::Key_Left: return CodesTouche::Gauche;
+    case Qt::Key_Up: return CodesTouche::Haut;
+    case Qt::Key_Right: return CodesTouche::Droite;
+    case Qt::Key_Down: return CodesTouche::Bas;
+    case Qt::Key_Insert: return CodesTouche::Inserer;
+    case Qt::Key_Delete: return CodesTouche::Supprimer;
+    case Qt::Key_Asterisk: return CodesTouche::PaveMultiplier;
+    case Qt::Key_Plus: return CodesTouche::PavePlus;
+    case Qt::Key_Minus: return CodesTouche::PaveMoins;
+    case Qt::Key_Period: return CodesTouche::PavePoint;
+    case Qt::Key_Slash: return CodesTouche::PaveDiviser;
     default: return 0;
     }
 }
@@ -46,20 +47,20 @@ int EtatMajuscules(Qt::KeyboardModifiers modificateurs)
 {
     int etat = 0;
     if (modificateurs & Qt::ShiftModifier)
-        etat |= 1;
+        etat |= EtatsMajuscules::Majuscule;
     if (modificateurs & Qt::ControlModifier)
-        etat |= 2;
+        etat |= EtatsMajuscules::Controle;
     if (modificateurs & Qt::AltModifier)
-        etat |= 4;
+        etat |= EtatsMajuscules::Alt;
     return etat;
 }
 
 int CodeBouton(Qt::MouseButton bouton)
 {
     switch (bouton) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
+    case Qt::LeftButton: return BoutonsSouris::Gauche;
+    case Qt::RightButton: return BoutonsSouris::Droit;
+    case Qt::MiddleButton: return BoutonsSouris::Milieu;
     default: return 0;
     }
 }
@@ -68,11 +69,11 @@ int CodeBoutons(Qt::MouseButtons boutons)
 {
     int code = 0;
     if (boutons & Qt::LeftButton)
-        code |= 1;
+        code |= BoutonsSouris::Gauche;
     if (boutons & Qt::RightButton)
-        code |= 2;
+        code |= BoutonsSouris::Droit;
     if (boutons & Qt::MiddleButton)
-        code |= 4;
+        code |= BoutonsSouris::Milieu;
     return code;
 }
 
@@ -80,14 +81,26 @@ int CodeCaractere(const QKeyEvent& evenement)
 {
     switch (evenement.key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Escape: return 27;
+    case Qt::Key_Enter: return CodesCaractere::Entree;
+    case Qt::Key_Backspace: return CodesCaractere::RetourArriere;
+    case Qt::Key_Escape: return CodesCaractere::Echap;
     default: break;
     }
     const QString texte = evenement.text();
     if (texte.isEmpty())
         return 0;
     const char32_t c = texte.toUcs4().value(0);
-    return c < 32 ? static_cast<int>(c) : qMax(0, OctetWindows1252(c));
+    return c < CodesCaractere::PremierImprimable ? static_cast<int>(c) : qMax(0, OctetWindows1252(c));
+}
+
+bool ToucheAvalee(QKeyEvent& evenement, const std::function<void(int& code, int majuscules)>& keyDown)
+{
+    int code = CodeTouche(evenement.key());
+    if (code == 0)
+        return false;
+    keyDown(code, EtatMajuscules(evenement.modifiers()));
+    if (code != 0)
+        return false;
+    evenement.accept();
+    return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Keys and mouse buttons as the program's event procedures receive them:
-// key codes of the Windows keyboard (13 Enter, 27 Escape, 65 "A", ...),
-// shift state 1 Shift, 2 Ctrl, 4 Alt, and mouse buttons 1 left, 2 right,
-// 4 middle.
+// Qt's keys and mouse buttons turned into the codes the program's event
+// procedures receive (noyau/common/CodesClavier.h).
 #include <Qt>
+
+#include <functional>
 
 class QKeyEvent;
 
@@ -12,6 +12,10 @@ int EtatMajuscules(Qt::KeyboardModifiers modificateurs);
 int CodeBouton(Qt::MouseButton bouton);
 int CodeBoutons(Qt::MouseButtons boutons);
 
-// The character a key event types, as a Windows-1252 code (Enter 13,
-// Backspace 8, Escape 27), 0 when it types none.
+// The character a key event types, as a Windows-1252 code (Enter,
+// Backspace and Escape included), 0 when it types none.
 int CodeCaractere(const QKeyEvent& evenement);
+
+// Hands a key the program knows to its KeyDown procedure, which sets the code
+// to 0 to swallow it; true (the event accepted) when it was swallowed.
+bool ToucheAvalee(QKeyEvent& evenement, const std::function<void(int& code, int majuscules)>& keyDown);

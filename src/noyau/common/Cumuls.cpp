@@ -1,5 +1,6 @@
 #include "noyau/common/Cumuls.h"
 
+#include "noyau/common/CodesCalcul.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/common/EnrBulletin.h"
 #include "noyau/platform/FichiersDurables.h"
@@ -11,8 +12,8 @@ using namespace ChampsEnr;
 
 namespace {
 
-constexpr int kPositionElement4 = EnrBulletin::PositionTotaux + 4 * 8;
-constexpr int kPositionElement5 = EnrBulletin::PositionTotaux + 5 * 8;
+constexpr int kPositionElement4 = EnrBulletin::PositionTotaux + ElementsTotaux::Imposable * 8;
+constexpr int kPositionElement5 = EnrBulletin::PositionTotaux + ElementsTotaux::ImposableCumule * 8;
 constexpr qint64 kBlocLecture = 4096;
 
 bool MemeAnnee(const char* a, const char* b)

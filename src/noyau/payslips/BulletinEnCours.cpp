@@ -1,5 +1,12 @@
 #include "noyau/payslips/BulletinEnCours.h"
 
+bool SommesBulletin::operator==(const SommesBulletin& b) const
+{
+    return RemunerationSoumise == b.RemunerationSoumise && CotisationsSalariales == b.CotisationsSalariales
+        && CotisationsPatronales == b.CotisationsPatronales && NonSoumis == b.NonSoumis && Imposable == b.Imposable
+        && RemunerationHorsType58 == b.RemunerationHorsType58;
+}
+
 void AjouterLignesTotaux(BulletinEnCours& bulletin)
 {
     if (!bulletin.Lignes.isEmpty())

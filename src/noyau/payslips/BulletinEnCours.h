@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QVector>
-#include <array>
 #include <optional>
 
 // The four paid-leave counters, in days, and the closing mark.
@@ -41,9 +40,23 @@ struct EnteteBulletin {
     CompteursConges Conges;
 };
 
+// The six sums of the rows. The stored payslip's Totaux takes the first
+// five; its sixth element is another figure (ElementsTotaux).
+struct SommesBulletin {
+    double RemunerationSoumise = 0;     // "LF-RSC"
+    double CotisationsSalariales = 0;   // "LF-COT", employee column: negative
+    double CotisationsPatronales = 0;   // "LF-COT", employer column: negative
+    double NonSoumis = 0;               // "LF-RHC"
+    double Imposable = 0;               // "LF-RIM"
+    double RemunerationHorsType58 = 0;  // the remuneration without its type-58 lines
+
+    bool operator==(const SommesBulletin& autre) const;
+    bool operator!=(const SommesBulletin& autre) const { return !(*this == autre); }
+};
+
 // The members the totals computation rewrites at every summation.
 struct TotauxBulletin {
-    std::array<double, 6> Totaux{};
+    SommesBulletin Sommes;
     double AssietteCSG = 0;
     double PartPatronaleCSG = 0;
     double CotisSalarialesSS = 0;
@@ -58,7 +71,10 @@ struct BulletinEnCours {
     double Remuneration = 0;   // the net to pay shown under the grid, to the cent
 
     // Net to pay as the totals give it.
-    double NetAPayer() const { return Totaux.Totaux[0] + Totaux.Totaux[1] + Totaux.Totaux[3]; }
+    double NetAPayer() const
+    {
+        return Totaux.Sommes.RemunerationSoumise + Totaux.Sommes.CotisationsSalariales + Totaux.Sommes.NonSoumis;
+    }
 };
 
 // Adds the five total rows to a payslip that has no row; does nothing else.

@@ -1,5 +1,6 @@
 #include "noyau/payslips/CalculBulletin.h"
 
+#include "noyau/common/CodesCalcul.h"
 #include "noyau/payslips/ConversionsBulletin.h"
 #include "noyau/payslips/TotauxBulletin.h"
 
@@ -9,24 +10,25 @@ namespace {
 
 bool TauxSaisiSurLeBulletin(int typeCalcul)
 {
+    using namespace TypesCalcul;
     switch (typeCalcul) {
-    case 55: case 56: case 57: case 58: case 59: case 60:
+    case RemunerationQuantite: case NonSoumisPourcentage: case NonSoumisQuantite: case RemunerationSurBase:
+    case RemunerationPourcentage: case RemunerationAllegement:
         return true;
     default:
         return false;
     }
 }
 
-// The line's base between its floor and its ceiling (types 00 and 11), or
-// what the pay lacks to reach the ceiling (type 12), on the year to date
-// when earlier lines are cumulated.
+// The line's base between its floor and its ceiling, or what the pay lacks
+// to reach the ceiling, on the year to date when earlier lines are cumulated.
 double BaseLimitee(int typeCalcul, double base, double plancher, double plafond, const Cumuls& c)
 {
     const double F = plancher + c.Plancher;
     const double C = plafond + c.Plafond;
     const double T = c.Reference + base;
     const double B = c.Base;
-    if (typeCalcul == 12) {
+    if (typeCalcul == TypesCalcul::ComplementAssiette) {
         if (F > T)
             return C - F - B;
         if (C < T)
@@ -122,23 +124,23 @@ void CalculBulletin::Actualiser(LigneBulletin& l, const EnrCotisation& type, dou
     l.TauxPatronal = Taux3(type.TauxPatronal * 100);
 
     switch (type.TypeCalcul) {
-    case 0:
-        if (type.BaseCotisation == 0) {
+    case TypesCalcul::CotisationForfaitaire:
+        if (type.BaseCotisation == BasesCotisation::MontantSaisi) {
             if (type.MontantBase != 0 || baseForfaitaire != 0)
                 l.MontantBase = Montant2(type.MontantBase != 0 ? type.MontantBase : baseForfaitaire);
-        } else if (type.BaseCotisation == 8) {
+        } else if (type.BaseCotisation == BasesCotisation::BaseForfaitaireCSG) {
             l.MontantBase = Montant2(baseForfaitaire + bulletin_.Totaux.PartPatronaleCSG);
         }
         break;
-    case 1:
+    case TypesCalcul::MontantsForfaitaires:
         // A flat contribution is a deduction.
         if (type.MontantSalarial != 0 || type.MontantPatronal != 0) {
             l.MontantSalarial = Montant2(-type.MontantSalarial);
             l.MontantPatronal = Montant2(-type.MontantPatronal);
         }
         break;
-    case 50:
-    case 51:
+    case TypesCalcul::Remuneration:
+    case TypesCalcul::ElementNonSoumis:
         if (type.MontantSalarial != 0)
             l.MontantSalarial = Montant2(type.MontantSalarial);
         break;
@@ -150,24 +152,25 @@ void CalculBulletin::Actualiser(LigneBulletin& l, const EnrCotisation& type, dou
 double CalculBulletin::BaseParCode(const LigneBulletin& l) const
 {
     const TotauxBulletin& t = bulletin_.Totaux;
-    const auto& T = t.Totaux;
+    const SommesBulletin& s = t.Sommes;
     const double abattement = bulletin_.Entete.TxAbattementFraisProfessionnels.value_or(0) / 100;
     const double heures = bulletin_.Entete.HeuresTravailleesNormales.value_or(0) + t.HeuresAllegement;
     const double horaire = dossier_.Association().HoraireMensuel;
+    using namespace BasesCotisation;
     switch (l.BaseCotisation) {
-    case 0:
-    case 8:
+    case MontantSaisi:
+    case BaseForfaitaireCSG:
         return l.MontantBase;
-    case 1: return T[0] * (1 - abattement);
-    case 2: return t.AssietteCSG;
-    case 3: return T[0];
-    case 7: return T[5];
-    case 4: return t.MontantAllegement * (1 - abattement);
-    case 6: return (T[0] - t.MontantAllegement) * (1 - abattement);
-    case 11: return T[0] + T[1];
-    case 21: return T[0] + T[1] + T[3];
-    case 30: return heures;
-    case 31: return heures > horaire ? heures - horaire : 0;
+    case BruteAbattue: return s.RemunerationSoumise * (1 - abattement);
+    case AssietteCSG: return t.AssietteCSG;
+    case Brute: return s.RemunerationSoumise;
+    case BruteHorsType58: return s.RemunerationHorsType58;
+    case RemunerationHeuresSpeciales: return t.MontantAllegement * (1 - abattement);
+    case RemunerationHeuresNormales: return (s.RemunerationSoumise - t.MontantAllegement) * (1 - abattement);
+    case Nette: return s.RemunerationSoumise + s.CotisationsSalariales;
+    case NetAPayer: return s.RemunerationSoumise + s.CotisationsSalariales + s.NonSoumis;
+    case Heures: return heures;
+    case HeuresSpeciales: return heures > horaire ? heures - horaire : 0;
     default: return 0;
     }
 }
@@ -191,10 +194,11 @@ void CalculBulletin::CalculerLigne(int ligne)
         if (l.Statut == StatutLigne::Normale)
             Actualiser(l, *type, forfait);
         // The flat base reaches locked rows too.
-        if (type->TypeCalcul == 0 && type->BaseCotisation == 0) {
+        const bool forfaitaire = type->TypeCalcul == TypesCalcul::CotisationForfaitaire;
+        if (forfaitaire && type->BaseCotisation == BasesCotisation::MontantSaisi) {
             if (forfait != 0 && type->MontantBase == 0)
                 l.MontantBase = Montant2(forfait);
-        } else if (type->TypeCalcul == 0 && type->BaseCotisation == 8) {
+        } else if (forfaitaire && type->BaseCotisation == BasesCotisation::BaseForfaitaireCSG) {
             l.MontantBase = Montant2(forfait + bulletin_.Totaux.PartPatronaleCSG);
         }
     }
@@ -205,156 +209,183 @@ void CalculBulletin::CalculerLigne(int ligne)
 
 void CalculBulletin::CalculerMontants(LigneBulletin& l, const EnrCotisation* type)
 {
-    const TotauxBulletin& t = bulletin_.Totaux;
-    const EnteteBulletin& e = bulletin_.Entete;
-    const EnrAssociation& employeur = dossier_.Association();
+    using namespace TypesCalcul;
+    switch (l.TypeCalcul) {
+    case CotisationForfaitaire:
+    case TauxTranche:
+    case ComplementAssiette: MontantsTauxSurBase(l, type); break;
+    case TauxVariable: MontantsTauxVariable(l, type); break;
+    case CotisationHoraire: MontantsCotisationHoraire(l); break;
+    case ReductionCroissante:
+    case ReductionDegressive: MontantsReduction(l); break;
+    case ReductionGenerale: MontantsReductionGenerale(l, type); break;
+    case CotisationPlafonnee: MontantsCotisationPlafonnee(l); break;
+    case AssietteFormateur: MontantsAssietteFormateur(l); break;
+    case RemunerationQuantite:
+    case NonSoumisQuantite:
+    case RemunerationAllegement: l.MontantSalarial = Montant2(l.MontantBase * l.TauxSalarial); break;
+    case NonSoumisPourcentage:
+    case RemunerationPourcentage: l.MontantSalarial = Montant2(l.MontantBase * l.TauxSalarial / 100); break;
+    case RemunerationSurBase: MontantsRemunerationSurBase(l); break;
+    default:
+        // Flat amounts, pay and non-subject amounts are the line type's or the ones typed.
+        break;
+    }
+}
 
-    double base = BaseParCode(l);
+double CalculBulletin::HeuresSmic(const LigneBulletin& l) const
+{
+    const EnteteBulletin& e = bulletin_.Entete;
     const double heuresNormales = e.HeuresTravailleesNormales.value_or(0);
-    const double heures = l.BaseCotisation == 6 ? heuresNormales : heuresNormales + t.HeuresAllegement;
-    const double smic = e.SMICHoraire.value_or(0);
-    const double abattement = e.TxAbattementFraisProfessionnels.value_or(0) / 100;
-    const double rs = l.TauxSalarial;
-    const double rp = l.TauxPatronal;
+    const double heures = l.BaseCotisation == BasesCotisation::RemunerationHeuresNormales
+        ? heuresNormales : heuresNormales + bulletin_.Totaux.HeuresAllegement;
+    return heures * e.SMICHoraire.value_or(0);
+}
+
+bool CalculBulletin::Regularisee(const EnrCotisation* type)
+{
+    // Only a line type still in the dossier can be cumulated over the year.
+    return type && type->Regularisation == QLatin1String("O");
+}
+
+void CalculBulletin::MontantsTauxSurBase(LigneBulletin& l, const EnrCotisation* type)
+{
+    double base = BaseParCode(l);
+    const double horaire = dossier_.Association().HoraireMensuel;
+    const double heures = bulletin_.Entete.HeuresTravailleesNormales.value_or(0) + bulletin_.Totaux.HeuresAllegement;
+    double coefficient = horaire > 0 ? heures / horaire : 1;
+    // A line whose code is no longer a line type keeps its own proration flag.
+    const bool sansProrata = type ? type->AbattementTP == QLatin1String("N") : l.AbattementTP == QLatin1Char('N');
+    if (coefficient <= 0 || coefficient > 1 || sansProrata)
+        coefficient = 1;
+    if (l.Tranche > 0 || (l.Tranche == 0 && l.Plafond > 0)) {
+        Cumuls cumuls;
+        if (Regularisee(type) && ReferenceAnnuelleConnue(l.TypeCalcul, l.BaseCotisation))
+            cumuls = CumulerLimites(Historique(), *type, l.BaseCotisation);
+        base = BaseLimitee(l.TypeCalcul, base, l.Plancher * coefficient, l.Plafond * coefficient, cumuls);
+    }
+    if (l.BaseCotisation != BasesCotisation::MontantSaisi)
+        l.MontantBase = Montant2(base);
+    l.MontantSalarial = Montant2(-base * l.TauxSalarial / 100);
+    l.MontantPatronal = Montant2(-base * l.TauxPatronal / 100);
+}
+
+void CalculBulletin::MontantsTauxVariable(LigneBulletin& l, const EnrCotisation* type)
+{
+    const double base = BaseParCode(l);
+    const double smicHeures = HeuresSmic(l);
+    Cumuls c;
+    c.Plancher = l.Plancher * smicHeures;
+    c.Plafond = l.Plafond * smicHeures;
+    c.Maxi = l.MontantMaxi * base;
+    c.Mini = l.MontantMini * base;
+    c.Base = base;
+    if (Regularisee(type))
+        CumulerTauxVariable(Historique(), *type, c);
+    double du;
+    if (c.Base > c.Plafond) {
+        du = c.Maxi;
+    } else if (c.Base < c.Plancher) {
+        du = c.Mini;
+    } else {
+        const double s = std::fabs(c.Plafond - c.Plancher) > 0.01 ? (c.Maxi - c.Mini) / (c.Plafond - c.Plancher) : 0;
+        du = c.Mini + (c.Base - c.Plancher) * s;
+    }
+    const double total = du + c.Anterieur;
+    const double taux = std::fabs(base) > 0.01 ? total / base : 0;
+    l.MontantBase = Montant2(base);
+    l.TauxPatronal = Taux3(taux * 100);
+    l.MontantPatronal = Montant2(-total);
+}
+
+void CalculBulletin::MontantsCotisationHoraire(LigneBulletin& l)
+{
+    const double base = BaseParCode(l);
+    l.MontantBase = Montant2(base);
+    l.MontantSalarial = Montant2(-base * l.TauxSalarial);
+    l.MontantPatronal = Montant2(-base * l.TauxPatronal);
+}
+
+void CalculBulletin::MontantsReduction(LigneBulletin& l)
+{
+    double base = BaseParCode(l);
     const double plancher = l.Plancher;
     const double plafond = l.Plafond;
-    const double maxi = l.MontantMaxi;
-    const double mini = l.MontantMini;
-    const double pente = std::fabs(plafond - plancher) > 0.0001 ? (maxi - mini) / (plafond - plancher) : 0;
-    // Only a line type still in the dossier can be cumulated over the year.
-    const bool regularisee = type && type->Regularisation == QLatin1String("O");
+    const double pente =
+        std::fabs(plafond - plancher) > 0.0001 ? (l.MontantMaxi - l.MontantMini) / (plafond - plancher) : 0;
+    double montant = 0;
+    if (base > plafond || base < plancher) {
+        base = 0;
+    } else {
+        base = l.TypeCalcul == TypesCalcul::ReductionCroissante ? base - plancher : plafond - base;
+        montant = pente * base + l.MontantMini;
+    }
+    l.MontantBase = Montant2(base);
+    l.TauxPatronal = Taux3(-pente * 100);
+    l.MontantPatronal = Montant2(montant);
+}
 
-    switch (l.TypeCalcul) {
-    case 0:
-    case 11:
-    case 12: {
-        const double horaire = employeur.HoraireMensuel;
-        double coefficient = horaire > 0 ? (heuresNormales + t.HeuresAllegement) / horaire : 1;
-        // A line whose code is no longer a line type keeps its own proration flag.
-        const bool sansProrata = type ? type->AbattementTP == QLatin1String("N") : l.AbattementTP == QLatin1Char('N');
-        if (coefficient <= 0 || coefficient > 1 || sansProrata)
-            coefficient = 1;
-        if (l.Tranche > 0 || (l.Tranche == 0 && plafond > 0)) {
-            Cumuls cumuls;
-            if (regularisee && ReferenceAnnuelleConnue(l.TypeCalcul, l.BaseCotisation))
-                cumuls = CumulerLimites(Historique(), *type, l.BaseCotisation);
-            base = BaseLimitee(l.TypeCalcul, base, plancher * coefficient, plafond * coefficient, cumuls);
-        }
-        if (l.BaseCotisation != 0)
-            l.MontantBase = Montant2(base);
-        l.MontantSalarial = Montant2(-base * rs / 100);
-        l.MontantPatronal = Montant2(-base * rp / 100);
-        break;
+void CalculBulletin::MontantsReductionGenerale(LigneBulletin& l, const EnrCotisation* type)
+{
+    const double abattement = bulletin_.Entete.TxAbattementFraisProfessionnels.value_or(0) / 100;
+    const double smicHeures = HeuresSmic(l);
+    const double assiette = bulletin_.Totaux.Sommes.RemunerationSoumise * (1 - abattement);
+    Cumuls c;
+    c.Plancher = l.Plancher * smicHeures;
+    c.Plafond = l.Plafond * smicHeures;
+    c.Maxi = l.MontantMaxi * smicHeures;
+    c.Reference = BaseParCode(l);
+    c.Base = assiette;
+    if (Regularisee(type) && ReferenceAnnuelleConnue(l.TypeCalcul, l.BaseCotisation))
+        CumulerReductionGenerale(Historique(), *type, l.BaseCotisation, c);
+    double montant = -c.Anterieur;
+    const bool horsBornes = c.Plafond + 0.5 < c.Reference || c.Plancher - 0.5 > c.Reference;
+    if (!horsBornes && std::fabs(c.Plafond - c.Plancher) > 0.01 && std::fabs(c.Reference) > 0.01) {
+        double coefficient = c.Maxi / (c.Plafond - c.Plancher) * (c.Plafond / c.Reference - 1);
+        coefficient = std::trunc(coefficient * 10000 + 0.5) / 10000;
+        montant = coefficient * c.Base - c.Anterieur;
     }
-    case 13: {
-        const double smicHeures = heures * smic;
-        Cumuls c;
-        c.Plancher = plancher * smicHeures;
-        c.Plafond = plafond * smicHeures;
-        c.Maxi = maxi * base;
-        c.Mini = mini * base;
-        c.Base = base;
-        if (regularisee)
-            CumulerTauxVariable(Historique(), *type, c);
-        double du;
-        if (c.Base > c.Plafond) {
-            du = c.Maxi;
-        } else if (c.Base < c.Plancher) {
-            du = c.Mini;
-        } else {
-            const double s = std::fabs(c.Plafond - c.Plancher) > 0.01 ? (c.Maxi - c.Mini) / (c.Plafond - c.Plancher) : 0;
-            du = c.Mini + (c.Base - c.Plancher) * s;
-        }
-        const double total = du + c.Anterieur;
-        const double taux = std::fabs(base) > 0.01 ? total / base : 0;
-        l.MontantBase = Montant2(base);
-        l.TauxPatronal = Taux3(taux * 100);
-        l.MontantPatronal = Montant2(-total);
-        break;
+    const double taux = std::fabs(assiette) > 0.01 ? montant / assiette : 0;
+    l.MontantBase = Montant2(assiette);
+    l.TauxPatronal = Taux3(-taux * 100);
+    l.MontantPatronal = Montant2(montant);
+}
+
+void CalculBulletin::MontantsCotisationPlafonnee(LigneBulletin& l)
+{
+    const double base = BaseParCode(l);
+    const double rs = l.TauxSalarial;
+    const double plafond = bulletin_.Totaux.CotisSalarialesSS;
+    l.MontantBase = Montant2(base);
+    double salarial = -base * rs / 100;
+    if (salarial > plafond) {
+        salarial = plafond;
+        if (std::fabs(rs) > 0.01)
+            l.MontantBase = Montant2(-salarial * 100 / rs);
     }
-    case 15:
-        l.MontantBase = Montant2(base);
-        l.MontantSalarial = Montant2(-base * rs);
-        l.MontantPatronal = Montant2(-base * rp);
-        break;
-    case 21:
-    case 22: {
-        double montant = 0;
-        if (base > plafond || base < plancher) {
-            base = 0;
-        } else {
-            base = l.TypeCalcul == 21 ? base - plancher : plafond - base;
-            montant = pente * base + mini;
-        }
-        l.MontantBase = Montant2(base);
-        l.TauxPatronal = Taux3(-pente * 100);
-        l.MontantPatronal = Montant2(montant);
-        break;
-    }
-    case 23: {
-        const double smicHeures = heures * smic;
-        const double assiette = t.Totaux[0] * (1 - abattement);
-        Cumuls c;
-        c.Plancher = plancher * smicHeures;
-        c.Plafond = plafond * smicHeures;
-        c.Maxi = maxi * smicHeures;
-        c.Reference = base;
-        c.Base = assiette;
-        if (regularisee && ReferenceAnnuelleConnue(l.TypeCalcul, l.BaseCotisation))
-            CumulerReductionGenerale(Historique(), *type, l.BaseCotisation, c);
-        double montant = -c.Anterieur;
-        const bool horsBornes = c.Plafond + 0.5 < c.Reference || c.Plancher - 0.5 > c.Reference;
-        if (!horsBornes && std::fabs(c.Plafond - c.Plancher) > 0.01 && std::fabs(c.Reference) > 0.01) {
-            double coefficient = c.Maxi / (c.Plafond - c.Plancher) * (c.Plafond / c.Reference - 1);
-            coefficient = std::trunc(coefficient * 10000 + 0.5) / 10000;
-            montant = coefficient * c.Base - c.Anterieur;
-        }
-        const double taux = std::fabs(assiette) > 0.01 ? montant / assiette : 0;
-        l.MontantBase = Montant2(assiette);
-        l.TauxPatronal = Taux3(-taux * 100);
-        l.MontantPatronal = Montant2(montant);
-        break;
-    }
-    case 24: {
-        l.MontantBase = Montant2(base);
-        double salarial = -base * rs / 100;
-        if (salarial > t.CotisSalarialesSS) {
-            salarial = t.CotisSalarialesSS;
-            if (std::fabs(rs) > 0.01)
-                l.MontantBase = Montant2(-salarial * 100 / rs);
-        }
-        l.MontantSalarial = Montant2(salarial);
-        l.MontantPatronal = Montant2(-base * rp / 100);
-        break;
-    }
-    case 31: {
-        double assiette = t.Totaux[0];
-        const bool forfait =
-            CalculerAssietteFormateur(assiette, e.JoursTravailles, employeur.PlafondSSJour, employeur.BaremeFormateurs);
-        if (l.BaseCotisation == 2)
-            assiette = forfait ? assiette + t.PartPatronaleCSG : t.AssietteCSG;
-        l.MontantBase = Montant2(assiette);
-        l.MontantSalarial = Montant2(-assiette * rs / 100);
-        l.MontantPatronal = Montant2(-assiette * rp / 100);
-        break;
-    }
-    case 55:
-    case 57:
-    case 60:
-        l.MontantSalarial = Montant2(l.MontantBase * rs);
-        break;
-    case 56:
-    case 59:
-        l.MontantSalarial = Montant2(l.MontantBase * rs / 100);
-        break;
-    case 58:
-        l.MontantBase = Montant2(base);
-        l.MontantSalarial = Montant2(base * rs / 100);
-        break;
-    default:
-        // 01, 50, 51: the amounts are the line type's or the ones typed.
-        break;
-    }
+    l.MontantSalarial = Montant2(salarial);
+    l.MontantPatronal = Montant2(-base * l.TauxPatronal / 100);
+}
+
+void CalculBulletin::MontantsAssietteFormateur(LigneBulletin& l)
+{
+    const TotauxBulletin& t = bulletin_.Totaux;
+    const EnrAssociation& employeur = dossier_.Association();
+    double assiette = t.Sommes.RemunerationSoumise;
+    const bool forfait = CalculerAssietteFormateur(assiette, bulletin_.Entete.JoursTravailles,
+                                                   employeur.PlafondSSJour, employeur.BaremeFormateurs);
+    if (l.BaseCotisation == BasesCotisation::AssietteCSG)
+        assiette = forfait ? assiette + t.PartPatronaleCSG : t.AssietteCSG;
+    l.MontantBase = Montant2(assiette);
+    l.MontantSalarial = Montant2(-assiette * l.TauxSalarial / 100);
+    l.MontantPatronal = Montant2(-assiette * l.TauxPatronal / 100);
+}
+
+void CalculBulletin::MontantsRemunerationSurBase(LigneBulletin& l)
+{
+    const double base = BaseParCode(l);
+    l.MontantBase = Montant2(base);
+    l.MontantSalarial = Montant2(base * l.TauxSalarial / 100);
 }
 
 void CalculBulletin::ActualiserLigne(int ligne)

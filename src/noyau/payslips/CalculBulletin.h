@@ -6,6 +6,7 @@
 #include "noyau/payslips/DossierCalcul.h"
 #include "noyau/payslips/Regularisation.h"
 
+#include <array>
 #include <map>
 #include <optional>
 
@@ -65,7 +66,21 @@ private:
     const QVector<BulletinAnterieur>& Historique();
     void Actualiser(LigneBulletin& ligne, const EnrCotisation& type, double baseForfaitaire);
     double BaseParCode(const LigneBulletin& ligne) const;
+    // Writes the row's amounts as its calculation type has them worked out;
+    // `type` is null when the row's code is no longer a line type.
     void CalculerMontants(LigneBulletin& ligne, const EnrCotisation* type);
+    void MontantsTauxSurBase(LigneBulletin& ligne, const EnrCotisation* type);
+    void MontantsTauxVariable(LigneBulletin& ligne, const EnrCotisation* type);
+    void MontantsCotisationHoraire(LigneBulletin& ligne);
+    void MontantsReduction(LigneBulletin& ligne);
+    void MontantsReductionGenerale(LigneBulletin& ligne, const EnrCotisation* type);
+    void MontantsCotisationPlafonnee(LigneBulletin& ligne);
+    void MontantsAssietteFormateur(LigneBulletin& ligne);
+    void MontantsRemunerationSurBase(LigneBulletin& ligne);
+    // The payslip's hours in SMIC: its normal hours, with the special ones
+    // unless the row counts normal hours only, times the hourly SMIC.
+    double HeuresSmic(const LigneBulletin& ligne) const;
+    static bool Regularisee(const EnrCotisation* type);
     bool Passe();
 
     BulletinEnCours& bulletin_;

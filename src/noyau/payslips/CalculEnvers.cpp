@@ -1,5 +1,7 @@
 #include "noyau/payslips/CalculEnvers.h"
 
+#include "noyau/common/CodesCalcul.h"
+
 #include <cmath>
 #include <utility>
 
@@ -20,7 +22,7 @@ double EssaiCalculEnvers(CalculBulletin& calcul, double montant, double quantite
     if (!b.Lignes.isEmpty()) {
         LigneBulletin& premiere = b.Lignes[0];
         premiere.MontantSalarial = Montant2(montant);
-        if (typeCalcul == 55 && quantite >= 1)
+        if (typeCalcul == TypesCalcul::RemunerationQuantite && quantite >= 1)
             premiere.TauxSalarial = Taux3(montant / quantite);
     }
     calcul.CalculerBulletin();
@@ -43,8 +45,8 @@ ResultatEnvers CalculerEnvers(CalculBulletin& calcul, const std::optional<double
         quantite = b.Lignes.first().MontantBase;
     }
     const int typeCalcul = type ? type->TypeCalcul : -1;
-    const bool libre = (typeCalcul == 50 && type->MontantSalarial == 0)
-        || (typeCalcul == 55 && type->TauxSalarial == 0 && quantite >= 1);
+    const bool libre = (typeCalcul == TypesCalcul::Remuneration && type->MontantSalarial == 0)
+        || (typeCalcul == TypesCalcul::RemunerationQuantite && type->TauxSalarial == 0 && quantite >= 1);
     if (!libre) {
         r.Message = MessageEnversImpossible;
         return r;

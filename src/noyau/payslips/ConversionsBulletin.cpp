@@ -1,19 +1,10 @@
 #include "noyau/payslips/ConversionsBulletin.h"
 
+#include "noyau/common/CodesCalcul.h"
 #include "noyau/payslips/CongesPayes.h"
 #include "noyau/platform/Nombres.h"
 
 namespace {
-
-QString Drapeau(QChar c)
-{
-    return c.isNull() ? QString() : QString(c);
-}
-
-QChar Caractere(const QString& drapeau)
-{
-    return drapeau.isEmpty() ? QChar() : drapeau.at(0);
-}
 
 // Stored texts are filled with blanks, and with NULs where never written.
 QString SansBlancs(QString texte)
@@ -83,12 +74,12 @@ void CopierParametres(const EnrCotisation& e, LigneBulletin& l)
     l.Plafond = e.Plafond;
     l.MontantMaxi = e.MontantMaxi;
     l.FiscalDeductible = e.FiscalDeductible;
-    l.PartPatronaleBaseCSG = Caractere(e.PartPatronaleBaseCSG);
-    l.Regularisation = Caractere(e.Regularisation);
-    l.AbattementTP = Caractere(e.AbattementTP);
-    l.InclusBaseCSG = Caractere(e.InclusBaseCSG);
-    l.CotisSalarialeSS = Caractere(e.CotisSalarialeSS);
-    l.OptionImpression = Caractere(e.OptionImpression);
+    l.PartPatronaleBaseCSG = PremierCaractere(e.PartPatronaleBaseCSG);
+    l.Regularisation = PremierCaractere(e.Regularisation);
+    l.AbattementTP = PremierCaractere(e.AbattementTP);
+    l.InclusBaseCSG = PremierCaractere(e.InclusBaseCSG);
+    l.CotisSalarialeSS = PremierCaractere(e.CotisSalarialeSS);
+    l.OptionImpression = PremierCaractere(e.OptionImpression);
     l.MontantMini = e.MontantMini;
 }
 
@@ -143,8 +134,11 @@ void EcrireEnteteDansBulletin(const EnteteBulletin& e, const TotauxBulletin& t, 
     b.NumeroSalarie = static_cast<qint16>(e.NumeroSalarie);
     b.LibelleFeuille = e.LibelleFeuille;
     b.Periode = QStringLiteral("%1%2").arg(e.Annee, 4, 10, QLatin1Char('0')).arg(e.Mois, 2, 10, QLatin1Char('0'));
-    for (int i = 0; i < 5; ++i)
-        b.Totaux[i] = t.Totaux[i];
+    b.Totaux[ElementsTotaux::RemunerationSoumise] = t.Sommes.RemunerationSoumise;
+    b.Totaux[ElementsTotaux::CotisationsSalariales] = t.Sommes.CotisationsSalariales;
+    b.Totaux[ElementsTotaux::CotisationsPatronales] = t.Sommes.CotisationsPatronales;
+    b.Totaux[ElementsTotaux::NonSoumis] = t.Sommes.NonSoumis;
+    b.Totaux[ElementsTotaux::Imposable] = t.Sommes.Imposable;
     b.ModeVersement = static_cast<qint16>(e.ModeVersement);
     b.DateVersement = e.DateVersement;
     b.CaisseSS = static_cast<qint16>(e.CaisseSS);

@@ -24,8 +24,8 @@ EnteteBulletin EnteteDepuisBulletin(const EnrBulletin& bulletin, int numero);
 
 // Writes the header and the totals into the payslip record: every field
 // they own. The employee's copied fields, the line range, the yearly
-// cumulated taxable pay (Totaux element 5) and the reserve are the
-// validation's.
+// cumulated taxable pay (ElementsTotaux::ImposableCumule) and the reserve
+// are the validation's.
 void EcrireEnteteDansBulletin(const EnteteBulletin& entete, const TotauxBulletin& totaux, double horaireMensuel,
                               EnrBulletin& bulletin);
 

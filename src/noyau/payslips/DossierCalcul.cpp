@@ -22,15 +22,3 @@ bool MemeCode(const QString& a, const QString& b)
             return false;
     return true;
 }
-
-bool DossierCalcul::ParcourirLignesCotisations(qint32 premiere, qint32 derniere,
-                                               const std::function<void(const EnrCotisation&)>& lire) const
-{
-    EnrCotisation ligne;
-    for (qint32 n = premiere; n <= derniere; ++n) {
-        if (!LireLigneCotisation(n, ligne))
-            return false;
-        lire(ligne);
-    }
-    return true;
-}

@@ -27,12 +27,11 @@ public:
     virtual int NbBulletins() const = 0;
     virtual bool LireBulletin(int numero, EnrBulletin& bulletin) const = 0;
     virtual qint32 NbLignesCotisations() const = 0;
-    // Stored payslip line `numero`, cleaned as the line types are.
-    virtual bool LireLigneCotisation(qint32 numero, EnrCotisation& ligne) const = 0;
-    // Hands lines `premiere` to `derniere` (all within the file) to `lire`,
-    // in order, as stored; false when one of them cannot be read.
+    // Hands stored payslip lines `premiere` to `derniere` (all within the
+    // file) to `lire`, in order, as stored; false when one of them cannot be
+    // read.
     virtual bool ParcourirLignesCotisations(qint32 premiere, qint32 derniere,
-                                            const std::function<void(const EnrCotisation&)>& lire) const;
+                                            const std::function<void(const EnrCotisation&)>& lire) const = 0;
 };
 
 // Two codes compared as the files compare them: on 8 characters, a NUL of a

@@ -51,15 +51,6 @@ qint32 DossierCalculFichiers::NbLignesCotisations() const
     return LeDossier().NbLignesCotisations;
 }
 
-bool DossierCalculFichiers::LireLigneCotisation(qint32 numero, EnrCotisation& ligne) const
-{
-    if (!DansFichier(numero, LeDossier().NbLignesCotisations)
-        || !LireEnr(kFichierLignesCotisations, numero, &ligne))
-        return false;
-    NettoyerLigneCotisation(ligne);
-    return true;
-}
-
 bool DossierCalculFichiers::ParcourirLignesCotisations(qint32 premiere, qint32 derniere,
                                                        const std::function<void(const EnrCotisation&)>& lire) const
 {

@@ -12,7 +12,6 @@ public:
     int NbBulletins() const override;
     bool LireBulletin(int numero, EnrBulletin& bulletin) const override;
     qint32 NbLignesCotisations() const override;
-    bool LireLigneCotisation(qint32 numero, EnrCotisation& ligne) const override;
     bool ParcourirLignesCotisations(qint32 premiere, qint32 derniere,
                                     const std::function<void(const EnrCotisation&)>& lire) const override;
 };

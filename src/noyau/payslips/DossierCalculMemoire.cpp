@@ -41,14 +41,6 @@ bool DossierCalculMemoire::LireBulletin(int numero, EnrBulletin& bulletin) const
     return Lire(Bulletins, numero, bulletin);
 }
 
-bool DossierCalculMemoire::LireLigneCotisation(qint32 numero, EnrCotisation& ligne) const
-{
-    if (!Lire(LignesCotisations, numero, ligne))
-        return false;
-    NettoyerLigneCotisation(ligne);
-    return true;
-}
-
 bool DossierCalculMemoire::ParcourirLignesCotisations(qint32 premiere, qint32 derniere,
                                                       const std::function<void(const EnrCotisation&)>& lire) const
 {

@@ -20,7 +20,6 @@ public:
     int NbBulletins() const override { return static_cast<int>(Bulletins.size()); }
     bool LireBulletin(int numero, EnrBulletin& bulletin) const override;
     qint32 NbLignesCotisations() const override { return static_cast<qint32>(LignesCotisations.size()); }
-    bool LireLigneCotisation(qint32 numero, EnrCotisation& ligne) const override;
     bool ParcourirLignesCotisations(qint32 premiere, qint32 derniere,
                                     const std::function<void(const EnrCotisation&)>& lire) const override;
 };

@@ -1,5 +1,6 @@
 #include "noyau/payslips/LigneBulletin.h"
 
+#include "noyau/common/CodesCalcul.h"
 #include "noyau/platform/Nombres.h"
 
 #include <QStringList>
@@ -24,16 +25,6 @@ const CodeTotal kTotaux[] = {
 // Hidden parameters keep every decimal they were given, so that a row copied
 // to the grid and back loses nothing.
 const QString kMotifParametre = QStringLiteral("0.000#########");
-
-QString Drapeau(QChar c)
-{
-    return c.isNull() ? QString() : QString(c);
-}
-
-QChar PremierCaractere(const QString& texte, int rang)
-{
-    return rang < texte.size() ? texte.at(rang) : QChar();
-}
 
 bool LireBooleen(const QString& texte)
 {
@@ -83,6 +74,16 @@ double ArrondiRapide(double valeur, int decimales, double echelle)
 }
 
 } // namespace
+
+QString Drapeau(QChar c)
+{
+    return c.isNull() ? QString() : QString(c);
+}
+
+QChar PremierCaractere(const QString& texte, int rang)
+{
+    return rang < texte.size() ? texte.at(rang) : QChar();
+}
 
 double Montant2(double valeur)
 {
@@ -139,12 +140,16 @@ QString LibelleTotal(StatutLigne statut)
 
 GroupeCalcul GroupeDuType(int typeCalcul)
 {
+    using namespace TypesCalcul;
     switch (typeCalcul) {
-    case 50: case 55: case 58: case 59: case 60:
+    case Remuneration: case RemunerationQuantite: case RemunerationSurBase: case RemunerationPourcentage:
+    case RemunerationAllegement:
         return GroupeCalcul::Remuneration;
-    case 0: case 1: case 11: case 12: case 13: case 15: case 21: case 22: case 23: case 24: case 31:
+    case CotisationForfaitaire: case MontantsForfaitaires: case TauxTranche: case ComplementAssiette:
+    case TauxVariable: case CotisationHoraire: case ReductionCroissante: case ReductionDegressive:
+    case ReductionGenerale: case CotisationPlafonnee: case AssietteFormateur:
         return GroupeCalcul::Cotisation;
-    case 51: case 56: case 57:
+    case ElementNonSoumis: case NonSoumisPourcentage: case NonSoumisQuantite:
         return GroupeCalcul::NonSoumis;
     default:
         return GroupeCalcul::Aucun;
@@ -252,14 +257,14 @@ void EcrireCellule(LigneBulletin& l, int colonne, const QString& texte)
     case 14: l.Plafond = NombreOuZero(texte); break;
     case 15: l.MontantMaxi = NombreOuZero(texte); break;
     case 16: l.FiscalDeductible = LireBooleen(texte); break;
-    case 17: l.PartPatronaleBaseCSG = PremierCaractere(texte, 0); break;
+    case 17: l.PartPatronaleBaseCSG = PremierCaractere(texte); break;
     case 18:
-        l.Regularisation = PremierCaractere(texte, 0);
+        l.Regularisation = PremierCaractere(texte);
         l.AbattementTP = PremierCaractere(texte, 1);
         l.InclusBaseCSG = PremierCaractere(texte, 2);
         l.CotisSalarialeSS = PremierCaractere(texte, 3);
         break;
-    case 19: l.OptionImpression = PremierCaractere(texte, 0); break;
+    case 19: l.OptionImpression = PremierCaractere(texte); break;
     case 20: l.MontantMini = NombreOuZero(texte); break;
     default: break;
     }

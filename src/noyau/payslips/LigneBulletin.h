@@ -94,6 +94,11 @@ void EcrireCellule(LigneBulletin& ligne, int colonne, const QString& texte);
 QString TexteLigne(const LigneBulletin& ligne);
 LigneBulletin LigneDepuisTexte(const QString& texte);
 
+// A one-character flag as a cell or a record field holds it (empty when the
+// flag was never set), and the flag at place `rang` of such a text.
+QString Drapeau(QChar c);
+QChar PremierCaractere(const QString& texte, int rang = 0);
+
 // Every value the grid shows is rounded where it is written: amounts to the
 // cent, rates to the thousandth of a percent.
 double Montant2(double valeur);

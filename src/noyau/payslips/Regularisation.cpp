@@ -1,5 +1,7 @@
 #include "noyau/payslips/Regularisation.h"
 
+#include "noyau/common/CodesCalcul.h"
+
 #include <algorithm>
 
 namespace {
@@ -32,15 +34,17 @@ LigneAnterieure Extraire(const EnrCotisation& e)
 double ReferenceBulletin(const EnrBulletin& b, int baseCotisation)
 {
     const double a = b.TxAbattementFraisProfessionnels;
-    const auto& t = b.Totaux;
+    const double brute = b.Totaux[ElementsTotaux::RemunerationSoumise];
+    const double cotisations = b.Totaux[ElementsTotaux::CotisationsSalariales];
+    using namespace BasesCotisation;
     switch (baseCotisation) {
-    case 1: return t[0] * (1 - a);
-    case 2: return b.AssietteCSG;
-    case 3: return t[0];
-    case 4: return b.MontantAllegement * (1 - a);
-    case 6: return (t[0] - b.MontantAllegement) * (1 - a);
-    case 11: return t[0] + t[1];
-    case 21: return t[0] + t[1] + t[3];
+    case BruteAbattue: return brute * (1 - a);
+    case AssietteCSG: return b.AssietteCSG;
+    case Brute: return brute;
+    case RemunerationHeuresSpeciales: return b.MontantAllegement * (1 - a);
+    case RemunerationHeuresNormales: return (brute - b.MontantAllegement) * (1 - a);
+    case Nette: return brute + cotisations;
+    case NetAPayer: return brute + cotisations + b.Totaux[ElementsTotaux::NonSoumis];
     default: return 0;
     }
 }
@@ -49,7 +53,7 @@ double ReferenceBulletin(const EnrBulletin& b, int baseCotisation)
 // hours when the line counts normal hours only.
 double SmicHeures(const EnrBulletin& b, const EnrCotisation& type)
 {
-    const double heures = b.HeuresTravaillees - (type.BaseCotisation == 6 ? b.HeuresAllegement : 0);
+    const double heures = b.HeuresTravaillees - (type.BaseCotisation == BasesCotisation::RemunerationHeuresNormales ? b.HeuresAllegement : 0);
     return heures * b.SMICHoraire;
 }
 
@@ -84,11 +88,12 @@ QVector<BulletinAnterieur> BulletinsAnterieursAnnee(const DossierCalcul& dossier
 
 bool ReferenceAnnuelleConnue(int typeCalcul, int baseCotisation)
 {
+    using namespace BasesCotisation;
     switch (baseCotisation) {
-    case 1: case 3: case 6:
+    case BruteAbattue: case Brute: case RemunerationHeuresNormales:
         return true;
-    case 2: case 4: case 11: case 21:
-        return typeCalcul != 23;
+    case AssietteCSG: case RemunerationHeuresSpeciales: case Nette: case NetAPayer:
+        return typeCalcul != TypesCalcul::ReductionGenerale;
     default:
         return false;
     }

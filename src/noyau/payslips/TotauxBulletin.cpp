@@ -1,5 +1,7 @@
 #include "noyau/payslips/TotauxBulletin.h"
 
+#include "noyau/common/CodesCalcul.h"
+
 namespace {
 
 // Part of a remuneration or non-subject element that enters the CSG-CRDS
@@ -36,30 +38,31 @@ void AjouterPartPatronaleCSG(TotauxBulletin& t, const LigneBulletin& l, const st
 void CalculerTotaux(BulletinEnCours& bulletin)
 {
     TotauxBulletin t;
+    SommesBulletin& s = t.Sommes;
     const std::optional<double>& abattementCSG = bulletin.Entete.TxAbattementCSG;
     for (const LigneBulletin& l : bulletin.Lignes) {
         if (l.EstTotal())
             continue;
         switch (GroupeDuType(l.TypeCalcul)) {
         case GroupeCalcul::Cotisation:
-            t.Totaux[1] += l.MontantSalarial;
-            t.Totaux[2] += l.MontantPatronal;
+            s.CotisationsSalariales += l.MontantSalarial;
+            s.CotisationsPatronales += l.MontantPatronal;
             AjouterPartPatronaleCSG(t, l, abattementCSG);
             if (l.CotisSalarialeSS == QLatin1Char('O'))
                 t.CotisSalarialesSS -= l.MontantSalarial;
             break;
         case GroupeCalcul::Remuneration:
-            t.Totaux[0] += l.MontantSalarial;
+            s.RemunerationSoumise += l.MontantSalarial;
             AjouterBaseCSG(t, l, abattementCSG);
-            if (l.TypeCalcul == 60) {
+            if (l.TypeCalcul == TypesCalcul::RemunerationAllegement) {
                 t.MontantAllegement += l.MontantSalarial;
                 t.HeuresAllegement += l.MontantBase;
             }
-            if (l.TypeCalcul != 58)
-                t.Totaux[5] += l.MontantSalarial;
+            if (l.TypeCalcul != TypesCalcul::RemunerationSurBase)
+                s.RemunerationHorsType58 += l.MontantSalarial;
             break;
         case GroupeCalcul::NonSoumis:
-            t.Totaux[3] += l.MontantSalarial;
+            s.NonSoumis += l.MontantSalarial;
             AjouterBaseCSG(t, l, abattementCSG);
             break;
         case GroupeCalcul::Aucun:
@@ -67,30 +70,30 @@ void CalculerTotaux(BulletinEnCours& bulletin)
             continue;
         }
         if (l.FiscalDeductible)
-            t.Totaux[4] += l.MontantSalarial;
+            s.Imposable += l.MontantSalarial;
     }
     if (bulletin.Entete.TxAbattementFraisProfessionnels)
-        t.Totaux[4] -= *bulletin.Entete.TxAbattementFraisProfessionnels * t.Totaux[0] / 100;
+        s.Imposable -= *bulletin.Entete.TxAbattementFraisProfessionnels * s.RemunerationSoumise / 100;
     bulletin.Totaux = t;
 
-    const double net = t.Totaux[0] + t.Totaux[1] + t.Totaux[3];
+    const double net = bulletin.NetAPayer();
     for (LigneBulletin& l : bulletin.Lignes) {
         switch (l.Statut) {
         case StatutLigne::TotalRSC:
-            l.MontantSalarial = Montant2(t.Totaux[0]);
+            l.MontantSalarial = Montant2(s.RemunerationSoumise);
             break;
         case StatutLigne::TotalRHC:
-            l.MontantSalarial = Montant2(t.Totaux[3]);
+            l.MontantSalarial = Montant2(s.NonSoumis);
             break;
         case StatutLigne::TotalNAP:
             l.MontantSalarial = Montant2(net);
             break;
         case StatutLigne::TotalRIM:
-            l.MontantSalarial = Montant2(t.Totaux[4]);
+            l.MontantSalarial = Montant2(s.Imposable);
             break;
         case StatutLigne::TotalCOT:
-            l.MontantSalarial = Montant2(t.Totaux[1]);
-            l.MontantPatronal = Montant2(t.Totaux[2]);
+            l.MontantSalarial = Montant2(s.CotisationsSalariales);
+            l.MontantPatronal = Montant2(s.CotisationsPatronales);
             break;
         default:
             break;

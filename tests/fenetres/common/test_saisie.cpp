@@ -2,6 +2,7 @@
 // an English locale, and window placement in twips.
 #include "fenetres/common/Arret.h"
 #include "noyau/common/Etat.h"
+#include "fenetres/common/ControlesSaisie.h"
 #include "fenetres/common/PlacementFenetres.h"
 #include "noyau/common/Saisie.h"
 #include "fenetres/platform/FenetrePrincipale.h"
@@ -114,17 +115,6 @@ private slots:
         SelectionnerTexte(&postal);
         QCOMPARE(postal.selectionStart(), 0);
         QCOMPARE(postal.selectedText().size(), 255);
-    }
-
-    void echanges()
-    {
-        double a = 1, b = 2;
-        EchangerDoubles(a, b);
-        QCOMPARE(a, 2.0);
-        QCOMPARE(b, 1.0);
-        QString x = "202601", y = "202512";
-        EchangerChaines(x, y);
-        QCOMPARE(x, QString("202512"));
     }
 
     void placement()

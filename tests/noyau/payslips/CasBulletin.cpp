@@ -543,11 +543,19 @@ const LigneBulletin* Trouver(const BulletinEnCours& b, const LigneAttendue& a, i
     return nullptr;
 }
 
+// The six totals in the order a case file lists them.
+double SommesBulletin::* const kSommes[] = {&SommesBulletin::RemunerationSoumise,
+                                            &SommesBulletin::CotisationsSalariales,
+                                            &SommesBulletin::CotisationsPatronales,
+                                            &SommesBulletin::NonSoumis,
+                                            &SommesBulletin::Imposable,
+                                            &SommesBulletin::RemunerationHorsType58};
+
 double ValeurMembre(const BulletinEnCours& b, const QString& nom)
 {
     const TotauxBulletin& t = b.Totaux;
     if (nom.startsWith(QLatin1Char('T')))
-        return t.Totaux[nom.mid(1).toInt()];
+        return t.Sommes.*kSommes[nom.mid(1).toInt()];
     if (nom == QLatin1String("assiette-csg")) return t.AssietteCSG;
     if (nom == QLatin1String("part-patronale-csg")) return t.PartPatronaleCSG;
     if (nom == QLatin1String("cotis-ss")) return t.CotisSalarialesSS;
@@ -562,8 +570,8 @@ QStringList Etat(const BulletinEnCours& b)
     QStringList etat;
     for (const LigneBulletin& l : b.Lignes)
         etat << TexteLigne(l);
-    for (double v : b.Totaux.Totaux)
-        etat << QString::number(v, 'g', 17);
+    for (double SommesBulletin::*somme : kSommes)
+        etat << QString::number(b.Totaux.Sommes.*somme, 'g', 17);
     etat << QString::number(b.Totaux.AssietteCSG, 'g', 17) << QString::number(b.Remuneration, 'g', 17);
     return etat;
 }

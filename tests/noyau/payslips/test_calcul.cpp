@@ -247,7 +247,7 @@ private slots:
         e.CaisseSS = 2;
         e.Conges = {12.5, 3, 2.5, 1, false};
         TotauxBulletin t;
-        t.Totaux = {1000, -200, -400, 50, 900, 12345};
+        t.Sommes = {1000, -200, -400, 50, 900, 12345};
         t.AssietteCSG = 982.5;
         t.HeuresAllegement = 4;
         t.MontantAllegement = 60;
@@ -348,6 +348,9 @@ private slots:
                                  << std::optional<double>(37.5) << std::optional<double>(0);
         QTest::newRow("réouverture plafonnée") << false << std::optional<double>(37.5) << std::optional<double>(0)
                                                << std::optional<double>(30) << std::optional<double>(7.5);
+        // Exactly the days kept: the remainder keeps them all.
+        QTest::newRow("réouverture au plafond") << false << std::optional<double>(30) << std::optional<double>(5)
+                                                << std::optional<double>(30) << std::optional<double>(5);
         QTest::newRow("réouverture sous le plafond") << false << std::optional<double>(12.5)
                                                      << std::optional<double>(7.5) << std::optional<double>(0)
                                                      << std::optional<double>(20);
@@ -482,7 +485,7 @@ private slots:
         calcul.CalculerBulletin();
         QCOMPARE(calcul.PassesFaites(), 2);
         QCOMPARE(Grille(b), grille);
-        QCOMPARE(b.Totaux.Totaux, totaux.Totaux);
+        QCOMPARE(b.Totaux.Sommes, totaux.Sommes);
         QCOMPARE(b.Totaux.AssietteCSG, totaux.AssietteCSG);
         // The stored net equals the rows shown.
         double net = 0;
