@@ -9,6 +9,8 @@
 #include "fenetres/reference/Gestion_cotisations.h"
 #include "fenetres/reference/GrilleLignes.h"
 #include "fenetres/reference/ToucheAjout.h"
+#include "noyau/common/CodesAction.h"
+#include "noyau/common/CodesClavier.h"
 #include "noyau/common/Etat.h"
 #include "noyau/platform/Unites.h"
 #include "noyau/reference/ListeLignes.h"
@@ -149,7 +151,7 @@ void ChoixCotisation::ListCotisations_CellClick(int ligne, int colonne)
 
 void ChoixCotisation::ListCotisations_KeyDown(int& code, int)
 {
-    if (code == 13) {
+    if (code == CodesTouche::Entree) {
         code = 0;
         ChoisirLigneCourante();
     }
@@ -167,7 +169,7 @@ void ChoixCotisation::ListCotisations_MouseMove(int, int, double x, double y)
 
 void ChoixCotisation::ListCotisations_MouseDown(int bouton, int, double, double)
 {
-    if (bouton != 2)
+    if (bouton != BoutonsSouris::Droit)
         return;
     FrmImages& images = FrmImages::Instance();
     images.ModifierLigne2->setEnabled(Modifier->isEnabled());
@@ -176,11 +178,11 @@ void ChoixCotisation::ListCotisations_MouseDown(int bouton, int, double, double)
     const QString action = AfficherMenuSurgissant(images.Lignes2);
     images.ModifierLigne2->setEnabled(true);
     images.AjouterLigne2->setEnabled(true);
-    if (action == QLatin1String("<A>"))
+    if (action == CodesAction::Ajouter)
         Ajouter_Click();
-    else if (action == QLatin1String("<M>"))
+    else if (action == CodesAction::Modifier)
         Modifier_Click();
-    else if (action == QLatin1String("<D>"))
+    else if (action == CodesAction::Dupliquer)
         cmd_dupliquer_Click();
 }
 
@@ -196,21 +198,21 @@ void ChoixCotisation::Ajouter_Click()
 {
     const int ligne = ListCotisations->SelectedRow();
     CodeCotisationAModifier = ligne < 0 ? QString() : CodeDeLigne(*ListCotisations, ligne);
-    OuvrirEditeur(QString(), QStringLiteral("<A>"));
+    OuvrirEditeur(QString(), QString(CodesAction::Ajouter));
 }
 
 void ChoixCotisation::Modifier_Click()
 {
     if (ListCotisations->SelectedRow() < 0)
         return;
-    OuvrirEditeur(CodeCotisationAModifier, QStringLiteral("<M>"));
+    OuvrirEditeur(CodeCotisationAModifier, QString(CodesAction::Modifier));
 }
 
 void ChoixCotisation::cmd_dupliquer_Click()
 {
     if (ListCotisations->SelectedRow() < 0)
         return;
-    OuvrirEditeur(CodeCotisationAModifier, QStringLiteral("<D>"));
+    OuvrirEditeur(CodeCotisationAModifier, QString(CodesAction::Dupliquer));
 }
 
 void ChoixCotisation::Quitter_Click()

@@ -8,6 +8,7 @@
 #include "fenetres/reference/ChoixCotisation.h"
 #include "fenetres/reference/ToucheAjout.h"
 #include "noyau/common/Catalogue.h"
+#include "noyau/common/CodesAction.h"
 #include "noyau/common/Etat.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/common/ListesCodes.h"
@@ -149,11 +150,11 @@ void Gestion_cotisations::Form_Activate()
         CodeCotisationAModifier.clear();
     }
     // The request stays: the save reads it to close the window.
-    if (ActionImportee == QLatin1String("<M>") && Modifier->isEnabled())
+    if (ActionImportee == CodesAction::Modifier && Modifier->isEnabled())
         Modifier_Click();
-    else if (ActionImportee == QLatin1String("<A>") && AjouterCotisations->isEnabled())
+    else if (ActionImportee == CodesAction::Ajouter && AjouterCotisations->isEnabled())
         AjouterCotisations_Click();
-    else if (ActionImportee == QLatin1String("<D>") && cmd_dupliquer->isEnabled())
+    else if (ActionImportee == CodesAction::Dupliquer && cmd_dupliquer->isEnabled())
         cmd_dupliquer_Click();
 }
 
@@ -278,7 +279,7 @@ void Gestion_cotisations::AjouterCotisations_Click()
     NumeroCotisationCourante = LeDossier().NbCotisations + 1;
     ModeSaisie();
     // A new line type always starts as a contribution on a tranche.
-    ChoisirTypeParDebut(CodeSurDeux(TypesCalcul::CotisationTranche));
+    ChoisirTypeParDebut(CodeSurDeux(TypesCalcul::TauxTranche));
     ComboTranches_Click();
 }
 

@@ -335,7 +335,7 @@ void Gestion_cotisations::AfficherCotisation()
         ChoisirTranche(e.Tranche);
 
     const bool reductionSMIC =
-        e.TypeCalcul == TypesCalcul::ReductionGenerale || e.TypeCalcul == TypesCalcul::TauxFonctionSMIC;
+        e.TypeCalcul == TypesCalcul::ReductionGenerale || e.TypeCalcul == TypesCalcul::TauxVariable;
     Cocher(Regularisation, !reductionSMIC && e.Regularisation == QLatin1String("O"));
     Cocher(Regularisation_reduction, reductionSMIC && e.Regularisation == QLatin1String("O"));
     Cocher(AbattementTP, e.AbattementTP != QLatin1String("N"));
@@ -359,7 +359,7 @@ void Gestion_cotisations::EffacerCotisation()
     CodeCotisation->clear();
     Libelle->clear();
     ChoisirCaisseEmployeur();
-    ChoisirTypeParDebut(CodeSurDeux(TypesCalcul::CotisationTranche));
+    ChoisirTypeParDebut(CodeSurDeux(TypesCalcul::TauxTranche));
     ChoisirSansSignal(ComboBase_cotisations, -1);
     for (QLineEdit* zone : {MontantBase, TranchePlancher, TranchePlafond, MontantSalarial, MontantPatronal, Plancher,
                             Plafond, MontantMaxi, MontantMini})

@@ -2,7 +2,7 @@
 // connections.
 #include "fenetres/reference/Gestion_cotisations.h"
 
-#include "fenetres/common/PlacementFenetres.h"
+#include "fenetres/common/ControlesSaisie.h"
 
 #include <QCheckBox>
 #include <QComboBox>

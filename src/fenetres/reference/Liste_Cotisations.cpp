@@ -10,6 +10,8 @@
 #include "fenetres/reference/GrilleLignes.h"
 #include "fenetres/reference/ToucheAjout.h"
 #include "noyau/common/Catalogue.h"
+#include "noyau/common/CodesAction.h"
+#include "noyau/common/CodesClavier.h"
 #include "noyau/common/Etat.h"
 #include "noyau/platform/Unites.h"
 #include "noyau/reference/ListeLignes.h"
@@ -32,8 +34,6 @@ QPointer<Liste_Cotisations>& Fenetre()
 }
 
 constexpr int kColonneBase = 4;
-constexpr int kToucheK = 75;
-constexpr int kControle = 2;
 
 QStringList CellulesListe(const RangeeLignes& r)
 {
@@ -183,7 +183,7 @@ void Liste_Cotisations::ModifierLigneCourante()
 {
     if (ListCotisations->SelectedRow() < 0 || !AucuneSaisie() || codeMemorise_.isEmpty())
         return;
-    OuvrirEditeur(codeMemorise_, QStringLiteral("<M>"));
+    OuvrirEditeur(codeMemorise_, QString(CodesAction::Modifier));
 }
 
 void Liste_Cotisations::OuvrirEditeur(const QString& code, const QString& action)
@@ -207,10 +207,10 @@ void Liste_Cotisations::ListCotisations_CellClick(int ligne, int colonne)
 
 void Liste_Cotisations::ListCotisations_KeyDown(int& code, int majuscules)
 {
-    if (code == 13) {
+    if (code == CodesTouche::Entree) {
         code = 0;
         ModifierLigneCourante();
-    } else if (code == kToucheK && majuscules == kControle) {
+    } else if (code == 'K' && majuscules == EtatsMajuscules::Controle) {
         code = 0;
         ImprimerGrille(*ListCotisations, 8, QStringLiteral("Liste des cotisations"), true);
     }
@@ -228,7 +228,7 @@ void Liste_Cotisations::ListCotisations_MouseMove(int, int, double x, double y)
 
 void Liste_Cotisations::ListCotisations_MouseDown(int bouton, int, double, double)
 {
-    if (bouton != 2)
+    if (bouton != BoutonsSouris::Droit)
         return;
     FrmImages& images = FrmImages::Instance();
     images.ModifierLigne2->setEnabled(Modifier->isEnabled());
@@ -237,11 +237,11 @@ void Liste_Cotisations::ListCotisations_MouseDown(int bouton, int, double, doubl
     const QString action = AfficherMenuSurgissant(images.Lignes2, images.ModifierLigne2);
     images.ModifierLigne2->setEnabled(true);
     images.AjouterLigne2->setEnabled(true);
-    if (action == QLatin1String("<A>"))
+    if (action == CodesAction::Ajouter)
         Ajouter_Click();
-    else if (action == QLatin1String("<M>"))
+    else if (action == CodesAction::Modifier)
         ModifierLigneCourante();
-    else if (action == QLatin1String("<D>"))
+    else if (action == CodesAction::Dupliquer)
         cmd_dupliquer_Click();
 }
 
@@ -250,7 +250,7 @@ void Liste_Cotisations::Ajouter_Click()
     const int ligne = ListCotisations->SelectedRow();
     codeMemorise_ = ligne < 0 ? QString() : CodeDeLigne(*ListCotisations, ligne);
     if (AucuneSaisie())
-        OuvrirEditeur(QString(), QStringLiteral("<A>"));
+        OuvrirEditeur(QString(), QString(CodesAction::Ajouter));
 }
 
 void Liste_Cotisations::Modifier_Click()
@@ -263,7 +263,7 @@ void Liste_Cotisations::cmd_dupliquer_Click()
     // Like adding and modifying, duplicating waits for the other entries.
     if (ListCotisations->SelectedRow() < 0 || !AucuneSaisie())
         return;
-    OuvrirEditeur(codeMemorise_, QStringLiteral("<D>"));
+    OuvrirEditeur(codeMemorise_, QString(CodesAction::Dupliquer));
 }
 
 void Liste_Cotisations::Quitter_Click()

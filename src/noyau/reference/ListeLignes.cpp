@@ -64,7 +64,7 @@ QString Montant(double montant, const QString& monnaie)
 
 void Bornes(const EnrCotisation& e, RangeeLignes& r)
 {
-    if (e.TypeCalcul == TauxFonctionSMIC || e.TypeCalcul == ReductionGenerale) {
+    if (e.TypeCalcul == TauxVariable || e.TypeCalcul == ReductionGenerale) {
         const QString smic = QStringLiteral(" SMIC");
         r.plancher = FormaterNombre(e.Plancher, QStringLiteral("#,##0.0##")) + smic;
         r.plafond = FormaterNombre(e.Plafond, QStringLiteral("#,##0.0##")) + smic;
@@ -83,13 +83,13 @@ void Bornes(const EnrCotisation& e, RangeeLignes& r)
 void PlacerSelonType(int type, QString& section, QString& rang)
 {
     switch (type) {
-    case CotisationBaseTaux:
-    case CotisationMontants: rang = QStringLiteral("11"); break;
-    case AssietteFormateurs: rang = QStringLiteral("12"); break;
-    case NonSoumisMontant:
+    case CotisationForfaitaire:
+    case MontantsForfaitaires: rang = QStringLiteral("11"); break;
+    case AssietteFormateur: rang = QStringLiteral("12"); break;
+    case ElementNonSoumis:
     case NonSoumisPourcentage:
     case NonSoumisQuantite: section = SectionNonSoumis(); break;
-    case RemunerationHoraireAllegement: section = SectionAllegement(); break;
+    case RemunerationAllegement: section = SectionAllegement(); break;
     default: break;
     }
 }
@@ -116,23 +116,23 @@ QString SectionsLignes::Caisse(const QString& nom)
 QString LibelleCalcul(int type, const QString& monnaie)
 {
     switch (type) {
-    case CotisationBaseTaux:
-    case CotisationMontants: return QStringLiteral("Forfait.");
-    case CotisationTranche:
-    case DeductionCotisationsSS: return QStringLiteral("Taux en %");
-    case CotisationComplement: return QStringLiteral("Cplt assiette %");
-    case TauxFonctionSMIC: return QStringLiteral("Taux variable");
+    case CotisationForfaitaire:
+    case MontantsForfaitaires: return QStringLiteral("Forfait.");
+    case TauxTranche:
+    case CotisationPlafonnee: return QStringLiteral("Taux en %");
+    case ComplementAssiette: return QStringLiteral("Cplt assiette %");
+    case TauxVariable: return QStringLiteral("Taux variable");
     case CotisationHoraire: return QStringLiteral("cotis. h x taux en ") + monnaie;
-    case ReductionAuDelaPlancher: return QStringLiteral("Reduction %");
-    case ReductionEnDecaPlafond: return QStringLiteral("Reduc.degress.");
+    case ReductionCroissante: return QStringLiteral("Reduction %");
+    case ReductionDegressive: return QStringLiteral("Reduc.degress.");
     case ReductionGenerale: return QStringLiteral("Red.Fillon");
-    case AssietteFormateurs: return QStringLiteral("Ass. formateur");
+    case AssietteFormateur: return QStringLiteral("Ass. formateur");
     case RemunerationQuantite: return QStringLiteral("h ou j x taux en ") + monnaie;
     case NonSoumisPourcentage:
-    case RemunerationPourcentageBase:
-    case RemunerationPourcentageSalaire: return QStringLiteral("Base x Taux en %");
+    case RemunerationSurBase:
+    case RemunerationPourcentage: return QStringLiteral("Base x Taux en %");
     case NonSoumisQuantite: return QStringLiteral("Base x Taux en ") + monnaie;
-    case RemunerationHoraireAllegement: return QStringLiteral("h x taux");
+    case RemunerationAllegement: return QStringLiteral("h x taux");
     default: return QString();
     }
 }
@@ -143,13 +143,13 @@ QString LibelleBase(int base)
     case BasesCotisation::BruteAbattue: return QStringLiteral("R. brute 1");
     case BasesCotisation::AssietteCSG: return QStringLiteral("CSG-CRDS");
     case BasesCotisation::Brute:
-    case BasesCotisation::BruteTotale: return QStringLiteral("R. brute");
-    case BasesCotisation::HeuresSpeciales: return QStringLiteral("R. h spéciales");
-    case BasesCotisation::HeuresNormales: return QStringLiteral("R. h normales");
-    case BasesCotisation::ForfaitCSG: return QStringLiteral("Base forfait. CSG");
+    case BasesCotisation::BruteHorsType58: return QStringLiteral("R. brute");
+    case BasesCotisation::RemunerationHeuresSpeciales: return QStringLiteral("R. h spéciales");
+    case BasesCotisation::RemunerationHeuresNormales: return QStringLiteral("R. h normales");
+    case BasesCotisation::BaseForfaitaireCSG: return QStringLiteral("Base forfait. CSG");
     case BasesCotisation::Nette: return QStringLiteral("R. nette");
     case BasesCotisation::NetAPayer: return QStringLiteral("Net à payer");
-    case BasesCotisation::HeuresAuDelaHoraire: return QStringLiteral("h spéciales");
+    case BasesCotisation::HeuresSpeciales: return QStringLiteral("h spéciales");
     default: return QString();
     }
 }

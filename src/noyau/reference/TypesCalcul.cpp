@@ -49,7 +49,7 @@ ConfigurationType Reduction(int type)
     ChampsLigne ouverts = AvecCaisse({C::ComboBase_cotisations, C::Plancher, C::Plafond, C::MontantMaxi});
     if (type != ReductionGenerale)
         ouverts << C::MontantMini;
-    if (type == TauxFonctionSMIC || type == ReductionGenerale)
+    if (type == TauxVariable || type == ReductionGenerale)
         ouverts << C::Regularisation_reduction;
     ChampsLigne aZero{C::MontantBase, C::TauxSalarial, C::TauxPatronal, C::MontantSalarial, C::MontantPatronal};
     if (type == ReductionGenerale)
@@ -80,12 +80,12 @@ const QList<int>& TypesCalcul::Tous()
 
 bool TypesCalcul::TauxParUnite(int type)
 {
-    return Parmi(type, {CotisationHoraire, RemunerationQuantite, NonSoumisQuantite, RemunerationHoraireAllegement});
+    return Parmi(type, {CotisationHoraire, RemunerationQuantite, NonSoumisQuantite, RemunerationAllegement});
 }
 
 bool TypesCalcul::EstReduction(int type)
 {
-    return Parmi(type, {TauxFonctionSMIC, ReductionAuDelaPlancher, ReductionEnDecaPlafond, ReductionGenerale});
+    return Parmi(type, {TauxVariable, ReductionCroissante, ReductionDegressive, ReductionGenerale});
 }
 
 QString CodeSurDeux(int code)
@@ -147,22 +147,22 @@ ListeBases BasesDuType(int type)
 {
     ListeBases b;
     switch (type) {
-    case CotisationBaseTaux: b.textes = {75, 80}; b.choisi = 0; break;
-    case CotisationTranche:
-    case CotisationComplement: b.textes = {70, 72, 71, 76, 73, 74}; b.choisi = 0; break;
+    case CotisationForfaitaire: b.textes = {75, 80}; b.choisi = 0; break;
+    case TauxTranche:
+    case ComplementAssiette: b.textes = {70, 72, 71, 76, 73, 74}; b.choisi = 0; break;
     case CotisationHoraire: b.textes = {81, 77}; b.choisi = 1; break;
-    case TauxFonctionSMIC:
-    case ReductionAuDelaPlancher:
-    case ReductionEnDecaPlafond:
+    case TauxVariable:
+    case ReductionCroissante:
+    case ReductionDegressive:
     case ReductionGenerale: b.textes = {70, 71, 78}; b.choisi = 0; break;
-    case DeductionCotisationsSS: b.textes = {76}; b.choisi = 0; break;
-    case AssietteFormateurs: b.textes = {70, 72, 71}; b.choisi = 2; break;
-    case RemunerationPourcentageBase: b.textes = {79}; b.choisi = 0; break;
+    case CotisationPlafonnee: b.textes = {76}; b.choisi = 0; break;
+    case AssietteFormateur: b.textes = {70, 72, 71}; b.choisi = 2; break;
+    case RemunerationSurBase: b.textes = {79}; b.choisi = 0; break;
     default: break;
     }
     if (type == ReductionGenerale)
         b.titre = TextesLignes::TitreBaseReductionGenerale;
-    else if (type == TauxFonctionSMIC)
+    else if (type == TauxVariable)
         b.titre = TextesLignes::TitreBaseTauxVariable;
     return b;
 }
@@ -173,21 +173,21 @@ LibellesType LibellesDuType(int type, const QString& monnaie)
                    QStringLiteral("Plancher"), QStringLiteral("Plafond"), QStringLiteral("Limite mini"),
                    QStringLiteral("Limite maxi")};
     switch (type) {
-    case TauxFonctionSMIC:
+    case TauxVariable:
     case ReductionGenerale:
         l.plancher = QStringLiteral("Plancher = SMIC x");
         l.plafond = QStringLiteral("Plafond = SMIC x");
-        l.montantMini = type == TauxFonctionSMIC ? QStringLiteral("Taux plancher en %")
+        l.montantMini = type == TauxVariable ? QStringLiteral("Taux plancher en %")
                                                  : QStringLiteral("Limite mini = SMIC x");
-        l.montantMaxi = type == TauxFonctionSMIC ? QStringLiteral("Taux plafond en %")
+        l.montantMaxi = type == TauxVariable ? QStringLiteral("Taux plafond en %")
                                                  : QStringLiteral("Limite maxi = SMIC x");
         break;
     case CotisationHoraire:
         l.tauxSalarial = QStringLiteral("Taux horaire « salarial » en ") + monnaie;
         l.tauxPatronal = QStringLiteral("Taux horaire « patronal » en ") + monnaie;
         break;
-    case ReductionAuDelaPlancher:
-    case ReductionEnDecaPlafond:
+    case ReductionCroissante:
+    case ReductionDegressive:
         l.plancher = QStringLiteral("Plancher en ") + monnaie;
         l.plafond = QStringLiteral("Plafond en ") + monnaie;
         l.montantMini = QStringLiteral("Limite plancher en ") + monnaie;
@@ -201,7 +201,7 @@ LibellesType LibellesDuType(int type, const QString& monnaie)
         l.tauxSalarial = QStringLiteral("Taux horaire ou journalier en ") + monnaie;
         l.tauxPatronal = QStringLiteral("Taux « patronal »");
         break;
-    case RemunerationHoraireAllegement:
+    case RemunerationAllegement:
         l.tauxSalarial = QStringLiteral("Taux horaire en ") + monnaie;
         l.tauxPatronal = QStringLiteral("Taux « patronal »");
         break;
@@ -215,7 +215,7 @@ CaseFiscale CaseFiscaleDuType(int type)
 {
     if (Parmi(type, {50, 55, 58, 59}))
         return {QStringLiteral("Rémunération imposable"), CaseFiscale::Effet::Cocher};
-    if (type == RemunerationHoraireAllegement)
+    if (type == RemunerationAllegement)
         return {QStringLiteral("Rémunération imposable"), CaseFiscale::Effet::Decocher};
     if (Parmi(type, {51, 56, 57}))
         return {QStringLiteral("Elément imposable"), CaseFiscale::Effet::Decocher};
@@ -254,20 +254,20 @@ ConfigurationType ConfigurationDuType(int type)
 {
     ConfigurationType t;
     switch (type) {
-    case CotisationBaseTaux:
+    case CotisationForfaitaire:
         t = Cotisation(AvecCaisse({C::ComboBase_cotisations, C::TauxSalarial, C::TauxPatronal}),
                        {C::MontantSalarial, C::MontantPatronal, C::Plancher, C::Plafond, C::MontantMaxi,
                         C::MontantMini},
                        true);
         break;
-    case CotisationMontants:
+    case MontantsForfaitaires:
         t = Cotisation(AvecCaisse({C::MontantSalarial, C::MontantPatronal}),
                        {C::MontantBase, C::TauxSalarial, C::TauxPatronal, C::Plancher, C::Plafond, C::MontantMaxi,
                         C::MontantMini},
                        true);
         break;
-    case CotisationTranche:
-    case CotisationComplement:
+    case TauxTranche:
+    case ComplementAssiette:
         t = Cotisation(AvecCaisse({C::ComboBase_cotisations, C::ComboTranches, C::Regularisation, C::AbattementTP,
                                    C::TauxSalarial, C::TauxPatronal}),
                        {C::MontantBase, C::MontantSalarial, C::MontantPatronal, C::Plancher, C::Plafond,
@@ -279,13 +279,13 @@ ConfigurationType ConfigurationDuType(int type)
         t = Cotisation(AvecCaisse({C::ComboBase_cotisations, C::TauxSalarial, C::TauxPatronal}),
                        {C::MontantBase, C::Plancher, C::Plafond, C::MontantMaxi, C::MontantMini}, true);
         break;
-    case TauxFonctionSMIC:
-    case ReductionAuDelaPlancher:
-    case ReductionEnDecaPlafond:
+    case TauxVariable:
+    case ReductionCroissante:
+    case ReductionDegressive:
     case ReductionGenerale:
         t = Reduction(type);
         break;
-    case DeductionCotisationsSS:
+    case CotisationPlafonnee:
         // The employer CSG box stays closed; its rule still runs.
         t = Cotisation({C::ComboCaisseSS, C::ComboBase_cotisations, C::TauxSalarial, C::FiscalDeductible,
                         C::OptionImpression},
@@ -293,23 +293,23 @@ ConfigurationType ConfigurationDuType(int type)
                         C::Plafond, C::MontantMaxi, C::MontantMini},
                        true);
         break;
-    case AssietteFormateurs:
+    case AssietteFormateur:
         t = Cotisation(AvecCaisse({C::ComboBase_cotisations, C::TauxSalarial, C::TauxPatronal}, false),
                        {C::TranchePlancher, C::TranchePlafond, C::MontantBase, C::MontantSalarial,
                         C::MontantPatronal, C::Plancher, C::Plafond, C::MontantMaxi, C::MontantMini},
                        true);
         t.abattementTPDecoche = true;
         break;
-    case RemunerationMontant:
-    case NonSoumisMontant:
+    case Remuneration:
+    case ElementNonSoumis:
         t = Element(C::MontantSalarial);
         break;
     case RemunerationQuantite:
     case NonSoumisPourcentage:
     case NonSoumisQuantite:
-    case RemunerationPourcentageBase:
-    case RemunerationPourcentageSalaire:
-    case RemunerationHoraireAllegement:
+    case RemunerationSurBase:
+    case RemunerationPourcentage:
+    case RemunerationAllegement:
         t = Element(C::TauxSalarial);
         break;
     default:
@@ -344,9 +344,9 @@ ConfigurationBase ConfigurationDeLaBase(int base, bool baseChoisie, int type)
     if (!baseChoisie)
         return b;
     switch (base) {
-    case BasesCotisation::HeuresSpeciales: b.explication = TextesLignes::ExplicationBase04; break;
-    case BasesCotisation::HeuresNormales: b.explication = TextesLignes::ExplicationBase06; break;
-    case BasesCotisation::HeuresAuDelaHoraire: b.explication = TextesLignes::ExplicationBase31; break;
+    case BasesCotisation::RemunerationHeuresSpeciales: b.explication = TextesLignes::ExplicationBase04; break;
+    case BasesCotisation::RemunerationHeuresNormales: b.explication = TextesLignes::ExplicationBase06; break;
+    case BasesCotisation::HeuresSpeciales: b.explication = TextesLignes::ExplicationBase31; break;
     default: break;
     }
     switch (base) {
@@ -356,10 +356,10 @@ ConfigurationBase ConfigurationDeLaBase(int base, bool baseChoisie, int type)
         break;
     case BasesCotisation::BruteAbattue:
     case BasesCotisation::Brute:
+    case BasesCotisation::RemunerationHeuresSpeciales:
+    case BasesCotisation::RemunerationHeuresNormales:
     case BasesCotisation::HeuresSpeciales:
-    case BasesCotisation::HeuresNormales:
-    case BasesCotisation::HeuresAuDelaHoraire:
-        b.partPatronaleRegle = type != DeductionCotisationsSS;
+        b.partPatronaleRegle = type != CotisationPlafonnee;
         break;
     case BasesCotisation::AssietteCSG:
         b.partPatronaleDecochee = true;
@@ -369,7 +369,7 @@ ConfigurationBase ConfigurationDeLaBase(int base, bool baseChoisie, int type)
         b.tauxSalarialFerme = true;
         b.partPatronaleDecochee = true;
         break;
-    case BasesCotisation::ForfaitCSG:
+    case BasesCotisation::BaseForfaitaireCSG:
         b.montantBaseAZero = true;
         b.partPatronaleDecochee = true;
         break;

@@ -4,6 +4,8 @@
 // offers, captions, which fields a type opens or resets, the fund's tranches
 // and their bounds, the CSG boxes and the fiscal box. The editor only
 // applies what these tables answer.
+#include "noyau/common/CodesCalcul.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,27 +13,8 @@
 struct EnrAssociation;
 struct EnrCaisse;
 
-// Calculation types (EnrCotisation.TypeCalcul).
+// Helpers over the calculation types of noyau/common/CodesCalcul.h.
 namespace TypesCalcul {
-constexpr int CotisationBaseTaux = 0;
-constexpr int CotisationMontants = 1;
-constexpr int CotisationTranche = 11;
-constexpr int CotisationComplement = 12;
-constexpr int TauxFonctionSMIC = 13;
-constexpr int CotisationHoraire = 15;
-constexpr int ReductionAuDelaPlancher = 21;
-constexpr int ReductionEnDecaPlafond = 22;
-constexpr int ReductionGenerale = 23;
-constexpr int DeductionCotisationsSS = 24;
-constexpr int AssietteFormateurs = 31;
-constexpr int RemunerationMontant = 50;
-constexpr int NonSoumisMontant = 51;
-constexpr int RemunerationQuantite = 55;
-constexpr int NonSoumisPourcentage = 56;
-constexpr int NonSoumisQuantite = 57;
-constexpr int RemunerationPourcentageBase = 58;
-constexpr int RemunerationPourcentageSalaire = 59;
-constexpr int RemunerationHoraireAllegement = 60;
 // Every type the editor knows, in code order.
 const QList<int>& Tous();
 // Types whose rates are amounts per unit, not percentages.
@@ -40,22 +23,6 @@ bool TauxParUnite(int type);
 // are the reduction fields, not the tranche bounds.
 bool EstReduction(int type);
 } // namespace TypesCalcul
-
-// Base codes (EnrCotisation.BaseCotisation).
-namespace BasesCotisation {
-constexpr int MontantSaisi = 0;
-constexpr int BruteAbattue = 1;
-constexpr int AssietteCSG = 2;
-constexpr int Brute = 3;
-constexpr int HeuresSpeciales = 4;
-constexpr int HeuresNormales = 6;
-constexpr int BruteTotale = 7;
-constexpr int ForfaitCSG = 8;
-constexpr int Nette = 11;
-constexpr int NetAPayer = 21;
-constexpr int Heures = 30;
-constexpr int HeuresAuDelaHoraire = 31;
-} // namespace BasesCotisation
 
 // Tranche positions (EnrCotisation.Tranche) in the tranche list.
 namespace Tranches {

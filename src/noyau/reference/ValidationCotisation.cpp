@@ -62,7 +62,7 @@ void EcrireDrapeaux(const SaisieCotisation& s, int type, EnrCotisation& e)
     e.FiscalDeductible = s.fiscalDeductible;
     e.InclusBaseCSG = DrapeauCSG(s.inclusCSG, s.inclusCSGAbattue);
     e.PartPatronaleBaseCSG = DrapeauCSG(s.partPatronaleCSG, s.partPatronaleCSGAbattue);
-    const bool reductionSMIC = type == ReductionGenerale || type == TauxFonctionSMIC;
+    const bool reductionSMIC = type == ReductionGenerale || type == TauxVariable;
     e.Regularisation = OuiNon(reductionSMIC ? s.regularisationReduction : s.regularisation);
     e.OptionImpression = s.optionImpression == 1 ? QStringLiteral("S") : QStringLiteral("T");
     e.AbattementTP = OuiNon(s.abattementTP);
@@ -84,7 +84,7 @@ void EcrireNombres(Valeurs& v, int type, EnrCotisation& e)
     if (EstReduction(type)) {
         e.Plancher = V(v, S::Plancher);
         e.Plafond = V(v, S::Plafond);
-        if (type == TauxFonctionSMIC) {
+        if (type == TauxVariable) {
             e.MontantMaxi /= 100;
             e.MontantMini /= 100;
         }
@@ -136,8 +136,8 @@ ResultatValidation VerifierLimites(const SaisieCotisation& s, int type, EnrCotis
 ResultatValidation DeriverTaux(const SaisieCotisation& s, EnrCotisation& e)
 {
     switch (e.TypeCalcul) {
-    case ReductionAuDelaPlancher:
-    case ReductionEnDecaPlafond:
+    case ReductionCroissante:
+    case ReductionDegressive:
     case ReductionGenerale:
         e.TauxPatronal = 0;
         if (std::fabs(e.Plafond - e.Plancher) > kEcartBornes) {
@@ -146,14 +146,14 @@ ResultatValidation DeriverTaux(const SaisieCotisation& s, EnrCotisation& e)
                 e.TauxPatronal = pente;
         }
         break;
-    case TauxFonctionSMIC:
+    case TauxVariable:
         e.TauxPatronal = e.MontantMaxi;
         if (s.ouverts[static_cast<std::size_t>(S::MontantMaxi)] && std::fabs(e.MontantMaxi) >= 1)
             return {BoitesLignes::TauxTropGrand, S::MontantMaxi};
         if (s.ouverts[static_cast<std::size_t>(S::MontantMini)] && std::fabs(e.MontantMini) >= 1)
             return {BoitesLignes::TauxTropGrand, S::MontantMini};
         break;
-    case DeductionCotisationsSS:
+    case CotisationPlafonnee:
         e.TauxSalarial = -std::fabs(e.TauxSalarial);
         break;
     default:
@@ -274,16 +274,16 @@ std::array<QString, kNombreChampsNombres> TextesCotisation(const EnrCotisation& 
     const QString quatre = QStringLiteral("##0.0000");
     champ(S::MontantBase) = FormaterExact(e.MontantBase, 1, deux);
     switch (e.TypeCalcul) {
-    case ReductionAuDelaPlancher:
-    case ReductionEnDecaPlafond:
+    case ReductionCroissante:
+    case ReductionDegressive:
         champ(S::Plancher) = FormaterExact(e.Plancher, 1, deux);
         champ(S::Plafond) = FormaterExact(e.Plafond, 1, deux);
         champ(S::MontantMaxi) = FormaterExact(e.MontantMaxi, 1, deux);
         champ(S::MontantMini) = FormaterExact(e.MontantMini, 1, deux);
         break;
-    case TauxFonctionSMIC:
+    case TauxVariable:
     case ReductionGenerale: {
-        const double facteur = e.TypeCalcul == TauxFonctionSMIC ? 100 : 1;
+        const double facteur = e.TypeCalcul == TauxVariable ? 100 : 1;
         champ(S::Plancher) = FormaterExact(e.Plancher, 1, trois);
         champ(S::Plafond) = FormaterExact(e.Plafond, 1, trois);
         champ(S::MontantMaxi) = FormaterExact(e.MontantMaxi, facteur, quatre);
@@ -297,7 +297,7 @@ std::array<QString, kNombreChampsNombres> TextesCotisation(const EnrCotisation& 
         champ(S::TranchePlafond) = FormaterExact(e.Plafond, 1, QStringLiteral("0.000"));
         break;
     }
-    const double salarial = e.TypeCalcul == DeductionCotisationsSS ? std::fabs(e.TauxSalarial) : e.TauxSalarial;
+    const double salarial = e.TypeCalcul == CotisationPlafonnee ? std::fabs(e.TauxSalarial) : e.TauxSalarial;
     champ(S::TauxSalarial) = FormaterExact(salarial, 100, trois);
     champ(S::TauxPatronal) = FormaterExact(e.TauxPatronal, 100, trois);
     champ(S::MontantSalarial) = FormaterExact(e.MontantSalarial, 1, deux);

@@ -288,9 +288,9 @@ private slots:
             for (int texte : BasesDuType(type).textes)
                 QVERIFY2(LireMessage(texte).left(2).toInt() >= 0 && !LireMessage(texte).isEmpty(), qPrintable(QString::number(texte)));
         }
-        QCOMPARE(CodeElement(LireMessage(76)), int(BasesCotisation::HeuresSpeciales));
+        QCOMPARE(CodeElement(LireMessage(76)), int(BasesCotisation::RemunerationHeuresSpeciales));
         QCOMPARE(CodeElement(LireMessage(75)), int(BasesCotisation::MontantSaisi));
-        QCOMPARE(CodeElement(LireMessage(81)), int(BasesCotisation::HeuresAuDelaHoraire));
+        QCOMPARE(CodeElement(LireMessage(81)), int(BasesCotisation::HeuresSpeciales));
     }
 };
 
