@@ -62,17 +62,7 @@ ChoixCotisation::ChoixCotisation(QWidget* parent) : QDialog(parent)
     Quitter = bouton("Quitter", QStringLiteral("&Fermer"));
     FrameCommandes->adjustSize();
 
-    connect(Ajouter, &QPushButton::clicked, this, &ChoixCotisation::Ajouter_Click);
-    connect(Modifier, &QPushButton::clicked, this, &ChoixCotisation::Modifier_Click);
-    connect(cmd_dupliquer, &QPushButton::clicked, this, &ChoixCotisation::cmd_dupliquer_Click);
-    connect(Quitter, &QPushButton::clicked, this, &ChoixCotisation::Quitter_Click);
-    connect(ListCotisations, &Grille::RowChange, this, &ChoixCotisation::ListCotisations_RowChange);
-    connect(ListCotisations, &Grille::DoubleClick, this, &ChoixCotisation::ListCotisations_DoubleClick);
-    connect(ListCotisations, &Grille::CellClick, this, &ChoixCotisation::ListCotisations_CellClick);
-    connect(ListCotisations, &Grille::KeyDown, this, &ChoixCotisation::ListCotisations_KeyDown);
-    connect(ListCotisations, &Grille::KeyPress, this, &ChoixCotisation::ListCotisations_KeyPress);
-    connect(ListCotisations, &Grille::MouseDown, this, &ChoixCotisation::ListCotisations_MouseDown);
-    connect(ListCotisations, &Grille::MouseMove, this, &ChoixCotisation::ListCotisations_MouseMove);
+    RelierFenetreLignes(this);
     new ToucheAjout(this, Ajouter, [this] { Ajouter_Click(); });
     Form_Load();
 }
@@ -171,13 +161,7 @@ void ChoixCotisation::ListCotisations_MouseDown(int bouton, int, double, double)
 {
     if (bouton != BoutonsSouris::Droit)
         return;
-    FrmImages& images = FrmImages::Instance();
-    images.ModifierLigne2->setEnabled(Modifier->isEnabled());
-    images.cmd_dupliquer->setEnabled(cmd_dupliquer->isEnabled());
-    images.AjouterLigne2->setEnabled(Ajouter->isEnabled());
-    const QString action = AfficherMenuSurgissant(images.Lignes2);
-    images.ModifierLigne2->setEnabled(true);
-    images.AjouterLigne2->setEnabled(true);
+    const QString action = MenuLignes2(Modifier, cmd_dupliquer, Ajouter, false);
     if (action == CodesAction::Ajouter)
         Ajouter_Click();
     else if (action == CodesAction::Modifier)

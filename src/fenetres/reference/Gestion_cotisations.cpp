@@ -142,11 +142,7 @@ void Gestion_cotisations::Form_Activate()
 {
     EcrireAideBarreEtat(QString());
     if (ComboCodesCotisations->isEnabled() && !CodeCotisationAModifier.isEmpty()) {
-        {
-            const QSignalBlocker bloqueur(ComboCodesCotisations);
-            ComboCodesCotisations->setEditText(CodeCotisationAModifier);
-        }
-        ComboCodesCotisations_Change();
+        ChoisirCode(CodeCotisationAModifier);
         CodeCotisationAModifier.clear();
     }
     // The request stays: the save reads it to close the window.
@@ -262,10 +258,15 @@ void Gestion_cotisations::ModeSaisie()
 
 void Gestion_cotisations::ViderCodes()
 {
+    ChoisirCode(QString());
+}
+
+void Gestion_cotisations::ChoisirCode(const QString& code)
+{
     {
         const QSignalBlocker bloqueur(ComboCodesCotisations);
         ComboCodesCotisations->setCurrentIndex(-1);
-        ComboCodesCotisations->setEditText(QString());
+        ComboCodesCotisations->setEditText(code);
     }
     ComboCodesCotisations_Change();
 }
@@ -314,6 +315,11 @@ void Gestion_cotisations::Cmd_Supprimer_Click()
         return;
     ModeConsultation();
     EffacerCotisation();
+    RemplirCodesSansChoix();
+}
+
+void Gestion_cotisations::RemplirCodesSansChoix()
+{
     RemplirComboCotisations(ComboCodesCotisations);
     const QSignalBlocker bloqueur(ComboCodesCotisations);
     ComboCodesCotisations->setCurrentIndex(-1);
@@ -347,12 +353,7 @@ void Gestion_cotisations::Valider_Click()
     const QString code = ChampsEnr::SansBlancsFinals(CotisationCourante.Code);
     ModeConsultation();
     EffacerCotisation();
-    RemplirComboCotisations(ComboCodesCotisations);
-    {
-        const QSignalBlocker bloqueur(ComboCodesCotisations);
-        ComboCodesCotisations->setCurrentIndex(-1);
-        ComboCodesCotisations->setEditText(QString());
-    }
+    RemplirCodesSansChoix();
     LaSession().CodeChoisi = code;
     if (!CodeCotisationAModifier.isEmpty() || !ChampsEnr::SansBlancsFinals(ActionImportee).isEmpty()) {
         CodeCotisationAModifier = code;
@@ -376,13 +377,8 @@ void Gestion_cotisations::InterroCotisation_Click()
 {
     ChoixCotisation::Choisir(this, ComboCodesCotisations->currentText(), false);
     RemplirComboCotisations(ComboCodesCotisations);
-    if (!LaSession().CodeChoisi.isEmpty()) {
-        {
-            const QSignalBlocker bloqueur(ComboCodesCotisations);
-            ComboCodesCotisations->setEditText(LaSession().CodeChoisi);
-        }
-        ComboCodesCotisations_Change();
-    }
+    if (!LaSession().CodeChoisi.isEmpty())
+        ChoisirCode(LaSession().CodeChoisi);
     ComboCodesCotisations->setFocus();
 }
 

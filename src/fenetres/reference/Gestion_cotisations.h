@@ -128,6 +128,10 @@ private:
     void ChoisirCaisse(const QString& code);
     void ChoisirCaisseEmployeur();
     void ViderCodes();
+    // Puts a code into the codes list as if typed, which shows it.
+    void ChoisirCode(const QString& code);
+    // Refills the codes list and leaves it without a choice nor text.
+    void RemplirCodesSansChoix();
     void RemplirCaisses();
     // Ticks or unticks a box as code does: the CSG boxes then run their
     // companion rule.

@@ -1,9 +1,12 @@
 #include "fenetres/reference/GrilleLignes.h"
 
+#include "fenetres/common/FrmImages.h"
 #include "fenetres/common/RoutinesGrille.h"
 #include "fenetres/platform/Grille.h"
 #include "noyau/common/Etat.h"
 #include "noyau/reference/ListeLignes.h"
+
+#include <QAction>
 
 namespace {
 const QString kCleTri = QStringLiteral("Rgt01");
@@ -70,4 +73,18 @@ QString CodeDeLigne(const Grille& grille, int ligne)
 bool EstLien(const Grille& grille, int ligne, int colonne)
 {
     return ligne >= 0 && colonne > 0 && grille.CellFont(ligne + 1, colonne).underline();
+}
+
+QString MenuLignes2(const QPushButton* modifier, const QPushButton* dupliquer, const QPushButton* ajouter,
+                    bool modifierParDefaut)
+{
+    FrmImages& images = FrmImages::Instance();
+    images.ModifierLigne2->setEnabled(modifier->isEnabled());
+    images.cmd_dupliquer->setEnabled(dupliquer->isEnabled());
+    images.AjouterLigne2->setEnabled(ajouter->isEnabled());
+    const QString action =
+        AfficherMenuSurgissant(images.Lignes2, modifierParDefaut ? images.ModifierLigne2 : nullptr);
+    images.ModifierLigne2->setEnabled(true);
+    images.AjouterLigne2->setEnabled(true);
+    return action;
 }

@@ -105,17 +105,7 @@ Liste_Cotisations::Liste_Cotisations()
     Quitter = bouton("Quitter", QStringLiteral("&Fermer"));
     FrameCommandes->adjustSize();
 
-    connect(Ajouter, &QPushButton::clicked, this, &Liste_Cotisations::Ajouter_Click);
-    connect(Modifier, &QPushButton::clicked, this, &Liste_Cotisations::Modifier_Click);
-    connect(cmd_dupliquer, &QPushButton::clicked, this, &Liste_Cotisations::cmd_dupliquer_Click);
-    connect(Quitter, &QPushButton::clicked, this, &Liste_Cotisations::Quitter_Click);
-    connect(ListCotisations, &Grille::RowChange, this, &Liste_Cotisations::ListCotisations_RowChange);
-    connect(ListCotisations, &Grille::DoubleClick, this, &Liste_Cotisations::ListCotisations_DoubleClick);
-    connect(ListCotisations, &Grille::CellClick, this, &Liste_Cotisations::ListCotisations_CellClick);
-    connect(ListCotisations, &Grille::KeyDown, this, &Liste_Cotisations::ListCotisations_KeyDown);
-    connect(ListCotisations, &Grille::KeyPress, this, &Liste_Cotisations::ListCotisations_KeyPress);
-    connect(ListCotisations, &Grille::MouseDown, this, &Liste_Cotisations::ListCotisations_MouseDown);
-    connect(ListCotisations, &Grille::MouseMove, this, &Liste_Cotisations::ListCotisations_MouseMove);
+    RelierFenetreLignes(this);
     new ToucheAjout(this, Ajouter, [this] { Ajouter_Click(); });
     setWindowIcon(FrmImages::Instance().IconeTaxe);
 }
@@ -230,13 +220,7 @@ void Liste_Cotisations::ListCotisations_MouseDown(int bouton, int, double, doubl
 {
     if (bouton != BoutonsSouris::Droit)
         return;
-    FrmImages& images = FrmImages::Instance();
-    images.ModifierLigne2->setEnabled(Modifier->isEnabled());
-    images.cmd_dupliquer->setEnabled(cmd_dupliquer->isEnabled());
-    images.AjouterLigne2->setEnabled(Ajouter->isEnabled());
-    const QString action = AfficherMenuSurgissant(images.Lignes2, images.ModifierLigne2);
-    images.ModifierLigne2->setEnabled(true);
-    images.AjouterLigne2->setEnabled(true);
+    const QString action = MenuLignes2(Modifier, cmd_dupliquer, Ajouter, true);
     if (action == CodesAction::Ajouter)
         Ajouter_Click();
     else if (action == CodesAction::Modifier)

@@ -114,11 +114,11 @@ int CategorieDuType(int type)
         return CategoriesLignes::Cotisations;
     if (t >= QLatin1String("15") && t <= QLatin1String("24"))
         return CategoriesLignes::Reductions;
-    if (Parmi(type, {50, 55, 58, 59, 60}))
-        return CategoriesLignes::Remunerations;
-    if (Parmi(type, {51, 56, 57}))
-        return CategoriesLignes::NonSoumis;
-    return CategoriesLignes::Toutes;
+    switch (FamilleDuType(type)) {
+    case FamilleType::Remuneration: return CategoriesLignes::Remunerations;
+    case FamilleType::NonSoumis: return CategoriesLignes::NonSoumis;
+    default: return CategoriesLignes::Toutes;
+    }
 }
 
 int TypeChoisiApresCategorie(int categorie)

@@ -2,6 +2,7 @@
 // types of several calculation types, a payslip and a template that use
 // some of them.
 #pragma once
+#include "fenetres/platform/Grille.h"
 #include "noyau/common/FichiersDossier.h"
 #include "OutilsEnregistrements.h"
 
@@ -112,6 +113,20 @@ inline void PreparerDossierLignes(DossierDEssai& essai)
     employeur.HoraireMensuel = 151.67;
     employeur.SMICHoraire = 12;
     LesParametres().SymbolesMonnaie = QStringLiteral("EUREUREUR");
+}
+
+// Texts of a grid column, row by row, and the row of a code.
+inline QStringList Colonne(const Grille& g, int colonne)
+{
+    QStringList r;
+    for (int i = 0; i < g.RowCount(); ++i)
+        r.append(g.CellText(i + 1, colonne));
+    return r;
+}
+
+inline int Ligne(const Grille& g, const QString& code)
+{
+    return static_cast<int>(Colonne(g, 1).indexOf(code));
 }
 
 } // namespace Essai

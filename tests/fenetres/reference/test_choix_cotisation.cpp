@@ -17,23 +17,6 @@
 
 using namespace Essai;
 
-namespace {
-
-QStringList Colonne(const Grille& g, int colonne)
-{
-    QStringList r;
-    for (int i = 0; i < g.RowCount(); ++i)
-        r.append(g.CellText(i + 1, colonne));
-    return r;
-}
-
-int Ligne(const Grille& g, const QString& code)
-{
-    return static_cast<int>(Colonne(g, 1).indexOf(code));
-}
-
-} // namespace
-
 class TestChoixCotisation : public QObject {
     Q_OBJECT
     DossierDEssai essai;
