@@ -61,6 +61,7 @@ QString Gestion_cotisations::Ouvrir(QWidget* parent, const QString& code, const 
     Gestion_cotisations editeur(parent ? parent : static_cast<QWidget*>(FenetrePrincipale()));
     editeur.CodeCotisationAModifier = code;
     editeur.ActionImportee = action.left(3);
+    LaSession().CodeChoisi.clear();
     ExecuterModal(editeur);
     return LaSession().CodeChoisi;
 }

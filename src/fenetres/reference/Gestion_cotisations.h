@@ -28,7 +28,8 @@ class Gestion_cotisations : public QDialog {
 
 public:
     // Opens the editor modally on `code` with `action` ("<A>", "<M>", "<D>",
-    // or blanks to browse) and returns CodeChoisi when it closes.
+    // or blanks to browse) and returns CodeChoisi when it closes: the code
+    // last saved, "" when nothing was saved.
     static QString Ouvrir(QWidget* parent, const QString& code, const QString& action);
 
     // The funds editor, opened by the "?" beside the fund list with the
