@@ -9,6 +9,7 @@
 #include "noyau/common/Etat.h"
 #include "noyau/common/EtatDossier.h"
 #include "noyau/common/EnrBulletin.h"
+#include "noyau/common/Catalogue.h"
 
 #include "DialoguesScriptes.h"
 #include "noyau/platform/FichiersDurables.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 
 namespace Essai {
 
@@ -77,6 +79,28 @@ inline QByteArray Lire(const QString& chemin)
     return f.readAll();
 }
 
+// Boxes are only recorded: how many a run stopped by the fault injection
+// shows depends on where it stopped.
+class BoitesNotees final : public Dialogues {
+public:
+    QStringList textes;
+    void Message(const QString&, const QString& texte, IconeMessage) override { textes.append(texte); }
+    bool Question(const QString&, const QString&, IconeMessage, bool o) override { return o; }
+    Reponse QuestionAvecAnnuler(const QString&, const QString&, IconeMessage, Reponse r) override { return r; }
+    QString FichierEnregistrer(const DemandeFichier&) override { return {}; }
+    QString FichierOuvrir(const DemandeFichier&) override { return {}; }
+    QString ChoisirDossier(const QString&, const QString&) override { return {}; }
+};
+
+// The mode bits of a file itself (not of what it links to), 0 when missing.
+inline mode_t Droits(const QString& chemin)
+{
+    struct stat etat {};
+    if (::lstat(QFile::encodeName(chemin).constData(), &etat) != 0)
+        return 0;
+    return etat.st_mode & 07777;
+}
+
 inline QByteArray Caisse(const QString& code)
 {
     EnrCaisse e;
@@ -92,11 +116,38 @@ inline QByteArray Personne(const QString& code, const QString& sortie = QString(
     return e.Encoder();
 }
 
+// An employee as the staff list shows one: names, job, entry and leaving dates.
+inline QByteArray SalarieNomme(const QString& code, const QString& nom, const QString& prenom,
+                               const QString& epouse = QString(), const QString& sortie = QString())
+{
+    EnrPersonne e;
+    e.CodeSalarie = code;
+    e.Nom_de_naissance = nom;
+    e.Prenom = prenom;
+    e.Nom_d_epouse = epouse;
+    e.Nature_emploi = QStringLiteral("Animateur");
+    e.Date_entree = QStringLiteral("01/09/2004");
+    e.Date_sortie = sortie;
+    return e.Encoder();
+}
+
 inline QByteArray Ligne(const QString& code, double montant = 0)
 {
     EnrCotisation e;
     e.Code = code;
     e.MontantSalarial = montant;
+    return e.Encoder();
+}
+
+// A line type linked to fund `caisse`, with its tranche and bounds.
+inline QByteArray LigneDeCaisse(const QString& code, qint16 caisse, qint16 tranche, double plancher, double plafond)
+{
+    EnrCotisation e;
+    e.Code = code;
+    e.Caisse = caisse;
+    e.Tranche = tranche;
+    e.Plancher = plancher;
+    e.Plafond = plafond;
     return e.Encoder();
 }
 
@@ -118,6 +169,13 @@ inline QByteArray Bulletin(qint16 salarie, const QString& periode, double imposa
     e.PremiereLigne = premiere;
     e.DerniereLigne = derniere;
     return e.Encoder();
+}
+
+// The last box shown was message box `numero` of the catalogue.
+inline void VerifierBoite(DialoguesScriptes& boites, int numero)
+{
+    QVERIFY(!boites.Affiches.isEmpty());
+    QCOMPARE(boites.Affiches.last().texte, PreparerBoiteMessage(numero).texte);
 }
 
 } // namespace Essai
