@@ -8,6 +8,7 @@
 #include "fenetres/platform/Modal.h"
 #include "fenetres/reference/Gestion_cotisations.h"
 #include "fenetres/reference/GrilleLignes.h"
+#include "fenetres/reference/OuvertureReference.h"
 #include "fenetres/reference/ToucheAjout.h"
 #include "noyau/common/CodesAction.h"
 #include "noyau/common/CodesClavier.h"
@@ -217,4 +218,9 @@ void ChoixCotisation::resizeEvent(QResizeEvent* evenement)
     ListCotisations->SetColumnWidth(3, 1000 * r);
     ListCotisations->SetColumnWidth(4, 1000 * r);
     ListCotisations->SetColumnWidth(2, std::max(600.0, largeurGrille - 350 - 3100 * r));
+}
+
+QString ChoisirCotisation(const QString& codeDefaut, bool ajouterModifier)
+{
+    return ChoixCotisation::Choisir(nullptr, codeDefaut, ajouterModifier);
 }

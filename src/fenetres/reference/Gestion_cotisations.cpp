@@ -6,13 +6,15 @@
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Modal.h"
 #include "fenetres/reference/ChoixCotisation.h"
-#include "fenetres/reference/ToucheAjout.h"
+#include "fenetres/reference/OuvertureReference.h"
+#include "fenetres/shell/OuverturesFenetres.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/CodesAction.h"
 #include "noyau/common/Etat.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/common/ListesCodes.h"
 #include "noyau/platform/Dialogues.h"
+#include "noyau/reference/DrapeauxSaisie.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,28 +32,13 @@
 
 namespace {
 
-constexpr int kDrapeauLignes = 3;   // character 4 of DrapeauxSaisie
-
-void DrapeauSaisie(bool enCours)
-{
-    LaSession().DrapeauxSaisie[kDrapeauLignes] = enCours ? QLatin1Char('O') : QLatin1Char('N');
-}
-
 // The summary shows figures that the line types feed: it is closed once the
-// editor's opening command has returned to the main loop, never from
-// inside a window that may still be running its own modal loop.
+// editor's opening command has returned to the main loop, never from inside
+// a window that may still be running its own modal loop (the chooser that
+// opened this editor, among others, stays open).
 void FermerRecapitulatifPlusTard()
 {
-    QTimer::singleShot(0, qApp, [] {
-        QMdiArea* zone = ZoneFenetresFilles();
-        if (!zone)
-            return;
-        for (QMdiSubWindow* sous : zone->subWindowList())
-            if (sous->widget() && sous->widget()->objectName() == QLatin1String("Recapitulatif1")) {
-                sous->close();
-                EcrireAideBarreEtat(QString());
-            }
-    });
+    QTimer::singleShot(0, qApp, [] { Ouvrir(LesOuvertures().DechargerRecapitulatif1); });
 }
 
 } // namespace
@@ -66,35 +53,16 @@ QString Gestion_cotisations::Ouvrir(QWidget* parent, const QString& code, const 
     return LaSession().CodeChoisi;
 }
 
-std::function<void(QWidget*, const QString&)>& Gestion_cotisations::OuvrirEditeurCaisses()
-{
-    static std::function<void(QWidget*, const QString&)> ouvrir = [](QWidget*, const QString&) {};
-    return ouvrir;
-}
-
-Gestion_cotisations::Gestion_cotisations(QWidget* parent) : QDialog(parent)
+Gestion_cotisations::Gestion_cotisations(QWidget* parent) : EditeurBase(DrapeauxSaisie::Cotisations, parent)
 {
     setObjectName(QStringLiteral("Gestion_cotisations"));
     setWindowTitle(QStringLiteral("Gestion des lignes des bulletins de rémunération"));
     Construire();
+    DefinirBoutons(AjouterCotisations, Quitter, Valider, Abandonner);
     Relier();
-    new ToucheAjout(this, AjouterCotisations, [this] { AjouterCotisations_Click(); });
 }
 
-Gestion_cotisations::~Gestion_cotisations()
-{
-    // An editor that goes away, whatever the way, leaves no entry in progress.
-    if (charge_)
-        DrapeauSaisie(false);
-}
-
-void Gestion_cotisations::showEvent(QShowEvent* evenement)
-{
-    QDialog::showEvent(evenement);
-    if (!charge_)
-        Form_Load();
-    Form_Activate();
-}
+Gestion_cotisations::~Gestion_cotisations() = default;
 
 void Gestion_cotisations::Form_Load()
 {
@@ -141,7 +109,8 @@ void Gestion_cotisations::RemplirCaisses()
 
 void Gestion_cotisations::Form_Activate()
 {
-    EcrireAideBarreEtat(QString());
+    if (!charge_)
+        Form_Load();
     if (ComboCodesCotisations->isEnabled() && !CodeCotisationAModifier.isEmpty()) {
         ChoisirCode(CodeCotisationAModifier);
         CodeCotisationAModifier.clear();
@@ -169,6 +138,7 @@ void Gestion_cotisations::ComboCodesCotisations_Change()
     cmd_dupliquer->setEnabled(false);
     if (NumeroCotisationCourante < 1) {
         EffacerCotisation();
+        SuivreChoix(false, Modifier);
         AjouterCotisations->setEnabled(true);
         return;
     }
@@ -179,30 +149,13 @@ void Gestion_cotisations::ComboCodesCotisations_Change()
     }
     NettoyerLigneCotisation(CotisationCourante);
     AfficherCotisation();
-    Modifier->setEnabled(true);
-    FaireDefaut(Modifier);
+    SuivreChoix(true, Modifier);
     cmd_dupliquer->setEnabled(true);
-}
-
-void Gestion_cotisations::FaireDefaut(QPushButton* bouton)
-{
-    for (QPushButton* b : {Modifier, Valider, AjouterCotisations})
-        b->setDefault(b == bouton);
-}
-
-void Gestion_cotisations::FaireAnnulation(QPushButton* bouton)
-{
-    boutonAnnulation_ = bouton;
-}
-
-bool Gestion_cotisations::EnSaisie() const
-{
-    return !Quitter->isEnabled();
 }
 
 void Gestion_cotisations::ModeConsultation()
 {
-    DrapeauSaisie(false);
+    EntrerModeConsultation();
     ComboCodesCotisations->setEnabled(true);
     for (QWidget* w : std::initializer_list<QWidget*>{
              CodeCotisation, Libelle, ComboCaisseSS, InterroCaisse, Combo_CategorieLignes, ComboType_de_calcul,
@@ -210,8 +163,7 @@ void Gestion_cotisations::ModeConsultation()
              AbattementTP, TauxSalarial, TauxPatronal, MontantSalarial, MontantPatronal, FiscalDeductible,
              Check_Inclus_Base_CSG, Check_Inclus_Base_CSGAbattue, PartPatronale_BaseCSG,
              PartPatronale_BaseCSGAbattue, Plancher, Plafond, MontantMaxi, MontantMini, Regularisation_reduction,
-             Label_CotisSS, Check_CotisSalarialeSS, OptionImpression, Cmd_Supprimer, Check_supprimer_des_listes,
-             Valider, Abandonner})
+             Label_CotisSS, Check_CotisSalarialeSS, OptionImpression, Cmd_Supprimer, Check_supprimer_des_listes})
         w->setEnabled(false);
     LabelPlancher->setText(QStringLiteral("Plancher"));
     LabelPlafond->setText(QStringLiteral("Plafond"));
@@ -221,18 +173,15 @@ void Gestion_cotisations::ModeConsultation()
     SSTab1->setCurrentIndex(0);
     update();
     InterroCotisation->setEnabled(true);
-    AjouterCotisations->setEnabled(true);
-    Quitter->setEnabled(true);
-    FaireAnnulation(Quitter);
     ComboCodesCotisations_Click();
     ChoisirCategorie(CategoriesLignes::Cotisations);
 }
 
 void Gestion_cotisations::ModeSaisie()
 {
-    DrapeauSaisie(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{ComboCodesCotisations, InterroCotisation, AjouterCotisations,
-                                                       Modifier, cmd_dupliquer, Quitter})
+    EntrerModeSaisie();
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboCodesCotisations, InterroCotisation, Modifier,
+                                                       cmd_dupliquer})
         w->setEnabled(false);
     Libelle->setEnabled(true);
     if (NumeroCotisationCourante != LeDossier().NbCotisations + 1) {
@@ -251,10 +200,8 @@ void Gestion_cotisations::ModeSaisie()
     }
     for (QWidget* w : std::initializer_list<QWidget*>{ComboCaisseSS, InterroCaisse, Combo_CategorieLignes,
                                                        ComboType_de_calcul, FiscalDeductible,
-                                                       Check_supprimer_des_listes, Valider, Abandonner})
+                                                       Check_supprimer_des_listes})
         w->setEnabled(true);
-    FaireDefaut(Valider);
-    FaireAnnulation(Abandonner);
 }
 
 void Gestion_cotisations::ViderCodes()
@@ -336,7 +283,7 @@ void Gestion_cotisations::Abandonner_Click()
 
 void Gestion_cotisations::Quitter_Click()
 {
-    done(QDialog::Rejected);
+    reject();
 }
 
 void Gestion_cotisations::Valider_Click()
@@ -365,7 +312,7 @@ void Gestion_cotisations::Valider_Click()
 void Gestion_cotisations::InterroCaisse_Click()
 {
     const int tranche = ComboTranches->currentIndex();
-    OuvrirEditeurCaisses()(this, ComboCaisseSS->currentText());
+    OuvrirGestionCaisses(ComboCaisseSS->currentText());
     RemplirCaisses();
     // The fund may have changed its tranches: the list is rebuilt and the
     // chosen tranche shown again with its bounds recomputed.
@@ -383,29 +330,13 @@ void Gestion_cotisations::InterroCotisation_Click()
     ComboCodesCotisations->setFocus();
 }
 
-void Gestion_cotisations::closeEvent(QCloseEvent* evenement)
-{
-    // Refused during an entry: Valider or Abandonner must be used.
-    if (EnSaisie()) {
-        evenement->ignore();
-        return;
-    }
-    QDialog::closeEvent(evenement);
-}
-
-void Gestion_cotisations::reject()
-{
-    // Escape and the close box go to the cancel button of the mode.
-    if (boutonAnnulation_ == Abandonner && Abandonner->isEnabled())
-        Abandonner_Click();
-    else if (boutonAnnulation_ == Quitter && Quitter->isEnabled())
-        Quitter_Click();
-}
-
-void Gestion_cotisations::done(int resultat)
+void Gestion_cotisations::Form_Unload()
 {
     CodeCotisationAModifier.clear();
     ActionImportee.clear();
-    DrapeauSaisie(false);
-    QDialog::done(resultat);
+}
+
+QString OuvrirGestionCotisations(const QString& code, const QString& action)
+{
+    return Gestion_cotisations::Ouvrir(nullptr, code, action);
 }

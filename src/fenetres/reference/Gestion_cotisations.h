@@ -12,8 +12,7 @@
 #include "noyau/reference/TypesCalcul.h"
 #include "noyau/reference/ValidationCotisation.h"
 
-#include <QDialog>
-#include <functional>
+#include "fenetres/reference/EditeurBase.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,7 +22,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-class Gestion_cotisations : public QDialog {
+class Gestion_cotisations : public EditeurBase {
     Q_OBJECT
 
 public:
@@ -31,10 +30,6 @@ public:
     // or blanks to browse) and returns CodeChoisi when it closes: the code
     // last saved, "" when nothing was saved.
     static QString Ouvrir(QWidget* parent, const QString& code, const QString& action);
-
-    // The funds editor, opened by the "?" beside the fund list with the
-    // fund's code. Replaced by the funds editor's own entry when it is there.
-    static std::function<void(QWidget* parent, const QString& code)>& OuvrirEditeurCaisses();
 
     explicit Gestion_cotisations(QWidget* parent = nullptr);
     ~Gestion_cotisations() override;
@@ -78,7 +73,7 @@ public:
 
 public slots:
     void Form_Load();
-    void Form_Activate();
+    void Form_Activate() override;
     void ComboCodesCotisations_Change();
     void ComboCodesCotisations_Click();
     void AjouterCotisations_Click();
@@ -101,10 +96,7 @@ public slots:
     void PartPatronale_BaseCSG_Click();
 
 protected:
-    void showEvent(QShowEvent* evenement) override;
-    void closeEvent(QCloseEvent* evenement) override;
-    void reject() override;
-    void done(int resultat) override;
+    void Form_Unload() override;
 
 private:
     void Construire();
@@ -117,8 +109,6 @@ private:
     void EffacerCotisation();
     void ModeConsultation();
     void ModeSaisie();
-    void FaireDefaut(QPushButton* bouton);
-    void FaireAnnulation(QPushButton* bouton);
 
     // Selections made from code, each followed by the list's operation as
     // the system runs it.
@@ -150,8 +140,6 @@ private:
     SaisieCotisation LireSaisie() const;
     void ChargerCaisse(int numero);
     int TypeChoisi() const;
-    bool EnSaisie() const;
 
-    QPushButton* boutonAnnulation_ = nullptr;
     bool charge_ = false;
 };

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,21 +51,6 @@ QComboBox* Liste(const char* nom)
     l->setMinimumContentsLength(12);
     return l;
 }
-
-// Every entry box selects its whole text when it gets the focus.
-class SelectionAuFocus : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* objet, QEvent* evenement) override
-    {
-        if (evenement->type() == QEvent::FocusIn)
-            if (auto* zone = qobject_cast<QLineEdit*>(objet))
-                QTimer::singleShot(0, zone, [zone] { SelectionnerTexte(zone); });
-        return false;
-    }
-};
 
 } // namespace
 
@@ -127,11 +111,6 @@ void Gestion_cotisations::Construire()
     auto* tout = new QHBoxLayout(this);
     tout->addLayout(gauche, 1);
     tout->addLayout(boutons);
-
-    auto* selection = new SelectionAuFocus(this);
-    for (QLineEdit* zone : findChildren<QLineEdit*>())
-        if (zone != ComboCodesCotisations->lineEdit())
-            zone->installEventFilter(selection);
 }
 
 QWidget* Gestion_cotisations::ConstruireOngletCalcul()
@@ -273,7 +252,6 @@ void Gestion_cotisations::Relier()
         {AjouterCotisations, &Gestion_cotisations::AjouterCotisations_Click},
         {Modifier, &Gestion_cotisations::Modifier_Click},
         {cmd_dupliquer, &Gestion_cotisations::cmd_dupliquer_Click},
-        {Quitter, &Gestion_cotisations::Quitter_Click},
         {Valider, &Gestion_cotisations::Valider_Click},
         {Abandonner, &Gestion_cotisations::Abandonner_Click},
         {Cmd_Supprimer, &Gestion_cotisations::Cmd_Supprimer_Click},

@@ -8,12 +8,14 @@
 #include "fenetres/platform/Grille.h"
 #include "fenetres/reference/Gestion_cotisations.h"
 #include "fenetres/reference/GrilleLignes.h"
+#include "fenetres/reference/OuvertureReference.h"
 #include "fenetres/reference/ToucheAjout.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/CodesAction.h"
 #include "noyau/common/CodesClavier.h"
 #include "noyau/common/Etat.h"
 #include "noyau/platform/Unites.h"
+#include "noyau/reference/DrapeauxSaisie.h"
 #include "noyau/reference/ListeLignes.h"
 #include "noyau/reference/TypesCalcul.h"
 
@@ -40,11 +42,6 @@ QStringList CellulesListe(const RangeeLignes& r)
     return {r.calcul, r.base, r.plancher, r.plafond, r.salarial, r.patronal};
 }
 
-// No editor in the middle of an entry.
-bool AucuneSaisie()
-{
-    return LaSession().DrapeauxSaisie == QLatin1String("NNNNNN");
-}
 
 } // namespace
 
@@ -132,7 +129,7 @@ void Liste_Cotisations::RemplirListeCotisations()
     Modifier->setEnabled(false);
     cmd_dupliquer->setEnabled(false);
     Ajouter->setEnabled(false);
-    if (AucuneSaisie()) {
+    if (AucuneSaisieEnCours()) {
         Ajouter->setEnabled(true);
         Ajouter->setDefault(true);
     }
@@ -161,7 +158,7 @@ void Liste_Cotisations::ListCotisations_RowChange()
     if (ligne < 0)
         return;
     codeMemorise_ = CodeDeLigne(*ListCotisations, ligne);
-    if (AucuneSaisie() && !codeMemorise_.isEmpty()) {
+    if (AucuneSaisieEnCours() && !codeMemorise_.isEmpty()) {
         Modifier->setEnabled(true);
         cmd_dupliquer->setEnabled(true);
         Ajouter->setDefault(false);
@@ -171,7 +168,7 @@ void Liste_Cotisations::ListCotisations_RowChange()
 
 void Liste_Cotisations::ModifierLigneCourante()
 {
-    if (ListCotisations->SelectedRow() < 0 || !AucuneSaisie() || codeMemorise_.isEmpty())
+    if (ListCotisations->SelectedRow() < 0 || !AucuneSaisieEnCours() || codeMemorise_.isEmpty())
         return;
     OuvrirEditeur(codeMemorise_, QString(CodesAction::Modifier));
 }
@@ -233,7 +230,7 @@ void Liste_Cotisations::Ajouter_Click()
 {
     const int ligne = ListCotisations->SelectedRow();
     codeMemorise_ = ligne < 0 ? QString() : CodeDeLigne(*ListCotisations, ligne);
-    if (AucuneSaisie())
+    if (AucuneSaisieEnCours())
         OuvrirEditeur(QString(), QString(CodesAction::Ajouter));
 }
 
@@ -245,7 +242,7 @@ void Liste_Cotisations::Modifier_Click()
 void Liste_Cotisations::cmd_dupliquer_Click()
 {
     // Like adding and modifying, duplicating waits for the other entries.
-    if (ListCotisations->SelectedRow() < 0 || !AucuneSaisie())
+    if (ListCotisations->SelectedRow() < 0 || !AucuneSaisieEnCours())
         return;
     OuvrirEditeur(codeMemorise_, QString(CodesAction::Dupliquer));
 }
@@ -275,4 +272,9 @@ void Liste_Cotisations::resizeEvent(QResizeEvent* evenement)
         ListCotisations->SetColumnWidth(colonne, 1000 * r);
     const double largeur = PixelsVersTwips(ListCotisations->width(), logicalDpiX());
     ListCotisations->SetColumnWidth(2, std::max(600.0, largeur - 350 - 4800 * r - calcul - base));
+}
+
+void OuvrirListeCotisations()
+{
+    Liste_Cotisations::Afficher();
 }

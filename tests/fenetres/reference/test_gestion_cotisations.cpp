@@ -4,7 +4,10 @@
 #include "DossierLignes.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Modal.h"
+#include "fenetres/reference/Gestion_Caisses.h"
 #include "fenetres/reference/Gestion_cotisations.h"
+#include "fenetres/shell/OuverturesFenetres.h"
+#include "noyau/reference/DrapeauxSaisie.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/platform/Nombres.h"
 
@@ -73,7 +76,7 @@ private slots:
     {
         fenetre.reset();
         DefinirFenetrePrincipale(nullptr, nullptr);
-        Gestion_cotisations::OuvrirEditeurCaisses() = [](QWidget*, const QString&) {};
+        LesOuvertures().DechargerRecapitulatif1 = nullptr;
         InstallerScriptModal({});
         essai.Liberer();
     }
@@ -171,8 +174,9 @@ private slots:
         QTest::keyClick(f.ComboCodesCotisations, '+');
         QCOMPARE(Drapeau(), 'O');
         QVERIFY(!f.Quitter->isEnabled());
-        QVERIFY(!f.close());
-        QVERIFY(f.isVisible());
+        QCOMPARE(f.BoutonParDefaut(), f.Valider);
+        QVERIFY(f.Form_QueryUnload(true));    // the close box
+        QVERIFY(!f.Form_QueryUnload(false));  // closing by code
         f.CodeCotisation->setFocus();
         QTest::keyClick(f.TauxSalarial, '+');
         QCOMPARE(f.TauxSalarial->text().right(1), QString("+"));
@@ -311,33 +315,32 @@ private slots:
     {
         Gestion_cotisations& f = Ouvrir("RETRAITE", "<M>");
         QCOMPARE(f.ComboTranches->currentIndex(), 2);
-        Gestion_cotisations::OuvrirEditeurCaisses() = [this](QWidget*, const QString& code) {
-            QCOMPARE(code, QString("AGIRC"));
+        InstallerScriptModal([](QDialog& d) {
+            auto* caisses = qobject_cast<Gestion_Caisses*>(&d);
+            QVERIFY(caisses);
+            QCOMPARE(caisses->CodeCaisseAModifier, QString("AGIRC"));
             EnrCaisse c;
             QVERIFY(LireEnr(kFichierCaisses, 2, &c));
             c.PlafondTranche[1] = 3;
             c.CodesTranches = "X1 X2 X3 ";
             QVERIFY(EcrireEnr(kFichierCaisses, 2, c));
-        };
+            d.reject();
+        });
         f.InterroCaisse_Click();
         QCOMPARE(f.ComboCaisseSS->currentText(), QString("AGIRC"));
         QCOMPARE(f.ComboTranches->currentText(), QString("T2 - X2"));
         QCOMPARE(f.TranchePlafond->text(), QString("12015,00"));
     }
 
-    // The summary is closed once control is back in the main loop.
+    // The summary is closed once control is back in the main loop, not from
+    // inside the editor's loading.
     void fermetureDuRecapitulatif()
     {
-        QMdiArea zone;
-        auto* recapitulatif = new QWidget;
-        recapitulatif->setObjectName("Recapitulatif1");
-        QMdiSubWindow* sous = zone.addSubWindow(recapitulatif);
-        sous->setAttribute(Qt::WA_DeleteOnClose);
-        sous->show();
-        DefinirFenetrePrincipale(nullptr, &zone);
+        int fermetures = 0;
+        LesOuvertures().DechargerRecapitulatif1 = [&fermetures] { ++fermetures; };
         Ouvrir();
-        QCOMPARE(zone.subWindowList().size(), 1);
-        QTRY_COMPARE(zone.subWindowList().size(), 0);
+        QCOMPARE(fermetures, 0);
+        QTRY_COMPARE(fermetures, 1);
     }
 
     void capture()
