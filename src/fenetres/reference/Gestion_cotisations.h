@@ -7,12 +7,11 @@
 // How the fields follow the calculation type, the base and the tranche is
 // decided by noyau/reference/TypesCalcul.h; the checks and the storage by
 // noyau/reference/ValidationCotisation.h.
+#include "fenetres/reference/EditeurBase.h"
 #include "noyau/common/EnrCaisse.h"
 #include "noyau/common/EnrCotisation.h"
 #include "noyau/reference/TypesCalcul.h"
 #include "noyau/reference/ValidationCotisation.h"
-
-#include "fenetres/reference/EditeurBase.h"
 
 class QCheckBox;
 class QComboBox;
