@@ -125,6 +125,16 @@ private slots:
     //   18.71, what the legal reduction leaves (AT beyond its share,
     //   formation, dialogue social, AGS).
     //
+    // NONCADRE at 2 SMIC, gross 3 646.14:
+    //   employee: 251.58 + 14.58 + 114.85 + 31.36 = 412.37; CSG base
+    //   3 582.33255: 243.60 + 85.98 + 17.91: 759.86 in all.
+    //   Net 2 886.28; taxable 3 646.14 - 412.37 - 243.60 = 2 990.17.
+    //   employer: 474.00 + 311.74 + 76.93 + 191.42 + 25.52 + 3.65 + 10.94
+    //   + 0.58 + 20.05 + 145.85 + 9.12 + 172.10 + 47.04 = 1 488.94, less the
+    //   reduction of the straight line, 0.19905 x (3 x 1 823.0734 / 3 646.14
+    //   - 1) = 0.0995 x 3 646.14 = 362.79: 1 126.15. The 2026 law gives
+    //   0.0534, 194.70: the reduction line is to be forced at this pay.
+    //
     // NONCADRE at 6 000.00 (1.5 PSS, beyond 3 SMIC: no reduction):
     //   employee: 276.35 (6.90 % of 4 005) + 24.00 + 126.16 (3.15 % of 4 005)
     //   + 34.44 (0.86 %) + 172.37 (8.64 % of 1 995) + 21.55 (1.08 %) = 654.87;
@@ -145,6 +155,7 @@ private slots:
         QTest::addColumn<double>("salariales");
         QTest::addColumn<double>("patronales");
         QTest::newRow("non cadre, 1 SMIC") << "NONCADRE" << 1823.07 << 1443.13 << 1495.08 << -379.94 << -18.71;
+        QTest::newRow("non cadre, 2 SMIC") << "NONCADRE" << 3646.14 << 2886.28 << 2990.17 << -759.86 << -1126.15;
         QTest::newRow("non cadre, 1.5 plafond") << "NONCADRE" << 6000.0 << 4773.31 << 4944.27 << -1226.69 << -2448.37;
         QTest::newRow("culte, 1 SMIC") << "CULTE" << 1823.07 << 1823.07 << 1823.07 << 0.0 << 0.0;
     }
