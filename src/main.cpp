@@ -2,8 +2,11 @@
 #include "fenetres/platform/DialoguesQt.h"
 #include "fenetres/shell/Aide.h"
 #include "fenetres/shell/ChoixSuffixe.h"
+#include "fenetres/shell/CommandesSauvegarde.h"
+#include "fenetres/shell/Gestion_Dossier_Courant.h"
 #include "fenetres/shell/MDIFrmLesMenus.h"
 #include "fenetres/shell/OuverturesFenetres.h"
+#include "fenetres/reference/OuvertureReference.h"
 
 #include <QApplication>
 
@@ -12,6 +15,12 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     InstallerDialogues(std::make_shared<DialoguesQt>());
     LesOuvertures().OuvrirChoixDossier = [] { ChoisirDossierPaye(); };
+    LesOuvertures().OuvrirGestionSalaries = [] { OuvrirGestionSalaries(QString()); };
+    LesOuvertures().OuvrirListePersonnel = [] { OuvrirListePersonnel(); };
+    LesOuvertures().OuvrirGestionCaisses = [] { OuvrirGestionCaisses(QString()); };
+    LesOuvertures().OuvrirTableFormateurs = [] { OuvrirTableFormateurs(); };
+    EnregistrerOuvertureGestionDossierCourant();
+    EnregistrerCommandesArchives();
     LesOuvertures().OuvrirAide = [] { OuvrirAideProgramme(); };
     MDIFrmLesMenus fenetre;
     fenetre.MDIForm_Load();
