@@ -161,11 +161,11 @@ bool EstReduction(int type)
     return type == ReductionCroissante || type == ReductionDegressive || type == ReductionGenerale;
 }
 
+// The employee rates the editor bounds at 1000 a unit instead of 100 %.
 bool TauxParUnite(int type)
 {
     using namespace TypesCalcul;
-    return type == CotisationHoraire || type == RemunerationQuantite || type == NonSoumisQuantite
-        || type == RemunerationAllegement;
+    return type == RemunerationQuantite || type == NonSoumisQuantite || type == RemunerationAllegement;
 }
 
 // The editor's defaults before the options: every flag set, contributions
