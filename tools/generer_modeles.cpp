@@ -25,6 +25,7 @@
 #include <QVector>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -183,6 +184,21 @@ EnrCotisation LigneTypeVierge(int type)
     return e;
 }
 
+// The options that give a number, and the field each one fills.
+double EnrCotisation::*ChampNombre(const QString& cle)
+{
+    static const std::pair<const char*, double EnrCotisation::*> kChamps[] = {
+        {"plancher", &EnrCotisation::Plancher},         {"plafond", &EnrCotisation::Plafond},
+        {"maxi", &EnrCotisation::MontantMaxi},          {"mini", &EnrCotisation::MontantMini},
+        {"base", &EnrCotisation::MontantBase},          {"montant_sal", &EnrCotisation::MontantSalarial},
+        {"montant_pat", &EnrCotisation::MontantPatronal},
+    };
+    for (const auto& [nom, champ] : kChamps)
+        if (cle == QLatin1String(nom))
+            return champ;
+    return nullptr;
+}
+
 void LireOptions(const LigneSource& l, const QString& texte, EnrCotisation& e)
 {
     for (const QString& option : texte.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -204,20 +220,8 @@ void LireOptions(const LigneSource& l, const QString& texte, EnrCotisation& e)
             e.PartPatronaleBaseCSG = valeur;
         else if (cle == QLatin1String("impression") && (valeur == QLatin1String("T") || valeur == QLatin1String("S")))
             e.OptionImpression = valeur;
-        else if (cle == QLatin1String("plancher") && egal > 0)
-            e.Plancher = Nombre(l, valeur);
-        else if (cle == QLatin1String("plafond") && egal > 0)
-            e.Plafond = Nombre(l, valeur);
-        else if (cle == QLatin1String("maxi") && egal > 0)
-            e.MontantMaxi = Nombre(l, valeur);
-        else if (cle == QLatin1String("mini") && egal > 0)
-            e.MontantMini = Nombre(l, valeur);
-        else if (cle == QLatin1String("base") && egal > 0)
-            e.MontantBase = Nombre(l, valeur);
-        else if (cle == QLatin1String("montant_sal") && egal > 0)
-            e.MontantSalarial = Nombre(l, valeur);
-        else if (cle == QLatin1String("montant_pat") && egal > 0)
-            e.MontantPatronal = Nombre(l, valeur);
+        else if (double EnrCotisation::*champ = ChampNombre(cle); champ && egal > 0)
+            e.*champ = Nombre(l, valeur);
         else
             Echouer(l.ou, QStringLiteral("unknown option \"%1\"").arg(option));
     }
