@@ -133,6 +133,29 @@ private slots:
         QCOMPARE(Lire(Fichier(essai)), avant);
     }
 
+    // The standard line types installed for new dossiers come back byte for
+    // byte when saved unchanged.
+    void lignesStandardSansChangement()
+    {
+        const QString dossierProgramme = QCoreApplication::applicationDirPath() + '/';
+        const QByteArray caisses = Lire(dossierProgramme + "Caisses.QXM");
+        const QByteArray types = Lire(dossierProgramme + "Cotisations 2004-0-1.QXM");
+        QVERIFY(types.size() > 0 && types.size() % EnrCotisation::Longueur == 0);
+        Ecrire(essai.Chemin("Caisses."), caisses);
+        Ecrire(Fichier(essai), types);
+        Ecrire(essai.Chemin("Modele_82."), QByteArray());
+        for (int n : {kFichierCaisses, kFichierCotisations, kFichierModeles})
+            QVERIFY(OuvrirFichier(n));
+        for (int i = 1; i <= LeDossier().NbCotisations; ++i) {
+            const EnrCotisation e = EnrCotisation::Decoder(Enregistrement(essai, i));
+            Gestion_cotisations& f = Ouvrir(ChampsEnr::SansBlancsFinals(e.Code), "<M>");
+            f.Valider_Click();
+            QVERIFY2(!f.isVisible(), qPrintable(e.Code));
+            QVERIFY2(Enregistrement(essai, i) == e.Brut, qPrintable(e.Code));
+        }
+        QCOMPARE(Lire(Fichier(essai)), types);
+    }
+
     // A new line type starts as a contribution on a tranche, takes the free
     // slot and closes a window opened with "<A>".
     void ajout()
