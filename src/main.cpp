@@ -19,6 +19,8 @@ int main(int argc, char** argv)
     LesOuvertures().OuvrirListePersonnel = [] { OuvrirListePersonnel(); };
     LesOuvertures().OuvrirGestionCaisses = [] { OuvrirGestionCaisses(QString()); };
     LesOuvertures().OuvrirTableFormateurs = [] { OuvrirTableFormateurs(); };
+    LesOuvertures().OuvrirGestionCotisations = [] { OuvrirGestionCotisations(QString(), QStringLiteral("   ")); };
+    LesOuvertures().OuvrirListeCotisations = [] { OuvrirListeCotisations(); };
     EnregistrerOuvertureGestionDossierCourant();
     EnregistrerCommandesArchives();
     LesOuvertures().OuvrirAide = [] { OuvrirAideProgramme(); };
