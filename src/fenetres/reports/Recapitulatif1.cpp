@@ -12,6 +12,7 @@
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Sablier.h"
+#include "fenetres/reference/ChoixCotisation.h"
 #include "fenetres/reports/ImpressionRecapitulatif.h"
 #include "fenetres/reports/OutilsRapports.h"
 #include "fenetres/reports/VoisinsRapports.h"
@@ -384,7 +385,7 @@ void Recapitulatif1::Option_recap_cotisations_Click()
 
 void Recapitulatif1::InterroCotisation_Click()
 {
-    const QString code = ChoisirCotisation(ComboCodesCotisations->currentText());
+    const QString code = ChoixCotisation::Choisir(this, ComboCodesCotisations->currentText(), false);
     if (!code.isEmpty())
         ComboCodesCotisations->setEditText(code);
     OK_Click();

@@ -8,11 +8,6 @@ OuvertureBulletinListe& Ouverture()
     static OuvertureBulletinListe ouverture;
     return ouverture;
 }
-ChoixCotisationRecapitulatif& Choix()
-{
-    static ChoixCotisationRecapitulatif choix;
-    return choix;
-}
 ImpressionBulletins& Impression()
 {
     static ImpressionBulletins impression;
@@ -29,16 +24,6 @@ void OuvrirBulletinDepuisListe(const QString& actionImportee, int numeroBulletin
 {
     if (Ouverture())
         Ouverture()(actionImportee, numeroBulletin);
-}
-
-ChoixCotisationRecapitulatif InstallerChoixCotisation(ChoixCotisationRecapitulatif choix)
-{
-    return std::exchange(Choix(), std::move(choix));
-}
-
-QString ChoisirCotisation(const QString& code)
-{
-    return Choix() ? Choix()(code) : QString();
 }
 
 ImpressionBulletins InstallerImpressionBulletins(ImpressionBulletins impression)

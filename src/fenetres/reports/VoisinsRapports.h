@@ -1,9 +1,8 @@
 #pragma once
 // The neighbours of the report windows that live in other parts of the
-// program: the payslip window that the payslip list hands a payslip to, the
-// line-type chooser of the summary, and the printed payslip. Each installs
-// itself here when it is built; until then the call does nothing (the
-// chooser answers as if cancelled).
+// program: the payslip window that the payslip list hands a payslip to, and
+// the printed payslip. Each installs itself here when it is built; until
+// then the call does nothing.
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -13,12 +12,6 @@
 using OuvertureBulletinListe = std::function<void(const QString& actionImportee, int numeroBulletin)>;
 OuvertureBulletinListe InstallerOuvertureBulletinListe(OuvertureBulletinListe ouverture);
 void OuvrirBulletinDepuisListe(const QString& actionImportee, int numeroBulletin);
-
-// The line-type chooser, run modally with `code` preselected and no editing:
-// the chosen code, "" when nothing was chosen.
-using ChoixCotisationRecapitulatif = std::function<QString(const QString& code)>;
-ChoixCotisationRecapitulatif InstallerChoixCotisation(ChoixCotisationRecapitulatif choix);
-QString ChoisirCotisation(const QString& code);
 
 // The payslips by number, each on its own page of one document, shown in the
 // print preview captioned `titre`.

@@ -5,6 +5,8 @@
 #include "fenetres/platform/ApercuDocument.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Shell.h"
+#include "fenetres/platform/Modal.h"
+#include "fenetres/reference/ChoixCotisation.h"
 #include "fenetres/reports/FenetresRapports.h"
 #include "fenetres/reports/ListeBulletins.h"
 #include "fenetres/reports/Recapitulatif1.h"
@@ -59,7 +61,6 @@ private slots:
     }
     void cleanup()
     {
-        InstallerChoixCotisation({});
         essai.Liberer();
     }
 
@@ -135,10 +136,14 @@ private slots:
         R().OK_Click();
         QCOMPARE(R().TList_Cotisations->RowCount(), 0);
         // The chooser hands back a code, which is then computed at once.
-        InstallerChoixCotisation([](const QString& code) {
-            return code == QStringLiteral("INCONNU") ? QStringLiteral("RGCP") : QString();
+        InstallerScriptModal([&](QDialog& d) {
+            auto* choix = qobject_cast<ChoixCotisation*>(&d);
+            QVERIFY(choix && !choix->AjouterModifierCotisation);
+            LaSession().CodeChoisi = QStringLiteral("RGCP");
+            d.accept();
         });
         R().InterroCotisation_Click();
+        InstallerScriptModal({});
         QCOMPARE(R().ComboCodesCotisations->currentText(), QStringLiteral("RGCP"));
         QCOMPARE(R().TList_Cotisations->RowCount(), 2);
     }
