@@ -4,6 +4,7 @@
 #include "noyau/common/CodesCalcul.h"
 #include "noyau/common/EtatDossier.h"
 #include "noyau/common/FichiersDossier.h"
+#include "noyau/payslips/CalculBulletin.h"
 #include "noyau/payslips/ConversionsBulletin.h"
 #include "noyau/payslips/ParcoursBulletins.h"
 #include "noyau/platform/FichiersDurables.h"
@@ -152,4 +153,27 @@ int BulletinARevalider(int numero, int numeroSalarie, const QString& periode)
     QString suivante;
     const int suivant = BulletinSuivantSalarie(numero, numeroSalarie, &suivante);
     return suivant > 0 && suivante.left(4) == periode.left(4) ? suivant : 0;
+}
+
+bool CalculerEtEnregistrerBulletin(int numero, EnrBulletin& courant, BulletinEnCours& bulletin,
+                                   const EnrPersonne& salarie, const DossierCalcul& dossier)
+{
+    CalculBulletin(bulletin, dossier).CalculerBulletin();
+    const BulletinAEnregistrer a =
+        PreparerBulletin(numero, courant, bulletin, salarie, dossier.Association().HoraireMensuel);
+    return EcrireBulletin(a, courant);
+}
+
+QString QuestionImpression(int numero)
+{
+    return QStringLiteral("Voulez-vous imprimer le bulletin de rémunération n° %1 ?").arg(numero);
+}
+
+QString TitreApercuBulletin(const EnrBulletin& bulletin)
+{
+    QString code = bulletin.CodeSalarie;
+    code.replace(QChar(0), QLatin1Char(' '));
+    while (code.endsWith(QLatin1Char(' ')))
+        code.chop(1);
+    return QStringLiteral("Bulletin_%1_%2").arg(code, bulletin.Periode);
 }

@@ -12,6 +12,7 @@
 #include "noyau/common/EnrCotisation.h"
 #include "noyau/common/EnrPersonne.h"
 #include "noyau/payslips/BulletinEnCours.h"
+#include "noyau/payslips/DossierCalcul.h"
 
 #include <QVector>
 
@@ -61,3 +62,15 @@ bool EcrireBulletin(const BulletinAEnregistrer& aEnregistrer, EnrBulletin& coura
 // stored: the next payslip of that employee when it is of the same year (its
 // yearly figures rest on this one), 0 otherwise.
 int BulletinARevalider(int numero, int numeroSalarie, const QString& periode);
+
+// Validation once the checks have passed: the payslip is computed whole
+// (its rows put in order, every line computed until the figures settle) and
+// stored as payslip `numero`. False when it could not be stored (the user
+// has been told); `bulletin` holds the computed rows either way.
+bool CalculerEtEnregistrerBulletin(int numero, EnrBulletin& courant, BulletinEnCours& bulletin,
+                                   const EnrPersonne& salarie, const DossierCalcul& dossier);
+
+// The question asked once the payslip is stored, and the caption of the
+// preview window that shows it.
+QString QuestionImpression(int numero);
+QString TitreApercuBulletin(const EnrBulletin& bulletin);

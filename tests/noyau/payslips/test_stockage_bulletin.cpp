@@ -5,6 +5,7 @@
 #include "OutilsStockage.h"
 #include "noyau/common/CodesCalcul.h"
 #include "noyau/payslips/ConversionsBulletin.h"
+#include "noyau/payslips/DossierCalculMemoire.h"
 #include "noyau/payslips/StockageBulletin.h"
 #include "noyau/payslips/ValidationBulletin.h"
 
@@ -150,6 +151,33 @@ private slots:
         QCOMPARE(lignes.mid(250 + 226, 1), QByteArray("F"));
         QCOMPARE(lignes.mid(230, 20), QByteArray(20, ' '));
         QCOMPARE(lignes.mid(130, 92), QByteArray(92, '\0'));
+    }
+
+    // Validation computes the payslip before storing it: rows in section
+    // order, totals from the computed rows; the part-time coefficient from
+    // the dossier's monthly hours. The print offer names the payslip.
+    void calculeAvantDeStocker()
+    {
+        Rouvrir();
+        DossierCalculMemoire dossier;
+        dossier.Employeur.HoraireMensuel = 151.67;
+        BulletinEnCours saisi = BulletinSaisi(1, QStringLiteral("202603"), Codes(QStringLiteral("A"), 2));
+        for (LigneBulletin& l : saisi.Lignes)
+            if (!l.EstTotal())
+                l.Statut = StatutLigne::Verrouillee;
+        saisi.Lignes.move(0, saisi.Lignes.size() - 1);   // a row after the totals
+        saisi.Entete.HeuresTravailleesNormales = 100;
+        CalculerTotaux(saisi);
+        saisi.Lignes[0].MontantBase = saisi.Lignes[0].MontantSalarial = 5000;   // not summed yet
+        EnrBulletin courant;
+        QVERIFY(CalculerEtEnregistrerBulletin(1, courant, saisi, SalarieEssai(QStringLiteral("A")), dossier));
+        QVERIFY(!saisi.Lignes.first().EstTotal());
+        const EnrBulletin b = LireBulletin(1);
+        QCOMPARE(b.Totaux[ElementsTotaux::RemunerationSoumise], 6000.0);
+        QCOMPARE(b.CoefficientTempsPartiel, 100 / 151.67);
+        QCOMPARE(courant.Encoder(), b.Encoder());
+        QCOMPARE(QuestionImpression(1), QStringLiteral("Voulez-vous imprimer le bulletin de rémunération n° 1 ?"));
+        QCOMPARE(TitreApercuBulletin(b), QStringLiteral("Bulletin_A_202603"));
     }
 
     // Element 5 adds the employee's earlier payslips of the year, going
