@@ -1,7 +1,9 @@
 #include "fenetres/common/Arret.h"
 
 #include "noyau/common/Demarrage.h"
+#include "noyau/common/FichierParametres.h"
 #include "noyau/common/Etat.h"
+#include "fenetres/platform/Ecran.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "noyau/platform/Unites.h"
 
@@ -37,12 +39,6 @@ void TerminerProgramme()
         std::exit(0);
 }
 
-double Dpi(QWidget* fenetre)
-{
-    const int dpi = fenetre->logicalDpiX();
-    return dpi > 0 ? dpi : 96.0;
-}
-
 } // namespace
 
 std::function<void()> InstallerFinProgramme(std::function<void()> fin)
@@ -60,7 +56,7 @@ void MemoriserPlacement(QWidget* principale)
     const Qt::WindowStates etat = principale->windowState();
     p.EtatFenetre = etat & Qt::WindowMinimized ? 1 : etat & (Qt::WindowMaximized | Qt::WindowFullScreen) ? 2 : 0;
     const QRect g = principale->geometry();
-    const double dpi = Dpi(principale);
+    const double dpi = DpiLogique(principale);
     p.Gauche = PixelsVersTwips(g.x(), dpi);
     p.Haut = PixelsVersTwips(g.y(), dpi);
     p.Largeur = PixelsVersTwips(g.width(), dpi);
@@ -71,7 +67,7 @@ void AppliquerPlacement(QWidget* principale)
 {
     const Parametres& p = LesParametres();
     if (p.EtatFenetre == 0 && p.Largeur > 0 && p.Hauteur > 0) {
-        const double dpi = Dpi(principale);
+        const double dpi = DpiLogique(principale);
         principale->setGeometry(TwipsVersPixels(p.Gauche, dpi), TwipsVersPixels(p.Haut, dpi),
                                 TwipsVersPixels(p.Largeur, dpi), TwipsVersPixels(p.Hauteur, dpi));
         principale->setWindowState(Qt::WindowNoState);

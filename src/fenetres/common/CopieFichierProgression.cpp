@@ -1,8 +1,8 @@
 #include "fenetres/common/CopieFichierProgression.h"
 
 #include "noyau/common/CopieFichier.h"
+#include "fenetres/platform/Sablier.h"
 
-#include <QApplication>
 #include <QProgressBar>
 
 void InitialiserProgression(QProgressBar* Barre)
@@ -20,13 +20,15 @@ void AfficherProgression(qint32 Minimum, qint32 Maximum, qint32 Valeur, QProgres
 
 int CopierFichierProgression(const QString& Source, const QString& Destination, QProgressBar* Barre)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QString description;
-    const int numero = CopierFichierSansMessage(Source, Destination, [Barre](int valeur) {
-        if (Barre)
-            Barre->setValue(valeur);
-    }, &description);
-    QApplication::restoreOverrideCursor();
+    int numero;
+    {
+        const Sablier sablier;
+        numero = CopierFichierSansMessage(Source, Destination, [Barre](int valeur) {
+            if (Barre)
+                Barre->setValue(valeur);
+        }, &description);
+    }
     if (numero != 0)
         AfficherEchecCopie(Source, Destination, description);
     return numero;

@@ -6,7 +6,7 @@
 #include "noyau/common/Etat.h"
 #include "noyau/common/EtatDossier.h"
 #include "noyau/platform/Dialogues.h"
-#include "fenetres/platform/Document.h"
+#include "fenetres/platform/DocumentImprimable.h"
 #include "fenetres/platform/Shell.h"
 
 #include <QDir>
@@ -77,7 +77,7 @@ void ImprimerEnTeteAssociation(Document& document)
                                      SansBlancsFinals(employeur.CodeAPE)});
 }
 
-void EnregistrerPdf(Document& document, const QString& nom)
+void EnregistrerPdf(DocumentImprimable& document, const QString& nom)
 {
     const QString dossierSortie = CheminDossierSortie(NomDossierSortie()) + QLatin1Char('/');
     DemandeFichier demande;
@@ -92,11 +92,13 @@ void EnregistrerPdf(Document& document, const QString& nom)
 
     QString erreur;
     if (!document.ConvertDocument(chemin, &erreur)) {
-        LesDialogues().Message(LaSession().TitreApplication, LireMessage(500, QDir::toNativeSeparators(chemin), erreur),
+        LesDialogues().Message(LaSession().TitreApplication,
+                               LireMessage(TextesDocuments::PdfImpossible, QDir::toNativeSeparators(chemin), erreur),
                                IconeMessage::Exclamation);
         return;
     }
-    if (LesDialogues().Question(LaSession().TitreApplication, LireMessage(198, QDir::toNativeSeparators(chemin)),
+    if (LesDialogues().Question(LaSession().TitreApplication,
+                                LireMessage(TextesDocuments::PdfEnregistre, QDir::toNativeSeparators(chemin)),
                                 IconeMessage::Question, true))
         LeShell().RevelerFichier(chemin);
 }

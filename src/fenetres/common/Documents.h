@@ -5,6 +5,7 @@
 #include <QString>
 
 class Document;
+class DocumentImprimable;
 
 // A4, portrait or landscape, left margin 1 cm, top margin `marge`, the other
 // two 1 cm and 1.5 cm (bottom 1.5 cm in portrait, right 1.5 cm in landscape);
@@ -22,4 +23,10 @@ void ImprimerEnTeteAssociation(Document& document);
 // folder of the dossier's output folder, writes it, and offers to show it.
 // A cancelled dialog ends quietly; a file that could not be written is
 // reported and any older file of that name is left as it was.
-void EnregistrerPdf(Document& document, const QString& nom);
+void EnregistrerPdf(DocumentImprimable& document, const QString& nom);
+
+// Texts of the catalogue that the PDF export shows.
+namespace TextesDocuments {
+constexpr int PdfEnregistre = 198;   // p1 file; asks whether to show it in its folder
+constexpr int PdfImpossible = 500;   // p1 file, p2 cause
+}

@@ -7,8 +7,8 @@
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Modal.h"
+#include "fenetres/platform/Sablier.h"
 
-#include <QApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QMainWindow>
@@ -72,7 +72,7 @@ void FontDialog::showEvent(QShowEvent* evenement)
 void FontDialog::Form_Activate()
 {
     InitialiserProgression(ProgressBar1);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Sablier sablier;
     const QStringList polices = QFontDatabase::families();
     const int nombre = static_cast<int>(polices.size());
     ListPolices->SetRedraw(false);
@@ -97,7 +97,6 @@ void FontDialog::Form_Activate()
         }
     }
     ListPolices->SetRedraw(true);
-    QApplication::restoreOverrideCursor();
     ProgressBar1->hide();
 }
 

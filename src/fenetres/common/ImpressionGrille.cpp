@@ -4,19 +4,15 @@
 #include "noyau/common/Etat.h"
 #include "noyau/common/ImpressionGrilleMiseEnPage.h"
 #include "fenetres/common/PrintPreviewMDI.h"
-#include "fenetres/platform/Document.h"
+#include "fenetres/platform/DocumentImprimable.h"
+#include "fenetres/platform/DocumentRendu.h"
 #include "fenetres/platform/Grille.h"
+#include "fenetres/platform/Sablier.h"
 
 #include <QApplication>
 #include <QClipboard>
 
 namespace {
-class Sablier {
-public:
-    Sablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sablier() { QApplication::restoreOverrideCursor(); }
-};
-
 AlignementTexte AlignementImprime(Qt::Alignment alignement)
 {
     if (alignement & Qt::AlignHCenter)
@@ -67,7 +63,6 @@ void ImprimerGrille(Grille& grille, int nbColonnes, const QString& titre, bool i
     PrintPreviewMDI& apercu = PrintPreviewMDI::Instance();
     Document& document = *apercu.VSPrinter1;
     PreparerDocument(document, QStringLiteral("2cm"), 0, mise.portrait);
-    document.StartDoc();
     document.StartTable();
     const QString police = LesParametres().PoliceImpression;
     document.PoliceEnTetePied.Nom = police;
@@ -77,7 +72,7 @@ void ImprimerGrille(Grille& grille, int nbColonnes, const QString& titre, bool i
     document.CurrentY = ".1cm";
 
     document.AddTableFromArray(mise.format, titres.join(QLatin1Char('|')), cellules);
-    document.TableCell(ReglageCellule::CouleurTexte, 0, 1, -1, -1, QColor(Qt::black));
+    document.TableCell(ReglageCellule::CouleurTexte, 0, 1, -1, -1, QVariant::fromValue(kNoir));
     document.TableCell(ReglageCellule::PoliceNom, 0, 1, -1, -1, police);
     for (int ligne = 1; ligne <= lignes; ++ligne)
         for (int colonne = 1; colonne <= nbColonnes; ++colonne) {
@@ -88,17 +83,18 @@ void ImprimerGrille(Grille& grille, int nbColonnes, const QString& titre, bool i
                 document.TableCell(ReglageCellule::PoliceTaille, ligne, colonne, font.pointSizeF());
             document.TableCell(ReglageCellule::PoliceGras, ligne, colonne, font.bold());
             document.TableCell(ReglageCellule::PoliceItalique, ligne, colonne, font.italic());
-            document.TableCell(ReglageCellule::CouleurTexte, ligne, colonne, grille.CellForeColor(ligne, colonne));
-            const QColor fond = grille.CellBackColor(ligne, colonne);
+            document.TableCell(ReglageCellule::CouleurTexte, ligne, colonne,
+                               QVariant::fromValue(EnCouleurDocument(grille.CellForeColor(ligne, colonne))));
+            const CouleurDocument fond = EnCouleurDocument(grille.CellBackColor(ligne, colonne));
             if (fond.isValid())
-                document.TableCell(ReglageCellule::CouleurFond, ligne, colonne, fond);
+                document.TableCell(ReglageCellule::CouleurFond, ligne, colonne, QVariant::fromValue(fond));
         }
     document.TableBorder = grille.GridLines() == Grille::TraitsVerticaux ? BordureTableau::CadreEtColonnes
                                                                          : BordureTableau::Toutes;
     document.TableCell(ReglageCellule::PoliceGras, 0, 1, 0, -1, true);
     document.TableCell(ReglageCellule::Alignement, 0, 1, 0, -1, QVariant::fromValue(AlignementTexte::CentreMilieu));
-    document.TableCell(ReglageCellule::CouleurFond, 0, 1, 0, -1, QColor(18, 92, 216));
-    document.TableCell(ReglageCellule::CouleurTexte, 0, 1, 0, -1, QColor(Qt::white));
+    document.TableCell(ReglageCellule::CouleurFond, 0, 1, 0, -1, QVariant::fromValue(CouleurDocument(18, 92, 216)));
+    document.TableCell(ReglageCellule::CouleurTexte, 0, 1, 0, -1, QVariant::fromValue(kBlanc));
     document.TableCell(ReglageCellule::PoliceTaille, 0, 1, 0, -1, 8);
     document.EndTable();
     document.CurrentX = 0;

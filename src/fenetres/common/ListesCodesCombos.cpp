@@ -45,11 +45,12 @@ QString Texte(int numero, bool avecMonnaie)
 // the currency word.
 QList<int> TextesDeCategorie(int categorie)
 {
+    using namespace TextesCombos;
     switch (categorie) {
-    case 1: return {-110, 112, 115, 116, 117};
-    case 2: return {101, 102, 103, 104, 105, -118, -109};
-    case 3: return {105, 106, 107, 108, -119};
-    case 4: return {-111, -113, 114};
+    case 1: return {-Type50, Type55, Type58, Type59, Type60};
+    case 2: return {Type00, Type01, Type11, Type12, Type15, -Type13, -Type31};
+    case 3: return {Type15, Type21, Type22, Type23, -Type24};
+    case 4: return {-Type51, -Type56, Type57};
     default: return {};
     }
 }
@@ -86,7 +87,7 @@ void RemplirComboModesVersement(QComboBox* combo)
 void RemplirComboMessages(QComboBox* combo)
 {
     QStringList categories;
-    for (int numero = 166; numero <= 170; ++numero)
+    for (int numero = TextesCombos::PremiereCategorie; numero <= TextesCombos::DerniereCategorie; ++numero)
         categories.append(LireMessage(numero));
     Remplir(combo, categories, false, false);
 }
@@ -95,7 +96,7 @@ void RemplirComboLibelles(QComboBox* combo, int categorie)
 {
     QStringList types;
     if (categorie == 0) {
-        for (int numero = 101; numero <= 130; ++numero) {
+        for (int numero = TextesCombos::PremierTypeCalcul; numero <= TextesCombos::DernierTypeCalcul; ++numero) {
             const QString texte = Texte(numero, true);
             if (texte.isEmpty())
                 break;

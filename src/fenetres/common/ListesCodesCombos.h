@@ -17,10 +17,25 @@ void RemplirComboCotisations(QComboBox* combo);
 void RemplirComboModeles(QComboBox* combo);
 // "Virement", "Chèque", "Espèces", "Autre": the index is the payment-mode code.
 void RemplirComboModesVersement(QComboBox* combo);
-// The five categories of line types (texts 166 to 170).
+// The five categories of line types (texts PremiereCategorie to DerniereCategorie).
 void RemplirComboMessages(QComboBox* combo);
 // The calculation types offered for a category of line types.
 void RemplirComboLibelles(QComboBox* combo, int categorie);
 // Chooses, in a list of fund codes, the employer's social-security fund;
 // else the empty first item when the employer names none; else the last item.
 void SelectionnerCaisseAssociation(QComboBox* combo);
+
+// Texts of the catalogue that the lists show.
+namespace TextesCombos {
+// One text per calculation type, "<type> - <description>"; the list of every
+// type runs from the first and stops at the first missing text.
+constexpr int PremierTypeCalcul = 101;
+constexpr int DernierTypeCalcul = 130;
+constexpr int Type00 = 101, Type01 = 102, Type11 = 103, Type12 = 104, Type15 = 105, Type21 = 106,
+              Type22 = 107, Type23 = 108, Type31 = 109, Type50 = 110, Type51 = 111, Type55 = 112,
+              Type56 = 113, Type57 = 114, Type58 = 115, Type59 = 116, Type60 = 117, Type13 = 118,
+              Type24 = 119;
+// "Toutes les lignes", then the four categories of line types.
+constexpr int PremiereCategorie = 166;
+constexpr int DerniereCategorie = 170;
+}

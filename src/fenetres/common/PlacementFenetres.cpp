@@ -1,17 +1,12 @@
 #include "fenetres/common/PlacementFenetres.h"
 
-#include "noyau/common/Saisie.h"
+#include "fenetres/platform/Ecran.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "noyau/platform/Unites.h"
 
-#include <QComboBox>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScreen>
 
 namespace {
 
@@ -23,20 +18,14 @@ QWidget* Cadre(QWidget* feuille)
     return feuille->window();
 }
 
-double Dpi(QWidget* feuille)
-{
-    const int dpi = feuille->logicalDpiX();
-    return dpi > 0 ? dpi : 96.0;
-}
-
 int EnTwips(QWidget* feuille, int pixels)
 {
-    return static_cast<int>(std::lround(PixelsVersTwips(pixels, Dpi(feuille))));
+    return static_cast<int>(std::lround(PixelsVersTwips(pixels, DpiLogique(feuille))));
 }
 
 int EnPixels(QWidget* feuille, int twips)
 {
-    return TwipsVersPixels(twips, Dpi(feuille));
+    return TwipsVersPixels(twips, DpiLogique(feuille));
 }
 
 // Places a frame at (left, top) given in twips, in its parent's coordinates
@@ -56,9 +45,8 @@ void DimensionnerCadre(QWidget* cadre, int largeur, int hauteur)
 
 QSize TailleEcranTwips(QWidget* feuille)
 {
-    const QScreen* ecran = feuille->screen() ? feuille->screen() : QGuiApplication::primaryScreen();
-    const QRect r = ecran ? ecran->geometry() : QRect(0, 0, 1024, 768);
-    return {EnTwips(feuille, r.width()), EnTwips(feuille, r.height())};
+    const QSize ecran = TailleEcranPixels(feuille);
+    return {EnTwips(feuille, ecran.width()), EnTwips(feuille, ecran.height())};
 }
 
 QSize TailleInterieureMDITwips(QWidget* feuille)
@@ -67,38 +55,6 @@ QSize TailleInterieureMDITwips(QWidget* feuille)
         return {EnTwips(feuille, zone->viewport()->width()), EnTwips(feuille, zone->viewport()->height())};
     return TailleEcranTwips(feuille);
 }
-
-class FiltreTouches final : public QObject {
-public:
-    using Filtre = void (*)(int&);
-    FiltreTouches(QLineEdit* zone, Filtre filtre) : QObject(zone), filtre_(filtre) {}
-
-protected:
-    bool eventFilter(QObject* objet, QEvent* evenement) override
-    {
-        if (evenement->type() != QEvent::KeyPress)
-            return false;
-        const auto* touche = static_cast<QKeyEvent*>(evenement);
-        const QString texte = touche->text();
-        if (texte.isEmpty())
-            return false; // arrows, Delete and the like are no characters
-        const auto points = texte.toUcs4();
-        if (points.size() != 1)
-            return true;
-        const int original = static_cast<int>(points.at(0));
-        int code = original;
-        filtre_(code);
-        if (code == 0)
-            return true;
-        if (code == original)
-            return false;
-        static_cast<QLineEdit*>(objet)->insert(QString(QChar(code)));
-        return true;
-    }
-
-private:
-    Filtre filtre_;
-};
 
 } // namespace
 
@@ -165,40 +121,4 @@ void TailleMinimaleFeuille(QWidget* feuille, int largeurMini, int hauteurMini)
     const int hauteur = HauteurTwips(feuille);
     if (largeur < largeurMini || hauteur < hauteurMini)
         DimensionnerCadre(Cadre(feuille), qMax(largeur, largeurMini), qMax(hauteur, hauteurMini));
-}
-
-void RemplirComboAnnees(QComboBox* combo)
-{
-    const QSignalBlocker bloque(combo);
-    combo->clear();
-    for (int annee = 2000; annee <= 2040; ++annee)
-        combo->addItem(QString::number(annee));
-}
-
-void RemplirComboMois(QComboBox* combo)
-{
-    const QSignalBlocker bloque(combo);
-    combo->clear();
-    for (int mois = 1; mois <= 12; ++mois)
-        combo->addItem(NomMois(mois));
-}
-
-void FiltrerToucheChiffre(QLineEdit* zone)
-{
-    zone->installEventFilter(new FiltreTouches(zone, &ToucheChiffre));
-}
-
-void FiltrerToucheMajuscule(QLineEdit* zone)
-{
-    zone->installEventFilter(new FiltreTouches(zone, &ToucheMajuscule));
-}
-
-void FiltrerToucheNombre(QLineEdit* zone)
-{
-    zone->installEventFilter(new FiltreTouches(zone, &ToucheNombre));
-}
-
-void SelectionnerTexte(QLineEdit* zone)
-{
-    zone->setSelection(0, qMin(255, static_cast<int>(zone->text().size())));
 }

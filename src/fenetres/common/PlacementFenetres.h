@@ -1,9 +1,6 @@
 #pragma once
-// Window placement (lengths in twips, as the rest of the program counts
-// them), the month and year lists of period choices, the key filters of
-// entry boxes and the selection of a box's text when it gets the focus.
-class QComboBox;
-class QLineEdit;
+// Window placement, lengths in twips as the rest of the program counts them.
+// The entry helpers (period lists, key filters) are in ControlesSaisie.h.
 class QWidget;
 
 void CentrerFeuilleEcran(QWidget* feuille);
@@ -13,16 +10,6 @@ void CentrerFeuilleDansMDI(QWidget* feuille);
 // window's inner width when that is not larger, then centres it.
 void AjusterFeuille(QWidget* feuille, int largeurSouhaitee, bool centrer);
 void TailleMinimaleFeuille(QWidget* feuille, int largeurMini, int hauteurMini);
-
-void RemplirComboAnnees(QComboBox* combo);
-void RemplirComboMois(QComboBox* combo);
-
-// Filters the keys typed into a box, for as long as the box lives.
-void FiltrerToucheChiffre(QLineEdit* zone);
-void FiltrerToucheMajuscule(QLineEdit* zone);
-void FiltrerToucheNombre(QLineEdit* zone);
-
-void SelectionnerTexte(QLineEdit* zone);
 
 // Geometry of a window in twips, as the placement routines see it: a child
 // window is measured by its frame inside the main window.

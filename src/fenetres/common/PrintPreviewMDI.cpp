@@ -1,12 +1,13 @@
 #include "fenetres/common/PrintPreviewMDI.h"
 
+#include "fenetres/platform/Ecran.h"
 #include "fenetres/common/Documents.h"
 #include "noyau/common/CodesClavier.h"
 #include "noyau/common/Etat.h"
 #include "fenetres/common/FrmImages.h"
 #include "fenetres/common/PlacementFenetres.h"
-#include "fenetres/platform/Document.h"
-#include "fenetres/platform/DocumentApercu.h"
+#include "fenetres/platform/DocumentImprimable.h"
+#include "fenetres/platform/ApercuDocument.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "noyau/platform/Unites.h"
 
@@ -48,7 +49,7 @@ PrintPreviewMDI::PrintPreviewMDI()
 {
     setObjectName(QStringLiteral("PrintPreviewMDI"));
     setAttribute(Qt::WA_DeleteOnClose);
-    VSPrinter1 = new Document(this);
+    VSPrinter1 = new DocumentImprimable(this);
     VSPrinter1->setObjectName(QStringLiteral("VSPrinter1"));
     Apercu = new ApercuDocument(VSPrinter1, this);
     Apercu->setToolTip(QStringLiteral("Clic droit pour exporter au format PDF."));
@@ -97,7 +98,7 @@ void PrintPreviewMDI::resizeEvent(QResizeEvent* evenement)
     QWidget::resizeEvent(evenement);
     Apercu->setGeometry(rect());
     // Out of sight: it is there for Escape only.
-    Cmd_Annuler->move(0, height() + TwipsVersPixels(60, logicalDpiY()));
+    Cmd_Annuler->move(0, height() + TwipsVersPixels(60, DpiLogiqueVertical(this)));
 }
 
 void PrintPreviewMDI::keyPressEvent(QKeyEvent* evenement)

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 class ApercuDocument;
-class Document;
+class DocumentImprimable;
 class QMdiSubWindow;
 class QPushButton;
 
@@ -25,7 +25,7 @@ public:
     // Shows the window inside the main window and brings it to the front.
     void Afficher();
 
-    Document* VSPrinter1 = nullptr;
+    DocumentImprimable* VSPrinter1 = nullptr;
     ApercuDocument* Apercu = nullptr;
     QPushButton* Cmd_Annuler = nullptr;
 

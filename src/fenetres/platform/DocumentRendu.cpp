@@ -83,6 +83,34 @@ double HauteurTexte(const QString& texte, double largeur, const PoliceDocument& 
     return HauteurLigne(mesure, interligne) * CouperLignes(texte, largeur, mesure).size();
 }
 
+QColor EnQColor(const CouleurDocument& couleur)
+{
+    return couleur.isValid() ? QColor(couleur.rouge, couleur.vert, couleur.bleu) : QColor();
+}
+
+CouleurDocument EnCouleurDocument(const QColor& couleur)
+{
+    return couleur.isValid() ? CouleurDocument(couleur.red(), couleur.green(), couleur.blue()) : CouleurDocument();
+}
+
+namespace {
+class MesureQt final : public MesureTexte {
+public:
+    MesureQt() { QMetaType::registerConverter<QColor, CouleurDocument>(&EnCouleurDocument); }
+    double HauteurTexte(const QString& texte, double largeur, const PoliceDocument& police,
+                        int interligne) const override
+    {
+        return ::HauteurTexte(texte, largeur, police, interligne);
+    }
+};
+}
+
+const MesureTexte& MesureTexteQt()
+{
+    static const MesureQt mesure;
+    return mesure;
+}
+
 void DessinerPage(QPainter& peintre, const PageDocument& page)
 {
     peintre.save();
@@ -92,13 +120,13 @@ void DessinerPage(QPainter& peintre, const PageDocument& page)
         switch (element.genre) {
         case ElementPage::Genre::Rectangle:
             peintre.setClipping(false);
-            peintre.setPen(element.epaisseur > 0 ? QPen(element.couleur, element.epaisseur) : QPen(Qt::NoPen));
-            peintre.setBrush(element.fond.isValid() ? QBrush(element.fond) : QBrush(Qt::NoBrush));
+            peintre.setPen(element.epaisseur > 0 ? QPen(EnQColor(element.couleur), element.epaisseur) : QPen(Qt::NoPen));
+            peintre.setBrush(element.fond.isValid() ? QBrush(EnQColor(element.fond)) : QBrush(Qt::NoBrush));
             peintre.drawRect(element.zone);
             break;
         case ElementPage::Genre::Trait:
             peintre.setClipping(false);
-            peintre.setPen(QPen(element.couleur, element.epaisseur));
+            peintre.setPen(QPen(EnQColor(element.couleur), element.epaisseur));
             peintre.drawLine(element.zone.topLeft(), element.zone.bottomRight());
             break;
         case ElementPage::Genre::Texte:
@@ -107,7 +135,7 @@ void DessinerPage(QPainter& peintre, const PageDocument& page)
             else
                 peintre.setClipRect(element.decoupe);
             peintre.setFont(PolicePourDessin(element.police));
-            peintre.setPen(element.couleur);
+            peintre.setPen(EnQColor(element.couleur));
             for (const LigneTexte& ligne :
                  DisposerTexte(element.texte, element.zone, element.police, element.alignement, element.interligne))
                 peintre.drawText(ligne.base, ligne.texte);

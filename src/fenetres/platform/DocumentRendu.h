@@ -2,7 +2,7 @@
 // The one renderer of document pages. The preview, the printer and PDF files
 // all draw a page through DessinerPage, and tables are measured with the
 // same text layout, so that what is previewed is what is printed.
-#include "fenetres/platform/Document.h"
+#include "noyau/platform/Document.h"
 
 #include <QFont>
 #include <QPointF>
@@ -23,6 +23,13 @@ QVector<LigneTexte> DisposerTexte(const QString& texte, const QRectF& zone, cons
                                   AlignementTexte alignement, int interligne);
 // Height the wrapped text takes in a box `largeur` wide.
 double HauteurTexte(const QString& texte, double largeur, const PoliceDocument& police, int interligne);
+
+// The measure of the renderer, for the documents the windows build. Its
+// first use also lets a QColor stand for a CouleurDocument in TableCell.
+const MesureTexte& MesureTexteQt();
+
+QColor EnQColor(const CouleurDocument& couleur);
+CouleurDocument EnCouleurDocument(const QColor& couleur);
 
 // Draws one page; the painter's coordinates are twips from the page corner.
 void DessinerPage(QPainter& peintre, const PageDocument& page);

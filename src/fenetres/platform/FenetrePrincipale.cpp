@@ -9,7 +9,6 @@
 namespace {
 QPointer<QMainWindow> principale;
 QPointer<QMdiArea> zone;
-QString aide;
 }
 
 void DefinirFenetrePrincipale(QMainWindow* fenetre, QMdiArea* zoneFilles)
@@ -52,7 +51,6 @@ QMdiSubWindow* AfficherFenetreFille(QWidget* fenetre)
 
 void EcrireAideBarreEtat(const QString& texte)
 {
-    aide = texte;
     if (principale && principale->statusBar())
         principale->statusBar()->showMessage(texte);
 }

@@ -1,5 +1,6 @@
 #include "fenetres/platform/Grille.h"
 
+#include "fenetres/platform/Ecran.h"
 #include "fenetres/platform/GrilleClavier.h"
 #include "noyau/platform/Texte1252.h"
 #include "noyau/platform/Unites.h"
@@ -19,7 +20,7 @@ Grille::Grille(QWidget* parent) : QTableWidget(parent)
     setFrameShape(QFrame::NoFrame);
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setDefaultSectionSize(TwipsVersPixels(300, logicalDpiY()));
+    verticalHeader()->setDefaultSectionSize(TwipsVersPixels(300, DpiLogiqueVertical(this)));
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setMinimumSectionSize(0);
@@ -59,12 +60,12 @@ Grille::Grille(QWidget* parent) : QTableWidget(parent)
 
 double Grille::TwipsParPixelX() const
 {
-    return kTwipsParPouce / logicalDpiX();
+    return kTwipsParPouce / DpiLogique(this);
 }
 
 double Grille::TwipsParPixelY() const
 {
-    return kTwipsParPouce / logicalDpiY();
+    return kTwipsParPouce / DpiLogiqueVertical(this);
 }
 
 int Grille::ColonneValide(int colonne) const
@@ -200,7 +201,7 @@ double Grille::RowHeight(int ligne) const
 void Grille::SetRowHeight(int ligne, double twips)
 {
     if (ligne >= 0 && ligne < rowCount())
-        setRowHeight(ligne, TwipsVersPixels(twips, logicalDpiY()));
+        setRowHeight(ligne, TwipsVersPixels(twips, DpiLogiqueVertical(this)));
 }
 
 int Grille::TopRow() const
@@ -410,7 +411,7 @@ void Grille::SetColumnWidth(int colonne, double twips)
     largeurs_[index] = twips;
     if (!isColumnHidden(index)) {
         silence_ = true;
-        setColumnWidth(index, TwipsVersPixels(twips, logicalDpiX()));
+        setColumnWidth(index, TwipsVersPixels(twips, DpiLogique(this)));
         silence_ = false;
     }
 }
@@ -485,7 +486,7 @@ void Grille::SetColumnAlignment(int colonne, Qt::Alignment alignement)
 
 void Grille::SetHeaderRowHeight(double twips)
 {
-    horizontalHeader()->setFixedHeight(TwipsVersPixels(twips, logicalDpiY()));
+    horizontalHeader()->setFixedHeight(TwipsVersPixels(twips, DpiLogiqueVertical(this)));
 }
 
 void Grille::SetGridLines(int traits)
@@ -600,14 +601,8 @@ QPointF Grille::EnTwips(const QPoint& pixels) const
 
 void Grille::keyPressEvent(QKeyEvent* evenement)
 {
-    int code = CodeTouche(evenement->key());
-    if (code != 0) {
-        emit KeyDown(code, EtatMajuscules(evenement->modifiers()));
-        if (code == 0) {
-            evenement->accept();
-            return;
-        }
-    }
+    if (ToucheAvalee(*evenement, [this](int& code, int majuscules) { emit KeyDown(code, majuscules); }))
+        return;
     int caractere = CodeCaractere(*evenement);
     if (caractere != 0) {
         emit KeyPress(caractere);

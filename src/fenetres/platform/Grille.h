@@ -13,6 +13,8 @@
 // horizontally counted in the scrolled content.
 // Sorting compares the key column's texts byte by byte in the program's
 // code page, never by the locale's collation.
+// Names in English are the original grid control's (AddRow, CellText,
+// SelectedRow, GridLayoutChange...); names in French are ours.
 #include <QColor>
 #include <QCursor>
 #include <QFont>

@@ -92,3 +92,15 @@ int CodeCaractere(const QKeyEvent& evenement)
     const char32_t c = texte.toUcs4().value(0);
     return c < CodesCaractere::PremierImprimable ? static_cast<int>(c) : qMax(0, OctetWindows1252(c));
 }
+
+bool ToucheAvalee(QKeyEvent& evenement, const std::function<void(int& code, int majuscules)>& keyDown)
+{
+    int code = CodeTouche(evenement.key());
+    if (code == 0)
+        return false;
+    keyDown(code, EtatMajuscules(evenement.modifiers()));
+    if (code != 0)
+        return false;
+    evenement.accept();
+    return true;
+}

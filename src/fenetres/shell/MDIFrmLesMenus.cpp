@@ -3,6 +3,7 @@
 #include "fenetres/common/Arret.h"
 #include "noyau/common/Demarrage.h"
 #include "noyau/common/Etat.h"
+#include "fenetres/platform/Ecran.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "noyau/platform/Unites.h"
 
@@ -28,10 +29,8 @@ MDIFrmLesMenus::~MDIFrmLesMenus()
 void MDIFrmLesMenus::MDIForm_Load()
 {
     setWindowTitle(LaSession().TitreApplication);
-    const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect r = ecran ? ecran->geometry() : QRect(0, 0, 1024, 768);
-    const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
-    InitialiserApplication(PixelsVersTwips(r.width(), dpi), PixelsVersTwips(r.height(), dpi));
+    const QSize r = TailleEcranPixels(this);
+    InitialiserApplication(PixelsVersTwips(r.width(), DpiLogique(this)), PixelsVersTwips(r.height(), DpiLogique(this)));
     AppliquerPlacement(this);
 }
 

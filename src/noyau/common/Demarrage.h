@@ -1,17 +1,13 @@
 #pragma once
-// Start-up: where the data, the models and the documents live, the legal
-// defaults and currency labels from the text catalogue, and the settings
-// file "VADAVIRI.INI" (read at start-up, written at start-up and at exit).
+// Start-up: where the data, the models and the documents live, and the legal
+// defaults and currency labels from the text catalogue. The settings file it
+// reads and writes back has its own module (FichierParametres.h).
 #include <QString>
 
 // Runs the start-up in its fixed order. The screen's size, in twips, decides
 // whether the saved placement of the main window still fits; the placement to
 // apply is left in LesParametres() (EtatFenetre, Gauche, Haut, Largeur, Hauteur).
 void InitialiserApplication(double largeurEcran, double hauteurEcran);
-
-// Writes the 14 lines of the settings file from the settings in memory; false
-// when the file could not be written (the old one is then left whole).
-bool EcrireParametres();
 
 // Closes every dossier file of the program (file numbers 1 to 49); closing a
 // number that is not open does nothing.
@@ -34,5 +30,16 @@ constexpr int kDossierDocuments = 5;
 // Names of the start-up's files and folders.
 inline constexpr char kNomDonnees[] = "OBRIN6_Data";
 inline constexpr char kNomModeles[] = "QX_MODEL";
-inline constexpr char kNomParametres[] = "VADAVIRI.INI";
 inline constexpr const char* kFichiersModeles[] = {"Modele_82.QXM", "Caisses.QXM", "Cotisations 2004-0-1.QXM"};
+
+// Texts of the catalogue that start-up reads.
+namespace TextesDemarrage {
+constexpr int SMICHoraire = 1;
+constexpr int PlafondSS = 2;
+constexpr int HoraireMensuel = 3;
+constexpr int PlafondSSJour = 4;
+constexpr int BaremeFormateurs = 5;          // first of the trainers' scale, one text per value
+constexpr int NombreBaremeFormateurs = 16;
+constexpr int SymbolesMonnaie = 25;          // three 3-character labels
+constexpr int DossierExportationsImpossible = 192;   // p1 chosen root, p2 the folder used instead
+}

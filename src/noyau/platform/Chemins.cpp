@@ -13,13 +13,19 @@ QString& DossierProgrammeImpose()
 }
 }
 
+QString SansSeparateurFinal(const QString& dossier)
+{
+    QString d = dossier;
+    while (d.size() > 1 && d.endsWith(QLatin1Char('/')))
+        d.chop(1);
+    return d;
+}
+
 QString AvecSeparateur(const QString& dossier)
 {
     if (dossier.isEmpty())
         return dossier;
-    QString d = dossier;
-    while (d.size() > 1 && d.endsWith(QLatin1Char('/')))
-        d.chop(1);
+    const QString d = SansSeparateurFinal(dossier);
     return d.endsWith(QLatin1Char('/')) ? d : d + QLatin1Char('/');
 }
 
@@ -40,10 +46,7 @@ QString DossierProgramme()
 
 void DefinirDossierProgramme(const QString& dossier)
 {
-    QString d = dossier;
-    while (d.size() > 1 && d.endsWith(QLatin1Char('/')))
-        d.chop(1);
-    DossierProgrammeImpose() = d;
+    DossierProgrammeImpose() = SansSeparateurFinal(dossier);
 }
 
 QString DossierDocumentsUtilisateur()
@@ -53,10 +56,7 @@ QString DossierDocumentsUtilisateur()
         documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty())
         return {};
-    documents = QDir::cleanPath(documents);
-    while (documents.size() > 1 && documents.endsWith(QLatin1Char('/')))
-        documents.chop(1);
-    return documents;
+    return SansSeparateurFinal(QDir::cleanPath(documents));
 }
 
 QString ResoudreCasse(const QString& chemin)

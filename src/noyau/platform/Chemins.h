@@ -15,6 +15,8 @@ void DefinirDossierProgramme(const QString& dossier);
 
 // `dossier` followed by exactly one "/" ("" stays "").
 QString AvecSeparateur(const QString& dossier);
+// `dossier` without its trailing "/" (the root "/" stays as it is).
+QString SansSeparateurFinal(const QString& dossier);
 
 // The path of an existing file whose last component differs from `chemin`'s
 // only in case (dossiers restored from older copies), else `chemin` itself.

@@ -7,8 +7,8 @@
 #include "noyau/common/EtatDossier.h"
 #include "fenetres/common/FrmImages.h"
 #include "fenetres/common/PrintPreviewMDI.h"
-#include "fenetres/platform/Document.h"
-#include "fenetres/platform/DocumentApercu.h"
+#include "fenetres/platform/DocumentImprimable.h"
+#include "fenetres/platform/ApercuDocument.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "noyau/platform/FichiersDurables.h"
 #include "fenetres/platform/Modal.h"
@@ -128,7 +128,7 @@ private slots:
         QFETCH(double, droite);
         QFETCH(double, bas);
         LesParametres().PoliceImpression = QStringLiteral("DejaVu Serif");
-        Document document;
+        DocumentImprimable document;
         document.Police.Gras = true;
         document.Police.Taille = 14;
         document.TextAlign = AlignementTexte::CentreBas;
@@ -183,7 +183,7 @@ private slots:
         employeur.Ville = QStringLiteral("PARIS").leftJustified(35);
         employeur.SIRET = siret.leftJustified(20);
         employeur.CodeAPE = ape.leftJustified(5);
-        Document document;
+        DocumentImprimable document;
         document.StartDoc();
         document.TextAlign = AlignementTexte::DroiteBas;
         ImprimerEnTeteAssociation(document);
@@ -226,7 +226,7 @@ private slots:
         ShellDeTest shell;
         ScriptDialogues dialogues;
         dialogues->AttendreEnregistrer(chemin).AttendreQuestion(afficher);
-        Document document;
+        DocumentImprimable document;
         DocumentDeDeuxPages(document);
         EnregistrerPdf(document, QStringLiteral("Liste"));
 
@@ -251,7 +251,7 @@ private slots:
         ShellDeTest shell;
         ScriptDialogues dialogues;
         dialogues->AttendreEnregistrer(QString());
-        Document document;
+        DocumentImprimable document;
         DocumentDeDeuxPages(document);
         EnregistrerPdf(document, QStringLiteral("Liste"));
         QCOMPARE(QDir(racine.path()).entryList(QDir::Files), QStringList{});
@@ -280,7 +280,7 @@ private slots:
         ShellDeTest shell;
         ScriptDialogues dialogues;
         dialogues->AttendreEnregistrer(chemin).AttendreMessage();
-        Document document;
+        DocumentImprimable document;
         DocumentDeDeuxPages(document);
         if (!dossierAbsent)
             InjectionPannes::ArreterApres(0);
@@ -311,7 +311,7 @@ private slots:
         QFETCH(int, orientation);
         QFETCH(double, gauche);
         QFETCH(double, haut);
-        Document& document = *PrintPreviewMDI::Instance().VSPrinter1;
+        DocumentImprimable& document = *PrintPreviewMDI::Instance().VSPrinter1;
         document.Orientation = orientation;
         DocumentDeDeuxPages(document);
         QCOMPARE(document.Pages().size(), 2);
@@ -332,7 +332,7 @@ private slots:
     {
         PrintPreviewMDI& apercu = PrintPreviewMDI::Instance();
         apercu.setWindowTitle(QStringLiteral("Essai"));
-        Document& document = *apercu.VSPrinter1;
+        DocumentImprimable& document = *apercu.VSPrinter1;
         const double pixelsParTwip = apercu.logicalDpiX() / kTwipsParPouce;
         document.Orientation = 1;
         DocumentDeDeuxPages(document);

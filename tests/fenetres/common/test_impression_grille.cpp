@@ -4,7 +4,7 @@
 #include "noyau/common/ImpressionGrilleMiseEnPage.h"
 #include "fenetres/common/PrintPreviewMDI.h"
 #include "fenetres/common/RoutinesGrille.h"
-#include "fenetres/platform/Document.h"
+#include "fenetres/platform/DocumentImprimable.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
 #include "../platform/test_document_outils.h"
@@ -28,7 +28,7 @@ QColor FondSous(const PageDocument& page, const ElementPage& texte)
     for (const ElementPage& element : page.elements)
         if (element.genre == ElementPage::Genre::Rectangle && element.fond.isValid()
             && element.zone.contains(texte.zone.center()))
-            fond = element.fond;
+            fond = EnQColor(element.fond);
     return fond;
 }
 
@@ -188,7 +188,7 @@ private slots:
         QVERIFY(entete);
         QVERIFY(entete->police.Gras);
         QCOMPARE(entete->police.Taille, 8.0);
-        QCOMPARE(entete->couleur, QColor(Qt::white));
+        QCOMPARE(EnQColor(entete->couleur), QColor(Qt::white));
         QCOMPARE(entete->alignement, AlignementTexte::CentreMilieu);
         QCOMPARE(FondSous(page, *entete), QColor(18, 92, 216));
         QVERIFY(qAbs(entete->decoupe.top() - LongueurEnTwips("2cm")) < 1);
@@ -200,7 +200,7 @@ private slots:
         QVERIFY(!FondSous(page, *nom).isValid());
         const ElementPage* code = Texte(page, QStringLiteral("S001"));
         QVERIFY(code && !code->police.Gras);
-        QCOMPARE(code->couleur, QColor(1, 71, 107));
+        QCOMPARE(EnQColor(code->couleur), QColor(1, 71, 107));
         QCOMPARE(Texte(page, QStringLiteral("01/09/2020"))->alignement, AlignementTexte::CentreMilieu);
         const ElementPage* deuxLignes = Texte(page, QString::fromUtf8("Sacristain\r\nsuppléant"));
         QVERIFY(deuxLignes);
@@ -221,7 +221,7 @@ private slots:
         Grille grille;
         ListeDuPersonnel(grille, 70);
         ImprimerGrille(grille, 6, QStringLiteral("Liste du personnel"), true);
-        Document& document = *PrintPreviewMDI::Instance().VSPrinter1;
+        DocumentImprimable& document = *PrintPreviewMDI::Instance().VSPrinter1;
         // 9100 + 6 x 210 = 10360: portrait.
         QCOMPARE(document.Orientation, 0);
         QVERIFY(document.Pages().size() >= 2);

@@ -2,6 +2,7 @@
 // an English locale, and window placement in twips.
 #include "fenetres/common/Arret.h"
 #include "noyau/common/Etat.h"
+#include "fenetres/common/ControlesSaisie.h"
 #include "fenetres/common/PlacementFenetres.h"
 #include "noyau/common/Saisie.h"
 #include "fenetres/platform/FenetrePrincipale.h"

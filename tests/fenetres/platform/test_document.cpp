@@ -1,143 +1,24 @@
-// Printed documents: lengths, pages and footers, tables that run over a page,
-// and the PDF file as a reader finds it.
-#include "fenetres/platform/Document.h"
+// Printed documents as the windows build them: tables measured with the
+// renderer's fonts, and the PDF file as a reader finds it. The display list
+// alone is tested with the logic library (tests/noyau/platform).
+#include "fenetres/platform/DocumentImprimable.h"
 #include "fenetres/platform/DocumentRendu.h"
-#include "noyau/platform/Unites.h"
 #include "test_document_outils.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-// The texts of a page's display list, in order.
-QStringList Textes(const PageDocument& page)
-{
-    QStringList textes;
-    for (const ElementPage& element : page.elements)
-        if (element.genre == ElementPage::Genre::Texte)
-            textes.append(element.texte);
-    return textes;
-}
-
-
-QVector<QStringList> Corps(int lignes)
-{
-    QVector<QStringList> corps;
-    for (int i = 1; i <= lignes; ++i)
-        corps.append({QStringLiteral("L%1").arg(i), QStringLiteral("Texte %1").arg(i)});
-    return corps;
-}
-}
 
 class TestDocument : public QObject {
     Q_OBJECT
 
 private slots:
-    void longueurs_data()
-    {
-        QTest::addColumn<QString>("texte");
-        QTest::addColumn<double>("twips");
-        QTest::addColumn<bool>("valide");
-        QTest::newRow("un centimetre") << "1cm" << 1440 / 2.54 << true;
-        QTest::newRow("sans zero") << ".1cm" << 144 / 2.54 << true;
-        QTest::newRow("decimales") << "1.5cm" << 1.5 * 1440 / 2.54 << true;
-        QTest::newRow("separateur final") << "3.cm" << 3 * 1440 / 2.54 << true;
-        QTest::newRow("virgule") << "2,5cm" << 2.5 * 1440 / 2.54 << true;
-        QTest::newRow("millimetres") << "12mm" << 1.2 * 1440 / 2.54 << true;
-        QTest::newRow("pouce") << "1in" << 1440.0 << true;
-        QTest::newRow("points") << "10pt" << 200.0 << true;
-        QTest::newRow("twips") << "720" << 720.0 << true;
-        QTest::newRow("unite inconnue") << "3km" << 0.0 << false;
-        QTest::newRow("vide") << "" << 0.0 << false;
-    }
-    void longueurs()
-    {
-        QFETCH(QString, texte);
-        QFETCH(double, twips);
-        QFETCH(bool, valide);
-        bool lu = !valide;
-        QVERIFY(qAbs(LongueurEnTwips(texte, &lu) - twips) < 1e-6);
-        QCOMPARE(lu, valide);
-    }
-
-    // Each page raises PageStart when it opens, and is written its own
-    // footer, "%d" standing for its number; empty parts print nothing.
-    void pagesEtPiedDePage()
-    {
-        Document document;
-        QSignalSpy debuts(&document, &Document::PageStart);
-        document.Footer = QStringLiteral("Liste|%d / x|Page %d");
-        document.StartDoc();
-        QCOMPARE(document.CurrentPage(), 1);
-        QCOMPARE(document.CurrentY.twips, document.MargeHaut.twips);
-        document.TextBox(QStringLiteral("un"), "1cm", "1cm", "5cm", "1cm");
-        document.Footer = QStringLiteral("||Page %d");
-        document.NewPage();
-        document.EndDoc();
-        QCOMPARE(debuts.count(), 2);
-        QCOMPARE(document.Pages().size(), 2);
-        QCOMPARE(Textes(document.Pages()[0]), (QStringList{"un", "Page 1"}));
-        QCOMPARE(Textes(document.Pages()[1]), (QStringList{"Page 2"}));
-        const ElementPage* pied = Texte(document.Pages()[1], QStringLiteral("Page 2"));
-        QCOMPARE(pied->alignement, AlignementTexte::DroiteMilieu);
-        QCOMPARE(pied->zone.top(), document.Pages()[1].taille.height() - document.MargeBas);
-
-        // A new document starts again from page 1 and drops the old pages.
-        document.StartDoc();
-        document.EndDoc();
-        QCOMPARE(document.Pages().size(), 1);
-        QCOMPARE(Textes(document.Pages()[0]), (QStringList{"Page 1"}));
-    }
-
-    // A table runs on to new pages with its heading repeated; the rows keep
-    // their order and nothing is drawn below the bottom margin.
-    void tableauSurPlusieursPages()
-    {
-        Document document;
-        int debuts = 0;
-        connect(&document, &Document::PageStart, &document, [&] { ++debuts; });
-        document.StartDoc();
-        document.CurrentY = "20cm";
-        document.StartTable();
-        document.AddTableFromArray(QStringLiteral("<3cm|>5cm"), QStringLiteral("Code|Libellé"), Corps(30));
-        document.TableCell(ReglageCellule::HauteurLigne, 0, 1, -1, -1, "1cm");
-        document.EndTable();
-        document.EndDoc();
-
-        QCOMPARE(debuts, 3);
-        QCOMPARE(document.Pages().size(), 3);
-        const double bas = document.Pages()[0].taille.height() - document.MargeBas;
-        QStringList lignes;
-        for (int p = 0; p < document.Pages().size(); ++p) {
-            const PageDocument& page = document.Pages()[p];
-            const ElementPage* entete = Texte(page, QStringLiteral("Code"));
-            QVERIFY2(entete, qPrintable(QStringLiteral("heading missing on page %1").arg(p + 1)));
-            if (p > 0)
-                QVERIFY(qAbs(entete->decoupe.top() - document.MargeHaut) < 1e-6);
-            for (const ElementPage& element : page.elements) {
-                QVERIFY(element.zone.bottom() <= bas + 1e-6);
-                if (element.genre == ElementPage::Genre::Texte && element.texte.contains(QRegularExpression("^L\\d+$")))
-                    lignes.append(element.texte);
-            }
-        }
-        QStringList attendues;
-        for (int i = 1; i <= 30; ++i)
-            attendues.append(QStringLiteral("L%1").arg(i));
-        QCOMPARE(lignes, attendues);
-        // Page 1 holds what fits between 20 cm and the bottom margin.
-        const int surPage1 = static_cast<int>(Textes(document.Pages()[0]).filter(QRegularExpression("^L\\d+$")).size());
-        QCOMPARE(surPage1, static_cast<int>((bas - LongueurEnTwips("21cm")) / LongueurEnTwips("1cm")));
-        QVERIFY(document.CurrentY.twips > document.MargeHaut.twips);
-    }
-
     // The table settings that the payslip relies on: rows added by count,
     // spans, fixed heights, and the number of rows read back.
     void reglagesDuTableau()
     {
-        Document document;
+        DocumentImprimable document;
         document.StartDoc();
         document.CurrentY = "9cm";
         document.StartTable();
@@ -169,13 +50,20 @@ private slots:
         QVERIFY(net);
         QVERIFY(qAbs(net->decoupe.width() - LongueurEnTwips("3.2cm")) < 1);
         QVERIFY(qAbs(net->decoupe.height() - LongueurEnTwips("1cm")) < 1);
+        // The QColor given to the cells is the fill of the list.
+        CouleurDocument fond;
+        for (const ElementPage& element : document.Pages()[0].elements)
+            if (element.genre == ElementPage::Genre::Rectangle && element.fond.isValid()
+                && element.zone.contains(net->zone.center()))
+                fond = element.fond;
+        QCOMPARE(fond, CouleurDocument(250, 249, 212));
     }
 
     // A table that has no room left for its heading and first row starts on
     // the next page instead of running into the margin.
     void tableauSansPlaceCommencePageSuivante()
     {
-        Document document;
+        DocumentImprimable document;
         document.StartDoc();
         document.CurrentY = "27cm";
         document.StartTable();
@@ -192,7 +80,7 @@ private slots:
     // grows to hold them.
     void celluleSurPlusieursLignes()
     {
-        Document document;
+        DocumentImprimable document;
         document.StartDoc();
         document.StartTable();
         document.AddTableFromArray(QStringLiteral("<3cm|<3cm"), QString(),
@@ -214,7 +102,7 @@ private slots:
     void pdfRelu()
     {
         QTemporaryDir dossier;
-        Document document;
+        DocumentImprimable document;
         document.MargeHaut = "2cm";
         document.MargeBas = "1.5cm";
         document.MargeGauche = "1cm";
@@ -282,7 +170,7 @@ private slots:
     void pdfPaysage()
     {
         QTemporaryDir dossier;
-        Document document;
+        DocumentImprimable document;
         document.Orientation = 1;
         document.StartDoc();
         document.TextBox(QStringLiteral("Large"), "25cm", "1cm", "2cm", "1cm");
@@ -301,14 +189,14 @@ private slots:
     void interligneEtRemplissage()
     {
         QTemporaryDir dossier;
-        Document document;
+        DocumentImprimable document;
         document.StartDoc();
         document.TextBox(QStringLiteral("Simple\r\nSuivante"), "2cm", "2cm", "8cm", "3cm");
         document.LineSpacing = 120;
         document.TextBox(QStringLiteral("Large\r\nEspacee"), "12cm", "2cm", "8cm", "3cm");
         document.LineSpacing = 100;
         document.Remplissage = StyleRemplissage::Plein;
-        document.CouleurRemplissage = QColor(173, 216, 230);
+        document.CouleurRemplissage = CouleurDocument(173, 216, 230);
         document.DrawRectangle("2cm", "8cm", "10cm", "10cm");
         document.Remplissage = StyleRemplissage::Transparent;
         document.DrawRectangle("12cm", "8cm", "20cm", "10cm");
@@ -338,7 +226,7 @@ private slots:
     void documentVide()
     {
         QTemporaryDir dossier;
-        Document document;
+        DocumentImprimable document;
         const QString chemin = dossier.filePath(QStringLiteral("vide.pdf"));
         QString erreur;
         QVERIFY(!document.ConvertDocument(chemin, &erreur));

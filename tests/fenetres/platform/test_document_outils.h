@@ -3,7 +3,9 @@
 // with their boxes (through poppler's pdftotext: what a reader of the file
 // finds where), a text looked up in a page's display list, and a main
 // window's area for the child windows.
-#include "fenetres/platform/Document.h"
+#include "fenetres/platform/DocumentImprimable.h"
+#include "fenetres/platform/DocumentRendu.h"
+#include "OutilsListeAffichage.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 
 #include <QFile>
@@ -89,15 +91,6 @@ inline LecturePdf LirePdf(const QString& chemin)
 inline double PointsDeCm(double cm)
 {
     return cm / 2.54 * 72.0;
-}
-
-// The first text element of `page` that holds exactly `texte`, or null.
-inline const ElementPage* Texte(const PageDocument& page, const QString& texte)
-{
-    for (const ElementPage& element : page.elements)
-        if (element.genre == ElementPage::Genre::Texte && element.texte == texte)
-            return &element;
-    return nullptr;
 }
 
 // A bare area standing for the main window while a test runs.

@@ -1,17 +1,7 @@
-#include "fenetres/platform/Document.h"
+#include "noyau/platform/Document.h"
 
-#include "fenetres/platform/DocumentRendu.h"
-#include "noyau/platform/FichiersDurables.h"
-#include "fenetres/platform/Modal.h"
 #include "noyau/platform/Unites.h"
 
-#include <QBuffer>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -68,8 +58,8 @@ double LongueurEnTwips(const QString& texte, bool* valide)
 struct CelluleTableau {
     QString texte;
     AlignementTexte alignement = AlignementTexte::GaucheMilieu;
-    QColor couleurTexte = Qt::black;
-    QColor fond;
+    CouleurDocument couleurTexte = kNoir;
+    CouleurDocument fond;
     PoliceDocument police;
     int etendue = 1;
 };
@@ -103,7 +93,7 @@ struct Document::Tableau {
     }
 };
 
-Document::Document(QObject* parent) : QObject(parent) {}
+Document::Document(const MesureTexte& mesure, QObject* parent) : QObject(parent), mesure_(mesure) {}
 
 Document::~Document() = default;
 
@@ -301,8 +291,8 @@ void Document::TableCell(ReglageCellule reglage, int ligne1, int colonne1, int l
             switch (reglage) {
             case ReglageCellule::Texte: cellule.texte = valeur.toString(); break;
             case ReglageCellule::Alignement: cellule.alignement = EnAlignement(valeur); break;
-            case ReglageCellule::CouleurTexte: cellule.couleurTexte = valeur.value<QColor>(); break;
-            case ReglageCellule::CouleurFond: cellule.fond = valeur.value<QColor>(); break;
+            case ReglageCellule::CouleurTexte: cellule.couleurTexte = valeur.value<CouleurDocument>(); break;
+            case ReglageCellule::CouleurFond: cellule.fond = valeur.value<CouleurDocument>(); break;
             case ReglageCellule::PoliceNom: cellule.police.Nom = valeur.toString(); break;
             case ReglageCellule::PoliceTaille: cellule.police.Taille = valeur.toDouble(); break;
             case ReglageCellule::PoliceGras: cellule.police.Gras = valeur.toBool(); break;
@@ -332,8 +322,8 @@ QVariant Document::TableCellValue(ReglageCellule reglage, int ligne, int colonne
     switch (reglage) {
     case ReglageCellule::Texte: return cellule.texte;
     case ReglageCellule::Alignement: return QVariant::fromValue(cellule.alignement);
-    case ReglageCellule::CouleurTexte: return cellule.couleurTexte;
-    case ReglageCellule::CouleurFond: return cellule.fond;
+    case ReglageCellule::CouleurTexte: return QVariant::fromValue(cellule.couleurTexte);
+    case ReglageCellule::CouleurFond: return QVariant::fromValue(cellule.fond);
     case ReglageCellule::PoliceNom: return cellule.police.Nom;
     case ReglageCellule::PoliceTaille: return cellule.police.Taille;
     case ReglageCellule::PoliceGras: return cellule.police.Gras;
@@ -370,8 +360,8 @@ void Document::DisposerTableau()
             const CelluleTableau& cellule = t.lignes[ligne][c];
             const int fin = qMin(colonnes, c + qMax(1, cellule.etendue));
             const double largeur = bords[fin] - bords[c] - 2 * kMargeCelluleX;
-            h = qMax(h, HauteurTexte(cellule.texte.isEmpty() ? QStringLiteral(" ") : cellule.texte, largeur,
-                                     cellule.police, 100));
+            h = qMax(h, mesure_.HauteurTexte(cellule.texte.isEmpty() ? QStringLiteral(" ") : cellule.texte,
+                                             largeur, cellule.police, 100));
         }
         return h + 2 * kMargeCelluleY;
     };
@@ -461,71 +451,4 @@ void Document::DisposerTableau()
     }
     fermerPartie();
     CurrentY = y;
-}
-
-// ---- Printing and PDF ----
-
-QPrinter& Document::Imprimante()
-{
-    if (!imprimante_) {
-        imprimante_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        imprimante_->setFullPage(true);
-        imprimante_->setPageSize(QPageSize(QPageSize::A4));
-    }
-    return *imprimante_;
-}
-
-bool Document::ImprimanteConfiguree()
-{
-    return imprimanteChoisie_ || !QPrinterInfo::defaultPrinterName().isEmpty();
-}
-
-int Document::PrintDialog(int)
-{
-    QPrintDialog dialogue(&Imprimante());
-    if (ExecuterModal(dialogue) != QDialog::Accepted)
-        return 0;
-    imprimanteChoisie_ = true;
-    return 1;
-}
-
-bool Document::PrintDoc()
-{
-    if (pages_.isEmpty())
-        return false;
-    QPrinter& imprimante = Imprimante();
-    imprimante.setFullPage(true);
-    imprimante.setPageOrientation(pages_.first().orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    return DessinerPages(pages_, imprimante, imprimante.resolution());
-}
-
-bool Document::ConvertDocument(QIODevice& sortie, QString* erreur)
-{
-    if (pages_.isEmpty()) {
-        if (erreur)
-            *erreur = tr("le document n'a aucune page");
-        return false;
-    }
-    QPdfWriter pdf(&sortie);
-    pdf.setCreator(QStringLiteral("MIRTO Duvu"));
-    pdf.setResolution(static_cast<int>(kTwipsParPouce));
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                  pages_.first().orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                  QMarginsF()));
-    if (!DessinerPages(pages_, pdf, kTwipsParPouce)) {
-        if (erreur)
-            *erreur = tr("le document n'a pas pu être mis en page");
-        return false;
-    }
-    return true;
-}
-
-bool Document::ConvertDocument(const QString& chemin, QString* erreur)
-{
-    QBuffer tampon;
-    tampon.open(QIODevice::WriteOnly);
-    if (!ConvertDocument(tampon, erreur))
-        return false;
-    tampon.close();
-    return RemplacerFichier(chemin, tampon.data(), erreur);
 }

@@ -1,6 +1,7 @@
-#include "fenetres/platform/DocumentApercu.h"
+#include "fenetres/platform/ApercuDocument.h"
 
-#include "fenetres/platform/Document.h"
+#include "fenetres/platform/Ecran.h"
+#include "noyau/platform/Document.h"
 #include "fenetres/platform/DocumentRendu.h"
 #include "fenetres/platform/GrilleClavier.h"
 #include "noyau/platform/Unites.h"
@@ -87,7 +88,7 @@ void ApercuDocument::paintEvent(QPaintEvent*)
 
 void ApercuDocument::mousePressEvent(QMouseEvent* evenement)
 {
-    const double tpp = kTwipsParPouce / logicalDpiX();
+    const double tpp = kTwipsParPouce / DpiLogique(this);
     const QPointF p = viewport()->mapTo(this, evenement->position().toPoint());
     emit MouseDown(CodeBouton(evenement->button()), EtatMajuscules(evenement->modifiers()), p.x() * tpp,
                    p.y() * tpp);
@@ -95,13 +96,7 @@ void ApercuDocument::mousePressEvent(QMouseEvent* evenement)
 
 void ApercuDocument::keyPressEvent(QKeyEvent* evenement)
 {
-    int code = CodeTouche(evenement->key());
-    if (code != 0) {
-        emit KeyDown(code, EtatMajuscules(evenement->modifiers()));
-        if (code == 0) {
-            evenement->accept();
-            return;
-        }
-    }
+    if (ToucheAvalee(*evenement, [this](int& code, int majuscules) { emit KeyDown(code, majuscules); }))
+        return;
     QAbstractScrollArea::keyPressEvent(evenement);
 }

@@ -12,7 +12,12 @@
 // and laid out at EndTable, going on to new pages when they run past the
 // bottom margin. The footer ("left|centre|right", "%d" the page number) is
 // written on a page when the page is finished.
-#include <QColor>
+//
+// The display list needs no screen: the windows library measures the text
+// (MesureTexte), draws the pages, prints them and writes them as PDF
+// (DocumentImprimable). Names in English are the original printing
+// control's (StartDoc, TextBox, TableCell, Footer...); names in French are ours.
+#include <QMetaType>
 #include <QObject>
 #include <QRectF>
 #include <QSizeF>
@@ -21,9 +26,6 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
-
-class QIODevice;
-class QPrinter;
 
 // A length: "1cm", "1.5cm", ".1cm", "3.cm", "12mm", "1in", "10pt", or a
 // number of twips.
@@ -52,6 +54,23 @@ enum class AlignementTexte {
     DroiteBas = 8,
 };
 
+// A colour of the display list; an invalid one means none (no fill).
+struct CouleurDocument {
+    int rouge = 0, vert = 0, bleu = 0;
+    bool valide = false;
+    constexpr CouleurDocument() = default;
+    constexpr CouleurDocument(int r, int v, int b) : rouge(r), vert(v), bleu(b), valide(true) {}
+    constexpr bool isValid() const { return valide; }
+    friend constexpr bool operator==(const CouleurDocument& a, const CouleurDocument& b)
+    {
+        return a.valide == b.valide && (!a.valide || (a.rouge == b.rouge && a.vert == b.vert && a.bleu == b.bleu));
+    }
+    friend constexpr bool operator!=(const CouleurDocument& a, const CouleurDocument& b) { return !(a == b); }
+};
+Q_DECLARE_METATYPE(CouleurDocument)
+inline constexpr CouleurDocument kNoir(0, 0, 0);
+inline constexpr CouleurDocument kBlanc(255, 255, 255);
+
 struct PoliceDocument {
     QString Nom = QStringLiteral("Arial");
     double Taille = 10;   // points
@@ -68,8 +87,8 @@ enum class BordureTableau { Aucune, Cadre, CadreEtColonnes, Toutes };
 enum class ReglageCellule {
     Texte,
     Alignement,      // AlignementTexte
-    CouleurTexte,    // QColor
-    CouleurFond,     // QColor; an invalid colour takes the fill away
+    CouleurTexte,    // CouleurDocument
+    CouleurFond,     // CouleurDocument; an invalid colour takes the fill away
     PoliceNom,
     PoliceTaille,    // points
     PoliceGras,
@@ -86,11 +105,11 @@ struct ElementPage {
     QRectF zone;                 // Trait: from the top-left to the bottom-right corner
     QString texte;
     PoliceDocument police;
-    QColor couleur = Qt::black;  // text, outline or line
+    CouleurDocument couleur = kNoir;   // text, outline or line
     AlignementTexte alignement = AlignementTexte::GaucheHaut;
     int interligne = 100;
     QRectF decoupe;              // nothing drawn outside it, when not empty
-    QColor fond;                 // rectangles: the fill, when valid
+    CouleurDocument fond;        // rectangles: the fill, when valid
     double epaisseur = 0;        // outline or line width in twips; 0 = none
 };
 
@@ -100,11 +119,21 @@ struct PageDocument {
     QVector<ElementPage> elements;
 };
 
+// How tall a text is once wrapped to a width: tables fit their rows to it.
+// Fonts are measured by the windows library, which gives every document it
+// builds the measure the renderer draws with.
+class MesureTexte {
+public:
+    virtual ~MesureTexte() = default;
+    virtual double HauteurTexte(const QString& texte, double largeur, const PoliceDocument& police,
+                                int interligne) const = 0;
+};
+
 class Document : public QObject {
     Q_OBJECT
 
 public:
-    explicit Document(QObject* parent = nullptr);
+    explicit Document(const MesureTexte& mesure, QObject* parent = nullptr);
     ~Document() override;
 
     // ---- Settings, used by what is drawn next ----
@@ -117,9 +146,9 @@ public:
     AlignementTexte TextAlign = AlignementTexte::GaucheHaut;
     int LineSpacing = 100;       // percent
     Longueur CurrentX = 0, CurrentY = 0;
-    QColor CouleurTexte = Qt::black;
-    QColor CouleurTrait = Qt::black;
-    QColor CouleurRemplissage = Qt::white;
+    CouleurDocument CouleurTexte = kNoir;
+    CouleurDocument CouleurTrait = kNoir;
+    CouleurDocument CouleurRemplissage = kBlanc;
     StyleRemplissage Remplissage = StyleRemplissage::Transparent;
     BordureTableau TableBorder = BordureTableau::Toutes;
 
@@ -150,17 +179,6 @@ public:
     const QVector<PageDocument>& Pages() const { return pages_; }
     QSizeF TaillePage() const;   // of the current orientation, twips
 
-    // The printer dialog, run modally: non-zero when accepted.
-    int PrintDialog(int mode = 2);
-    // Whether a printer has been chosen or the system names a default one.
-    bool ImprimanteConfiguree();
-    bool PrintDoc();
-    // Writes the pages as a PDF file, through a temporary file beside it
-    // that takes its name only once complete: an older file of that name
-    // stays as it was when anything fails.
-    bool ConvertDocument(const QString& chemin, QString* erreur = nullptr);
-    bool ConvertDocument(QIODevice& sortie, QString* erreur = nullptr);
-    QPrinter& Imprimante();
 
 signals:
     void PageStart();
@@ -178,6 +196,5 @@ private:
     bool enCours_ = false;
     bool pageTerminee_ = false;
     std::unique_ptr<Tableau> tableau_;
-    std::unique_ptr<QPrinter> imprimante_;
-    bool imprimanteChoisie_ = false;
+    const MesureTexte& mesure_;
 };

@@ -1,0 +1,149 @@
+// The display list of printed documents, without a screen: lengths, pages
+// and footers, tables that run over a page, rows fitted to the measured text.
+#include "OutilsListeAffichage.h"
+#include "noyau/platform/Document.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+// Every line of text, wrapped or not, 100 twips high: no font is needed to
+// check what the table does with the measure.
+class MesureFixe final : public MesureTexte {
+public:
+    double HauteurTexte(const QString& texte, double, const PoliceDocument&, int interligne) const override
+    {
+        return 100.0 * interligne / 100.0 * (texte.count(QLatin1Char('\n')) + 1);
+    }
+};
+}
+
+class TestListeAffichage : public QObject {
+    Q_OBJECT
+    MesureFixe mesure;
+
+private slots:
+    void longueurs_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<double>("twips");
+        QTest::addColumn<bool>("valide");
+        QTest::newRow("un centimetre") << "1cm" << 1440 / 2.54 << true;
+        QTest::newRow("sans zero") << ".1cm" << 144 / 2.54 << true;
+        QTest::newRow("decimales") << "1.5cm" << 1.5 * 1440 / 2.54 << true;
+        QTest::newRow("separateur final") << "3.cm" << 3 * 1440 / 2.54 << true;
+        QTest::newRow("virgule") << "2,5cm" << 2.5 * 1440 / 2.54 << true;
+        QTest::newRow("millimetres") << "12mm" << 1.2 * 1440 / 2.54 << true;
+        QTest::newRow("pouce") << "1in" << 1440.0 << true;
+        QTest::newRow("points") << "10pt" << 200.0 << true;
+        QTest::newRow("twips") << "720" << 720.0 << true;
+        QTest::newRow("unite inconnue") << "3km" << 0.0 << false;
+        QTest::newRow("vide") << "" << 0.0 << false;
+    }
+    void longueurs()
+    {
+        QFETCH(QString, texte);
+        QFETCH(double, twips);
+        QFETCH(bool, valide);
+        bool lu = !valide;
+        QVERIFY(qAbs(LongueurEnTwips(texte, &lu) - twips) < 1e-6);
+        QCOMPARE(lu, valide);
+    }
+
+    // Each page raises PageStart when it opens, and is written its own
+    // footer, "%d" standing for its number; empty parts print nothing.
+    void pagesEtPiedDePage()
+    {
+        Document document(mesure);
+        QSignalSpy debuts(&document, &Document::PageStart);
+        document.Footer = QStringLiteral("Liste|%d / x|Page %d");
+        document.StartDoc();
+        QCOMPARE(document.CurrentPage(), 1);
+        QCOMPARE(document.CurrentY.twips, document.MargeHaut.twips);
+        document.TextBox(QStringLiteral("un"), "1cm", "1cm", "5cm", "1cm");
+        document.Footer = QStringLiteral("||Page %d");
+        document.NewPage();
+        document.EndDoc();
+        QCOMPARE(debuts.count(), 2);
+        QCOMPARE(document.Pages().size(), 2);
+        QCOMPARE(Textes(document.Pages()[0]), (QStringList{"un", "Page 1"}));
+        QCOMPARE(Textes(document.Pages()[1]), (QStringList{"Page 2"}));
+        const ElementPage* pied = Texte(document.Pages()[1], QStringLiteral("Page 2"));
+        QCOMPARE(pied->alignement, AlignementTexte::DroiteMilieu);
+        QCOMPARE(pied->zone.top(), document.Pages()[1].taille.height() - document.MargeBas);
+
+        // A new document starts again from page 1 and drops the old pages.
+        document.StartDoc();
+        document.EndDoc();
+        QCOMPARE(document.Pages().size(), 1);
+        QCOMPARE(Textes(document.Pages()[0]), (QStringList{"Page 1"}));
+    }
+
+    // A table runs on to new pages with its heading repeated; the rows keep
+    // their order and nothing is drawn below the bottom margin.
+    void tableauSurPlusieursPages()
+    {
+        Document document(mesure);
+        int debuts = 0;
+        connect(&document, &Document::PageStart, &document, [&] { ++debuts; });
+        document.StartDoc();
+        document.CurrentY = "20cm";
+        document.StartTable();
+        document.AddTableFromArray(QStringLiteral("<3cm|>5cm"), QStringLiteral("Code|Libellé"), Corps(30));
+        document.TableCell(ReglageCellule::HauteurLigne, 0, 1, -1, -1, "1cm");
+        document.EndTable();
+        document.EndDoc();
+
+        QCOMPARE(debuts, 3);
+        QCOMPARE(document.Pages().size(), 3);
+        const double bas = document.Pages()[0].taille.height() - document.MargeBas;
+        QStringList lignes;
+        for (int p = 0; p < document.Pages().size(); ++p) {
+            const PageDocument& page = document.Pages()[p];
+            const ElementPage* entete = Texte(page, QStringLiteral("Code"));
+            QVERIFY2(entete, qPrintable(QStringLiteral("heading missing on page %1").arg(p + 1)));
+            if (p > 0)
+                QVERIFY(qAbs(entete->decoupe.top() - document.MargeHaut) < 1e-6);
+            for (const ElementPage& element : page.elements) {
+                QVERIFY(element.zone.bottom() <= bas + 1e-6);
+                if (element.genre == ElementPage::Genre::Texte && element.texte.contains(QRegularExpression("^L\\d+$")))
+                    lignes.append(element.texte);
+            }
+        }
+        QStringList attendues;
+        for (int i = 1; i <= 30; ++i)
+            attendues.append(QStringLiteral("L%1").arg(i));
+        QCOMPARE(lignes, attendues);
+        // Page 1 holds what fits between 20 cm and the bottom margin.
+        const int surPage1 = static_cast<int>(Textes(document.Pages()[0]).filter(QRegularExpression("^L\\d+$")).size());
+        QCOMPARE(surPage1, static_cast<int>((bas - LongueurEnTwips("21cm")) / LongueurEnTwips("1cm")));
+        QVERIFY(document.CurrentY.twips > document.MargeHaut.twips);
+    }
+
+    // A row without a fixed height takes the tallest measured cell plus the
+    // cell's inner margins; an empty row still takes one line.
+    void lignesAjusteesALaMesure()
+    {
+        Document document(mesure);
+        document.StartDoc();
+        document.StartTable();
+        document.AddTableFromArray(QStringLiteral("<3cm|<3cm"), QString(),
+                                   {{QStringLiteral("un"), QStringLiteral("deux")},
+                                    {QStringLiteral("une autre\ndeux lignes"), QString()},
+                                    {QString(), QString()}});
+        document.EndTable();
+        document.EndDoc();
+        const PageDocument& page = document.Pages().constFirst();
+        const ElementPage* un = Texte(page, QStringLiteral("un"));
+        const ElementPage* deux = Texte(page, QStringLiteral("une autre\ndeux lignes"));
+        QVERIFY(un && deux);
+        QCOMPARE(un->decoupe.height(), 100.0 + 2 * 30);
+        QCOMPARE(deux->decoupe.top(), un->decoupe.bottom());
+        QCOMPARE(deux->decoupe.height(), 200.0 + 2 * 30);
+        QCOMPARE(document.CurrentY.twips, deux->decoupe.bottom() + 100.0 + 2 * 30);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestListeAffichage)
+#include "test_liste_affichage.moc"
