@@ -125,7 +125,13 @@ private slots:
         lignes.clear();
         LesParametres().SymbolesMonnaie = QStringLiteral("EUREUREUR");
         LeDossier().DossierCourant.Nom = QStringLiteral("Association des Amis");
-        LeDossier().DossierCourant.SIRET = QStringLiteral("123 456 789 00012");
+        EnrAssociation& employeur = LeDossier().DossierCourant;
+        employeur.Adresse1 = QStringLiteral("12 avenue de la République");
+        employeur.Adresse2 = QString(40, QLatin1Char(' '));
+        employeur.CodePostal = QStringLiteral("75012");
+        employeur.Ville = QStringLiteral("Paris");
+        employeur.SIRET = QStringLiteral("123 456 789 00012");
+        employeur.CodeAPE = QStringLiteral("9499Z");
     }
     void cleanup() { essai.Liberer(); }
 
