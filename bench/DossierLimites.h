@@ -4,7 +4,9 @@
 #pragma once
 #include "noyau/common/EnrBulletin.h"
 #include "noyau/common/EnrCotisation.h"
+#include "noyau/common/Etat.h"
 #include "noyau/common/EtatDossier.h"
+#include "noyau/common/FichiersDossier.h"
 
 #include <QFile>
 #include <QString>
@@ -78,6 +80,21 @@ inline void GenererDossier()
     }
     Ecrire(Chemin("LigneCotisations 2004-0-1."), lignes);
     Ecrire(Chemin("Bulletins 2003-0-3."), bulletins);
+}
+
+// `dossier` (a folder) opened as the dossier "BNC", empty.
+inline void OuvrirDossierVide(const QString& dossier)
+{
+    ReinitialiserEtat();
+    LeDossier().CheminDossier = dossier + QLatin1Char('/');
+    LeDossier().SuffixeDossier = QStringLiteral("BNC");
+}
+
+// Opens the files the benchmarks work on and counts their records.
+inline void OuvrirFichiersDossier()
+{
+    for (int numero : {kFichierPersonnes, kFichierCotisations, kFichierBulletins, kFichierLignesCotisations})
+        OuvrirFichier(numero);
 }
 
 } // namespace DossierLimites

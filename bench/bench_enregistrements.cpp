@@ -75,17 +75,14 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     QTemporaryDir temporaire;
     const QString dossier = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporaire.path();
-    ReinitialiserEtat();
-    LeDossier().CheminDossier = dossier + '/';
-    LeDossier().SuffixeDossier = QStringLiteral("BNC");
+    OuvrirDossierVide(dossier);
 
     QElapsedTimer t;
     t.start();
     GenererDossier();
     sortie << QString::asprintf("Dossier of %d payslips, %lld payslip lines, %d line types generated in %.1f s (%s)\n",
                                 kBulletins, kLignes, kTypes, Secondes(t), qPrintable(dossier));
-    for (int numero : {4, 6, 7, 8})
-        OuvrirFichier(numero);
+    OuvrirFichiersDossier();
 
     const QString lignes = Chemin("LigneCotisations 2004-0-1.");
     const QString bulletins = Chemin("Bulletins 2003-0-3.");

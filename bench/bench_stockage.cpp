@@ -83,12 +83,9 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     QTemporaryDir temporaire;
     const QString dossier = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporaire.path();
-    ReinitialiserEtat();
-    LeDossier().CheminDossier = dossier + '/';
-    LeDossier().SuffixeDossier = QStringLiteral("BNC");
+    OuvrirDossierVide(dossier);
     GenererDossier();
-    for (int numero : {4, 6, 7, 8})
-        OuvrirFichier(numero);
+    OuvrirFichiersDossier();
     sortie << "Dossier of " << LeDossier().NbBulletins << " payslips and " << LeDossier().NbLignesCotisations
            << " payslip lines (" << dossier << "):\n";
 

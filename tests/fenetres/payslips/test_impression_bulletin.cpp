@@ -157,60 +157,48 @@ private slots:
         QVERIFY(qAbs(pdf.pages[0].largeur - PointsDeCm(21)) < 1 && qAbs(pdf.pages[0].hauteur - PointsDeCm(29.7)) < 1);
 
         const double mm = PointsDeCm(0.1);
-        auto gauche = [&](const QString& mot, double cm) {
+        // Where word `mot` lies: its left, top or bottom edge or its centre
+        // across, within a millimetre of `cm`.
+        enum Bord { Gauche, Haut, Bas, CentreX };
+        auto place = [&](const QString& mot, Bord bord, double cm) {
             const MotPdf* m = pdf.Mot(mot);
             QVERIFY2(m, qPrintable(mot));
-            QVERIFY2(qAbs(m->boite.left() - PointsDeCm(cm)) < mm, qPrintable(mot));
-        };
-        auto centreX = [&](const QString& mot, double cm) {
-            const MotPdf* m = pdf.Mot(mot);
-            QVERIFY2(m, qPrintable(mot));
-            QVERIFY2(qAbs(m->boite.center().x() - PointsDeCm(cm)) < mm, qPrintable(mot));
-        };
-        auto haut = [&](const QString& mot, double cm) {
-            const MotPdf* m = pdf.Mot(mot);
-            QVERIFY2(m, qPrintable(mot));
-            QVERIFY2(qAbs(m->boite.top() - PointsDeCm(cm)) < mm,
-                     qPrintable(QStringLiteral("%1 à %2 cm").arg(mot).arg(m->boite.top() / 72 * 2.54)));
-        };
-        auto bas = [&](const QString& mot, double cm) {
-            const MotPdf* m = pdf.Mot(mot);
-            QVERIFY2(m, qPrintable(mot));
-            QVERIFY2(qAbs(m->boite.bottom() - PointsDeCm(cm)) < mm,
-                     qPrintable(QStringLiteral("%1 à %2 cm").arg(mot).arg(m->boite.bottom() / 72 * 2.54)));
+            const double valeurs[] = {m->boite.left(), m->boite.top(), m->boite.bottom(), m->boite.center().x()};
+            QVERIFY2(qAbs(valeurs[bord] - PointsDeCm(cm)) < mm,
+                     qPrintable(QStringLiteral("%1 à %2 cm").arg(mot).arg(valeurs[bord] / 72 * 2.54)));
         };
         // Employer block, fund lines, the header text: left and top.
-        gauche(QStringLiteral("Association"), 1);
-        haut(QStringLiteral("Association"), 1);
-        gauche(QStringLiteral("Caisse"), 1);
-        haut(QStringLiteral("Caisse"), 4);
-        haut(QStringLiteral("d'affiliation"), 4.5);
-        gauche(QStringLiteral("Texte"), 1);
-        haut(QStringLiteral("Texte"), 7.4);
+        place(QStringLiteral("Association"), Gauche, 1);
+        place(QStringLiteral("Association"), Haut, 1);
+        place(QStringLiteral("Caisse"), Gauche, 1);
+        place(QStringLiteral("Caisse"), Haut, 4);
+        place(QStringLiteral("d'affiliation"), Haut, 4.5);
+        place(QStringLiteral("Texte"), Gauche, 1);
+        place(QStringLiteral("Texte"), Haut, 7.4);
         // The title box: centred on 15 cm, its three lines at the bottom of theirs.
         QVERIFY(pdf.Mot(QStringLiteral("Bulletin")) && pdf.Mot(QStringLiteral("paie")));
         QVERIFY(qAbs((pdf.Mot(QStringLiteral("Bulletin"))->boite.left() + pdf.Mot(QStringLiteral("paie"))->boite.right()) / 2
                      - PointsDeCm(15))
                 < mm);
-        bas(QStringLiteral("Mars"), 2.2);
-        bas(QStringLiteral("virement"), 2.7);
+        place(QStringLiteral("Mars"), Bas, 2.2);
+        place(QStringLiteral("virement"), Bas, 2.7);
         // The employee's frame, name and address: left and bottom.
-        gauche(QStringLiteral("Emploi"), 1.1);
-        bas(QStringLiteral("d'entrée"), 7.1);
-        gauche(QStringLiteral("Mme"), 10);
-        bas(QStringLiteral("Leroy"), 5.6);
-        gauche(QStringLiteral("75011"), 10);
+        place(QStringLiteral("Emploi"), Gauche, 1.1);
+        place(QStringLiteral("d'entrée"), Bas, 7.1);
+        place(QStringLiteral("Mme"), Gauche, 10);
+        place(QStringLiteral("Leroy"), Bas, 5.6);
+        place(QStringLiteral("75011"), Gauche, 10);
         // The abatement line at the right of its box.
         QVERIFY(qAbs(pdf.Mot(QStringLiteral("20%"))->boite.right() - PointsDeCm(20)) < mm);
         // The tables: headings centred in their columns, the net row ending at 26.5 cm.
-        centreX(QStringLiteral("Libellé"), 1 + 1.7 + 3.25);
-        centreX(QStringLiteral("Base"), 1 + 1.7 + 6.5 + 0.9);
-        centreX(QStringLiteral("Congés"), 17.7 + 1.15);
-        gauche(QStringLiteral("SALBASE"), 1.1);
-        bas(QStringLiteral("NET"), 26.5 - 0.05);
+        place(QStringLiteral("Libellé"), CentreX, 1 + 1.7 + 3.25);
+        place(QStringLiteral("Base"), CentreX, 1 + 1.7 + 6.5 + 0.9);
+        place(QStringLiteral("Congés"), CentreX, 17.7 + 1.15);
+        place(QStringLiteral("SALBASE"), Gauche, 1.1);
+        place(QStringLiteral("NET"), Bas, 26.5 - 0.05);
         // The footer.
-        haut(QStringLiteral("bas"), 27);
-        bas(QStringLiteral("intérêt,"), 29);
+        place(QStringLiteral("bas"), Haut, 27);
+        place(QStringLiteral("intérêt,"), Bas, 29);
     }
 
     // Whatever the number of printed lines, the lines table ends at 26.5 cm

@@ -200,6 +200,27 @@ private slots:
         QCOMPARE(b.Totaux[ElementsTotaux::ImposableCumule], b.Totaux[ElementsTotaux::Imposable]);
     }
 
+    // The payslips file is read in blocks: walks that cross several of
+    // them, up and down, find what a record-by-record walk finds.
+    void parcoursParBlocs()
+    {
+        QByteArray octets;
+        double attendu = 0;
+        for (int i = 1; i <= 700; ++i) {
+            const qint16 salarie = i % 7 == 0 ? 1 : 2;
+            octets += Bulletin(salarie, i <= 100 ? "202512" : "202601", i);
+            if (salarie == 1 && i > 100)
+                attendu += i;
+        }
+        octets += Bulletin(3, "202601", 0);
+        Ecrire(Chemin(kBulletins), octets);
+        Rouvrir();
+        QCOMPARE(CumulImposableAnnee(702, 1, QStringLiteral("202602"), 0), attendu);
+        QCOMPARE(BulletinARevalider(0, 3, QStringLiteral("202601")), 701);
+        QCOMPARE(BulletinARevalider(693, 1, QStringLiteral("202601")), 700);
+        QCOMPARE(ChercherPeriodeSuivante(1, 3), QStringLiteral("202601"));
+    }
+
     // After a payslip is stored, its employee's next payslip is validated
     // again when it is of the same year; none after the last, none across
     // a year, whatever other employees' payslips lie between.
