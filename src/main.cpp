@@ -1,3 +1,4 @@
+#include "fenetres/common/Arret.h"
 #include "fenetres/platform/DialoguesQt.h"
 #include "fenetres/shell/MDIFrmLesMenus.h"
 
@@ -9,6 +10,9 @@ int main(int argc, char** argv)
     InstallerDialogues(std::make_shared<DialoguesQt>());
     MDIFrmLesMenus fenetre;
     fenetre.MDIForm_Load();
-    fenetre.show();
+    // Ended from the chooser during start-up: its loop is left, and there is
+    // no other loop to enter.
+    if (FinProgrammeDemandee())
+        return 0;
     return application.exec();
 }

@@ -3,6 +3,8 @@
 #include "noyau/common/Demarrage.h"
 #include "noyau/common/FichierParametres.h"
 #include "noyau/common/Etat.h"
+#include "noyau/shell/CommandesMenus.h"
+#include "noyau/shell/PlacementParametres.h"
 #include "fenetres/platform/Ecran.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "noyau/platform/Unites.h"
@@ -24,15 +26,22 @@ std::function<void()>& Fin()
     return fin;
 }
 
+bool& FinDemandee()
+{
+    static bool demandee = false;
+    return demandee;
+}
+
 void TerminerProgramme()
 {
+    FinDemandee() = true;
     if (Fin()) {
         Fin()();
         return;
     }
-    // Inside the event loop the program ends when control returns to it;
-    // before the loop has started (a dossier chooser shown during start-up)
-    // there is no loop to leave.
+    // Every running loop is left, the nested ones of modal windows included;
+    // code after them checks FinProgrammeDemandee(). Before any loop has
+    // started there is none to leave.
     if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::exit(0);
     else
@@ -41,8 +50,14 @@ void TerminerProgramme()
 
 } // namespace
 
+bool FinProgrammeDemandee()
+{
+    return FinDemandee();
+}
+
 std::function<void()> InstallerFinProgramme(std::function<void()> fin)
 {
+    FinDemandee() = false;
     auto ancienne = Fin();
     Fin() = std::move(fin);
     return ancienne;
@@ -55,12 +70,16 @@ void MemoriserPlacement(QWidget* principale)
     Parametres& p = LesParametres();
     const Qt::WindowStates etat = principale->windowState();
     p.EtatFenetre = etat & Qt::WindowMinimized ? 1 : etat & (Qt::WindowMaximized | Qt::WindowFullScreen) ? 2 : 0;
-    const QRect g = principale->geometry();
+    const QRect g = p.EtatFenetre == 0 ? principale->geometry() : principale->normalGeometry();
     const double dpi = DpiLogique(principale);
-    p.Gauche = PixelsVersTwips(g.x(), dpi);
-    p.Haut = PixelsVersTwips(g.y(), dpi);
-    p.Largeur = PixelsVersTwips(g.width(), dpi);
-    p.Hauteur = PixelsVersTwips(g.height(), dpi);
+    const PlacementFenetre retenu = PlacementAMemoriser(
+        {PixelsVersTwips(g.x(), dpi), PixelsVersTwips(g.y(), dpi), PixelsVersTwips(g.width(), dpi),
+         PixelsVersTwips(g.height(), dpi)},
+        {p.Gauche, p.Haut, p.Largeur, p.Hauteur});
+    p.Gauche = retenu.gauche;
+    p.Haut = retenu.haut;
+    p.Largeur = retenu.largeur;
+    p.Hauteur = retenu.hauteur;
 }
 
 void AppliquerPlacement(QWidget* principale)
@@ -86,18 +105,24 @@ void QuitterApplication()
 
 void FermerFenetresFilles()
 {
-    if (LaSession().DrapeauxSaisie != QStringLiteral("NNNNNN"))
+    if (!SaisieLibre())
         return;
     QWidget* principale = FenetrePrincipale();
     if (QMdiArea* zone = ZoneFenetresFilles())
-        for (QMdiSubWindow* sous : zone->subWindowList())
-            sous->close();
-    // Snapshot first: closing a window may destroy others.
+        for (QMdiSubWindow* sous : zone->subWindowList()) {
+            // Taken out of the area at once, so that nothing finds it open
+            // any more; destroyed once the handler running now is over.
+            sous->hide();
+            zone->removeSubWindow(sous);
+            sous->deleteLater();
+        }
+    // Snapshot first: hiding a window may destroy others.
     QList<QPointer<QWidget>> fenetres;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != principale && w->isVisible())
             fenetres.append(w);
     for (const QPointer<QWidget>& w : fenetres)
         if (w)
-            w->close();
+            w->hide();
+    EcrireAideBarreEtat(QString());
 }

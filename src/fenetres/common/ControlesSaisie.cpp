@@ -22,17 +22,23 @@ protected:
         const QString texte = touche->text();
         if (texte.isEmpty())
             return false; // arrows, Delete and the like are no characters
-        const auto points = texte.toUcs4();
-        if (points.size() != 1)
-            return true;
-        const int original = static_cast<int>(points.at(0));
-        int code = original;
-        filtre_(code);
-        if (code == 0)
-            return true;
-        if (code == original)
+        // A key may bring several characters at once (an input method, a
+        // dead key and its letter): each goes through the filter, and the
+        // event is replaced only when the filter changes or drops one.
+        QString filtre;
+        bool change = false;
+        for (const char32_t point : texte.toUcs4()) {
+            int code = static_cast<int>(point);
+            filtre_(code);
+            change = change || code != static_cast<int>(point);
+            const char32_t garde = static_cast<char32_t>(code);
+            if (garde != 0)
+                filtre += QString::fromUcs4(&garde, 1);
+        }
+        if (!change)
             return false;
-        static_cast<QLineEdit*>(objet)->insert(QString(QChar(code)));
+        if (!filtre.isEmpty())
+            static_cast<QLineEdit*>(objet)->insert(filtre);
         return true;
     }
 

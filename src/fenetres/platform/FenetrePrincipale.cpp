@@ -1,5 +1,6 @@
 #include "fenetres/platform/FenetrePrincipale.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -9,6 +10,7 @@
 namespace {
 QPointer<QMainWindow> principale;
 QPointer<QMdiArea> zone;
+QString aide;
 }
 
 void DefinirFenetrePrincipale(QMainWindow* fenetre, QMdiArea* zoneFilles)
@@ -51,6 +53,16 @@ QMdiSubWindow* AfficherFenetreFille(QWidget* fenetre)
 
 void EcrireAideBarreEtat(const QString& texte)
 {
-    if (principale && principale->statusBar())
+    aide = texte;
+    if (!principale)
+        return;
+    if (auto* panneau = principale->findChild<QLabel*>(QLatin1String(kNomPanneauAide)))
+        panneau->setText(texte);
+    else if (principale->statusBar())
         principale->statusBar()->showMessage(texte);
+}
+
+QString LireAideBarreEtat()
+{
+    return aide;
 }

@@ -17,5 +17,9 @@ QMdiArea* ZoneFenetresFilles();
 // front when it is one already. Without a main window it is shown on its own.
 QMdiSubWindow* AfficherFenetreFille(QWidget* fenetre);
 
-// The status bar's panel 2: the active window's help text.
+// The status bar's panel 2: the active window's help text. The main window
+// gives its panel the object name kNomPanneauAide; without one the text is
+// shown as the bar's message.
 void EcrireAideBarreEtat(const QString& texte);
+QString LireAideBarreEtat();
+inline constexpr char kNomPanneauAide[] = "StatusBar1_Panneau2";

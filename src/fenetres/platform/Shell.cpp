@@ -1,9 +1,12 @@
 #include "fenetres/platform/Shell.h"
 
+#include "noyau/platform/Chemins.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
 
 namespace {
@@ -17,6 +20,11 @@ std::shared_ptr<Shell>& Courant()
 Shell& LeShell()
 {
     return *Courant();
+}
+
+void LancerProgrammeFrere(const QString& argument)
+{
+    LeShell().LancerProgramme(DossierProgramme() + QStringLiteral("/AvisDirect"), {argument});
 }
 
 std::shared_ptr<Shell> InstallerShell(std::shared_ptr<Shell> shell)
@@ -41,4 +49,31 @@ bool ShellBureau::RevelerFichier(const QString& chemin)
     }
     // Without the service, the folder at least: the file is in it.
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absolutePath()));
+}
+
+bool Shell::OuvrirAdresse(const QString&)
+{
+    return false;
+}
+
+bool Shell::LancerProgramme(const QString&, const QStringList&)
+{
+    return false;
+}
+
+bool ShellBureau::OuvrirAdresse(const QString& adresse)
+{
+    if (adresse.trimmed().isEmpty())
+        return false;
+    const QUrl url = QFileInfo(adresse).isAbsolute() && QFileInfo::exists(adresse) ? QUrl::fromLocalFile(adresse)
+                                                                                   : QUrl(adresse.trimmed());
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+bool ShellBureau::LancerProgramme(const QString& programme, const QStringList& arguments)
+{
+    const QFileInfo info(programme);
+    if (!info.isFile() || !info.isExecutable())
+        return false;
+    return QProcess::startDetached(info.absoluteFilePath(), arguments, QString());
 }

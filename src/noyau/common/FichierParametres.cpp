@@ -6,6 +6,7 @@
 #include "noyau/platform/FichiersDurables.h"
 #include "noyau/platform/Nombres.h"
 #include "noyau/platform/Texte1252.h"
+#include "noyau/shell/PlacementParametres.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,16 +52,28 @@ void LirePlacement(const QStringList& lignes, double largeurEcran, double hauteu
     bool lue[4];
     for (int i = 0; i < 4; ++i)
         lue[i] = 10 + i < lignes.size() && LireNombre(lignes[10 + i], &geometrie[i]);
-    if (p.EtatFenetre != 0)
+    const PlacementFenetre placement{geometrie[0] < 0 ? 0 : geometrie[0], geometrie[1] < 0 ? 0 : geometrie[1],
+                                     geometrie[2], geometrie[3]};
+    if (p.EtatFenetre != 0) {
+        // Not applied, but kept: the window goes back there when it is
+        // restored, and the settings written at once do not lose it.
+        if (lue[0] && lue[1] && lue[2] && lue[3] && placement.EstValide()) {
+            p.Gauche = placement.gauche;
+            p.Haut = placement.haut;
+            p.Largeur = placement.largeur;
+            p.Hauteur = placement.hauteur;
+        }
         return;
+    }
     if (lue[0])
-        p.Gauche = geometrie[0] < 0 ? 0 : geometrie[0];
+        p.Gauche = placement.gauche;
     if (lue[1])
-        p.Haut = geometrie[1] < 0 ? 0 : geometrie[1];
-    if (lue[2])
-        p.Largeur = geometrie[2];
-    if (lue[3])
-        p.Hauteur = geometrie[3];
+        p.Haut = placement.haut;
+    // A size of 0 (what a first run used to store) is no size.
+    if (lue[2] && placement.largeur > 0)
+        p.Largeur = placement.largeur;
+    if (lue[3] && placement.hauteur > 0)
+        p.Hauteur = placement.hauteur;
     if (p.Gauche + p.Largeur > largeurEcran || p.Haut + p.Hauteur > hauteurEcran)
         p.EtatFenetre = 2;
 }

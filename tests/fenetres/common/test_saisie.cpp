@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QKeyEvent>
 #include <QTest>
 
 namespace {
@@ -115,6 +116,34 @@ private slots:
         SelectionnerTexte(&postal);
         QCOMPARE(postal.selectionStart(), 0);
         QCOMPARE(postal.selectedText().size(), 255);
+    }
+
+    // A key that brings several characters at once (an input method) is
+    // filtered character by character; a filter that keeps them all lets
+    // the event through untouched rather than swallowing it.
+    void toucheDePlusieursCaracteres_data()
+    {
+        QTest::addColumn<QString>("filtre");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("majuscule garde tout") << "majuscule" << "12-" << "12-";
+        QTest::newRow("majuscule change") << "majuscule" << QString::fromUtf8("éa1") << QString::fromUtf8("ÉA1");
+        QTest::newRow("chiffre en retire") << "chiffre" << "4a2" << "42";
+        QTest::newRow("chiffre retire tout") << "chiffre" << "ab" << "";
+    }
+    void toucheDePlusieursCaracteres()
+    {
+        QFETCH(QString, filtre);
+        QFETCH(QString, texte);
+        QFETCH(QString, attendu);
+        QLineEdit zone;
+        if (filtre == "majuscule")
+            FiltrerToucheMajuscule(&zone);
+        else
+            FiltrerToucheChiffre(&zone);
+        QKeyEvent touche(QEvent::KeyPress, 0, Qt::NoModifier, texte);
+        QApplication::sendEvent(&zone, &touche);
+        QCOMPARE(zone.text(), attendu);
     }
 
     void placement()

@@ -137,11 +137,15 @@ private slots:
         QTest::newRow("trop large")
             << QByteArray("Arial\r\n\r\nEUR\r\nEUR\r\nEUR\r\n\r\nOO\r\n\r\n\r\n0\r\n20000\r\n0\r\n12000\r\n9000\r\n")
             << "Arial" << "EUREUREUR" << "" << "OO" << 2 << QList<double>{20000, 0, 12000, 9000};
-        QTest::newRow("agrandie: placement ignore")
-            << QByteArray("Arial\r\n\r\nEUR\r\nEUR\r\nEUR\r\n\r\nOO\r\n\r\n\r\n2\r\n100\r\n100\r\n100\r\n100\r\n")
-            << "Arial" << "EUREUREUR" << "" << "OO" << 2 << rien;
+        // Not applied (the window opens maximised) but kept as its normal placement.
+        QTest::newRow("agrandie: placement garde")
+            << QByteArray("Arial\r\n\r\nEUR\r\nEUR\r\nEUR\r\n\r\nOO\r\n\r\n\r\n2\r\n100\r\n100\r\n9000\r\n8000\r\n")
+            << "Arial" << "EUREUREUR" << "" << "OO" << 2 << QList<double>{100, 100, 9000, 8000};
         QTest::newRow("reduite devient agrandie")
-            << QByteArray("Arial\r\n\r\nEUR\r\nEUR\r\nEUR\r\n\r\nOO\r\n\r\n\r\n1\r\n100\r\n100\r\n100\r\n100\r\n")
+            << QByteArray("Arial\r\n\r\nEUR\r\nEUR\r\nEUR\r\n\r\nOO\r\n\r\n\r\n1\r\n100\r\n100\r\n9000\r\n8000\r\n")
+            << "Arial" << "EUREUREUR" << "" << "OO" << 2 << QList<double>{100, 100, 9000, 8000};
+        QTest::newRow("agrandie: zeros ne sont pas un placement")
+            << QByteArray("Arial\r\n\r\nEUR\r\nEUR\r\nEUR\r\n\r\nOO\r\n\r\n\r\n2\r\n0\r\n0\r\n0\r\n0\r\n")
             << "Arial" << "EUREUREUR" << "" << "OO" << 2 << rien;
         QTest::newRow("etat illisible, geometrie non numerique")
             << QByteArray("Arial\r\n\r\nEUR\r\nEUR\r\nEUR\r\n\r\nOO\r\n\r\n\r\nx\r\n")
