@@ -10,6 +10,8 @@
 #include "noyau/platform/FichiersDurables.h"
 
 #include <QFile>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,9 +44,10 @@ bool TronquerLignes(qint32 nombre)
     FermerFichier(kFichierLignesCotisations);
     bool ok = InjectionPannes::AutoriserEcriture();
     if (ok) {
-        QFile f(chemin);
-        ok = f.open(QIODevice::ReadWrite) && f.resize(qint64(nombre) * EnrCotisation::Longueur)
-             && SynchroniserFichier(f);
+        const int fd = ::open(QFile::encodeName(chemin).constData(), O_WRONLY | O_CLOEXEC);
+        ok = fd >= 0 && ::ftruncate(fd, off_t(nombre) * EnrCotisation::Longueur) == 0 && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
     }
     return OuvrirFichier(kFichierLignesCotisations) && ok;
 }
