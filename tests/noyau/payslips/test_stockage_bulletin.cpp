@@ -259,7 +259,7 @@ private slots:
         QFETCH(int, numero);
         QFETCH(int, nombre);
         essai.SansScript();
-        auto boites = std::make_shared<BoitesNotees>();
+        auto boites = std::make_shared<::BoitesNotees>();
         const auto ancien = InstallerDialogues(boites);
         const BulletinEnCours saisi = BulletinSaisi(1, QStringLiteral("202601"), Codes(QStringLiteral("N"), nombre));
         struct Arret {

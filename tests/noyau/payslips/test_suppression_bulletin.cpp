@@ -110,7 +110,7 @@ private slots:
     void arretAChaqueEcriture()
     {
         essai.SansScript();
-        auto boites = std::make_shared<BoitesNotees>();
+        auto boites = std::make_shared<::BoitesNotees>();
         const auto ancien = InstallerDialogues(boites);
         int k = 0;
         for (;; ++k) {
