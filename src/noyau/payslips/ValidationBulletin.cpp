@@ -1,5 +1,6 @@
 #include "noyau/payslips/ValidationBulletin.h"
 
+#include "noyau/common/ListesCodes.h"
 #include "noyau/payslips/ParcoursBulletins.h"
 #include "noyau/platform/Nombres.h"
 
@@ -149,7 +150,8 @@ std::optional<RefusSaisie> ControlerValidation(SaisieBulletin& s, const QVector<
         const LigneBulletin& l = lignes.at(i);
         if (l.EstTotal())
             continue;
-        if (l.Code.trimmed().isEmpty() || !existe(l.Code)) {
+        const bool connu = existe ? existe(l.Code) : IndexCotisation(l.Code) > 0;
+        if (l.Code.trimmed().isEmpty() || !connu) {
             RefusSaisie r = Refus(M::CodeLigneInconnu, OngletBulletin::Lignes, ChampBulletin::ListeCotisations);
             r.Ligne = i;
             return r;

@@ -107,9 +107,10 @@ bool PeriodeAcceptee(int annee, int mois, const QString& periodePlancher, const 
 // The checks of validation, in order, up to the line codes. The payment
 // date, when it is one (d/m/yyyy), is rewritten dd/mm/yyyy in `saisie` even
 // when a later check refuses. `existe` tells whether a line code is a line
-// type of the dossier. Nothing when everything is accepted.
+// type; by default, of the open dossier's line-types file. Nothing when
+// everything is accepted.
 std::optional<RefusSaisie> ControlerValidation(SaisieBulletin& saisie, const QVector<LigneBulletin>& lignes,
-                                               const std::function<bool(const QString&)>& existe);
+                                               const std::function<bool(const QString&)>& existe = nullptr);
 
 // The header checks of the tab strip, on the enabled boxes only. A refused
 // period is a warning (Arreter false): the window shows it and goes on.

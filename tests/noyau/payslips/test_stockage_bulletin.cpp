@@ -180,6 +180,26 @@ private slots:
         QCOMPARE(TitreApercuBulletin(b), QStringLiteral("Bulletin_A_202603"));
     }
 
+    // Line codes are looked up in the dossier's line-types file, on their
+    // eight characters.
+    void codesDuDossier()
+    {
+        Ecrire(Chemin("Cotisations 2004-0-1."), Ligne(QStringLiteral("SAL")) + Ligne(QStringLiteral("CSGDED")));
+        QVERIFY(OuvrirFichier(kFichierCotisations));
+        SaisieBulletin s;
+        s.MoisActif = false;
+        s.DateVersement = QStringLiteral("31/03/2026");
+        for (QString* t : {&s.TxAbattementCSG, &s.TxAbattementFraisProfessionnels, &s.BaseForfaitaire,
+                           &s.HeuresTravailleesNormales, &s.JoursTravailles, &s.CongesRestant, &s.CongesAcquisN,
+                           &s.CongesAcquisMois, &s.CongesPrisMois})
+            *t = QStringLiteral("0");
+        s.SMICHoraire = QStringLiteral("12,31");
+        QVector<LigneBulletin> lignes{Remuneration(QStringLiteral("SAL"), 1), Remuneration(QStringLiteral("CSGDED"), 1)};
+        QVERIFY(!ControlerValidation(s, lignes));
+        lignes.append(Remuneration(QStringLiteral("CSG"), 1));
+        QCOMPARE(ControlerValidation(s, lignes)->Ligne, 2);
+    }
+
     // Element 5 adds the employee's earlier payslips of the year, going
     // down, passing over other employees, up to the first of another year.
     void cumulImposable()
