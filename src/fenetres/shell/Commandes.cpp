@@ -13,6 +13,7 @@
 #include "fenetres/shell/Stat.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/Compaction.h"
+#include "noyau/shell/VerrouDossier.h"
 #include "noyau/common/Cumuls.h"
 #include "noyau/common/Demarrage.h"
 #include "noyau/common/Etat.h"
@@ -133,8 +134,9 @@ void Commandes::ReparerFichiers()
 {
     FermerFenetresFilles();
     // Without an open dossier there is nothing to repair, and no folder to
-    // write in.
-    if (!LeDossier().CheminDossier.isEmpty()) {
+    // write in; the dossier's lock keeps other copies of the program out
+    // while its files are rewritten.
+    if (DossierOuvertVerrouille()) {
         const Sablier sablier;
         CompacterLignesCotisations();
         RecalculerCumuls();

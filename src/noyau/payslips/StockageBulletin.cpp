@@ -41,11 +41,10 @@ bool EcrireEnregistrementBulletin(int numero, const EnrBulletin& bulletin, EnrBu
 bool TronquerLignes(qint32 nombre)
 {
     const QString chemin = CheminFichierDossier(kFichierLignesCotisations);
-    FermerFichier(kFichierLignesCotisations);
-    bool ok = InjectionPannes::AutoriserEcriture();
+    bool ok = FermerFichier(kFichierLignesCotisations) && InjectionPannes::AutoriserEcriture();
     if (ok) {
         const int fd = ::open(QFile::encodeName(chemin).constData(), O_WRONLY | O_CLOEXEC);
-        ok = fd >= 0 && ::ftruncate(fd, off_t(nombre) * EnrCotisation::Longueur) == 0 && ::fsync(fd) == 0;
+        ok = fd >= 0 && ::ftruncate(fd, off_t(nombre) * EnrCotisation::Longueur) == 0 && SynchroniserDescripteur(fd);
         if (fd >= 0)
             ::close(fd);
     }

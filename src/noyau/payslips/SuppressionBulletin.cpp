@@ -60,7 +60,14 @@ bool SupprimerBulletin(int numero)
     const bool ok = ecriture.Ouvrir() && (avant.isEmpty() || ecriture.Ecrire(avant))
                     && (apres.isEmpty() || ecriture.Ecrire(apres)) && ecriture.Valider();
     const bool rouvert = OuvrirFichier(kFichierBulletins);
-    if (!ok)
-        AfficherErreur(M::SuppressionImpossible);
-    return ok && rouvert;
+    if (ok)
+        return rouvert;
+    // The rename may have taken place with only the folder's flush failing:
+    // the payslip is then gone, and the user must not be told otherwise.
+    if (rouvert && LeDossier().NbBulletins == nombre - 1) {
+        AfficherErreur(M::SuppressionNonConfirmee);
+        return true;
+    }
+    AfficherErreur(M::SuppressionImpossible);
+    return false;
 }

@@ -10,6 +10,7 @@ constexpr int PasLeDernier = 14;          // a later payslip of the same employe
 constexpr int SaisieIncorrecte = 200;     // the number typed is no number
 constexpr int NumeroHorsFichier = 207;    // below 1 or above NbBulletins
 constexpr int SuppressionImpossible = 184;   // the payslips file could not be replaced
+constexpr int SuppressionNonConfirmee = 185; // replaced, but the disk did not confirm it
 } // namespace MessagesSuppression
 
 // The check of the number typed in the NumeroBulletin box. `Texte` is the
@@ -27,5 +28,6 @@ QString QuestionSuppression();
 // Rewrites the payslips file without payslip `numero`: the new file is
 // written beside it, flushed, and renamed over it, so that the dossier holds
 // either the old file or the new one whole. False, after telling the user,
-// when it could not be done; the payslips are then as they were.
+// when it could not be done; the payslips are then as they were. True also
+// when only the last flush of the folder failed (the user is told).
 bool SupprimerBulletin(int numero);

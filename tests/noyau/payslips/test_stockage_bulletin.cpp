@@ -1,7 +1,6 @@
 // Storing a validated payslip: where its lines go (byte by byte), the yearly
 // cumulated taxable pay, which payslip must be validated again after it, and
 // a machine stopped at every write of the storage.
-#include "BoitesNotees.h"
 #include "OutilsStockage.h"
 #include "noyau/common/CodesCalcul.h"
 #include "noyau/payslips/ConversionsBulletin.h"
@@ -260,26 +259,32 @@ private slots:
         QCOMPARE(ChercherPeriodeSuivante(6, 1), QString());
     }
 
-    // Stopped after its k-th write, the storage leaves every payslip whole
-    // once the dossier is reopened: the one being stored as it was before or
-    // as validated, the others as they were. The user is told, and
-    // validating again from what the file holds then finishes the work.
+    // Stopped after its k-th write (or with its k-th flush to disk failing),
+    // the storage leaves every payslip whole once the dossier is reopened:
+    // the one being stored as it was before or as validated, the others as
+    // they were. The user is told, and validating again from what the files
+    // hold then finishes the work.
     void arretAChaqueEcriture_data()
     {
         QTest::addColumn<int>("numero");
         QTest::addColumn<int>("nombre");
-        QTest::newRow("nouveau") << 3 << 2;
-        QTest::newRow("nouveau sans ligne") << 3 << 0;
-        QTest::newRow("en place") << 1 << 3;
-        QTest::newRow("moins de lignes") << 1 << 1;
-        QTest::newRow("à la fin") << 1 << 4;
+        QTest::addColumn<bool>("disque");   // flushes fail instead of writes
+        for (bool disque : {false, true}) {
+            const char* quoi = disque ? "vidage, " : "écriture, ";
+            QTest::addRow("%snouveau", quoi) << 3 << 2 << disque;
+            QTest::addRow("%snouveau sans ligne", quoi) << 3 << 0 << disque;
+            QTest::addRow("%sen place", quoi) << 1 << 3 << disque;
+            QTest::addRow("%smoins de lignes", quoi) << 1 << 1 << disque;
+            QTest::addRow("%sà la fin", quoi) << 1 << 4 << disque;
+        }
     }
     void arretAChaqueEcriture()
     {
         QFETCH(int, numero);
         QFETCH(int, nombre);
+        QFETCH(bool, disque);
         essai.SansScript();
-        auto boites = std::make_shared<::BoitesNotees>();
+        auto boites = std::make_shared<BoitesNotees>();
         const auto ancien = InstallerDialogues(boites);
         const BulletinEnCours saisi = BulletinSaisi(1, QStringLiteral("202601"), Codes(QStringLiteral("N"), nombre));
         struct Arret {
@@ -294,7 +299,10 @@ private slots:
             DeuxBulletins();
             Arret a{k, BulletinsSurDisque(Chemin(kBulletins), Chemin(kLignes)), {}, {}};
             boites->textes.clear();
-            InjectionPannes::ArreterApres(k);
+            if (disque)
+                InjectionPannes::EchouerSynchronisationsApres(k);
+            else
+                InjectionPannes::ArreterApres(k);
             const bool ok = Valider(numero, saisi);
             InjectionPannes::Desactiver();
             Rouvrir();
@@ -310,7 +318,7 @@ private slots:
             arrets.append(a);
         }
         InstallerDialogues(ancien);
-        QVERIFY2(arrets.size() >= (nombre == 0 ? 1 : 2), "the lines and the record are writes");
+        QVERIFY2(arrets.size() >= (nombre == 0 ? 1 : 2), "the lines and the record are writes, each flushed");
         QCOMPARE(fini.at(numero - 1).lignes, LignesEncodees(saisi));
         const int i = numero - 1;
         for (const Arret& a : arrets) {

@@ -1,7 +1,6 @@
 // Deleting a payslip: the number typed, only the employee's last payslip,
 // every later payslip renumbered with its lines untouched, and a machine
 // stopped at every write of the deletion.
-#include "BoitesNotees.h"
 #include "OutilsStockage.h"
 #include "noyau/payslips/SuppressionBulletin.h"
 
@@ -105,12 +104,20 @@ private slots:
         QCOMPARE(LeDossier().NbBulletins, 0);
     }
 
-    // Stopped after its k-th write, the deletion leaves the payslips file
-    // either as it was or without the payslip, never anything between.
+    // Stopped after its k-th write (or with its k-th flush to disk failing),
+    // the deletion leaves the payslips file either as it was or without the
+    // payslip, never anything between.
+    void arretAChaqueEcriture_data()
+    {
+        QTest::addColumn<bool>("disque");
+        QTest::newRow("écriture") << false;
+        QTest::newRow("vidage") << true;
+    }
     void arretAChaqueEcriture()
     {
+        QFETCH(bool, disque);
         essai.SansScript();
-        auto boites = std::make_shared<::BoitesNotees>();
+        auto boites = std::make_shared<BoitesNotees>();
         const auto ancien = InstallerDialogues(boites);
         int k = 0;
         for (;; ++k) {
@@ -118,13 +125,19 @@ private slots:
             QDir().mkpath(essai.Dossier());
             const QByteArray avant = CinqBulletins();
             boites->textes.clear();
-            InjectionPannes::ArreterApres(k);
+            if (disque)
+                InjectionPannes::EchouerSynchronisationsApres(k);
+            else
+                InjectionPannes::ArreterApres(k);
             const bool fini = SupprimerBulletin(3);
             InjectionPannes::Desactiver();
             Rouvrir();
             const QByteArray apres = Lire(Chemin(kBulletins));
             if (fini) {
                 QCOMPARE(apres, Sans(avant, 3));
+                // With flushes failing, the first deletion that takes place
+                // is one whose folder was not flushed: the user hears of it.
+                QVERIFY(!disque || boites->textes.last().contains(QStringLiteral("supprimé, mais")));
                 break;
             }
             QCOMPARE(apres, avant);
@@ -132,7 +145,7 @@ private slots:
             QVERIFY(boites->textes.last().contains(QStringLiteral("pas pu être supprimé")));
         }
         InstallerDialogues(ancien);
-        QVERIFY2(k >= 2, "the new file and its rename are writes");
+        QVERIFY2(k >= (disque ? 1 : 2), "the new file and its rename are writes; the new file is flushed");
     }
 };
 
