@@ -4,6 +4,8 @@
 // year's figures and the paid-leave block.
 #include "OutilsEnregistrements.h"
 #include "fenetres/common/Documents.h"
+#include "fenetres/common/PrintPreviewMDI.h"
+#include "fenetres/payslips/ApercuBulletins.h"
 #include "noyau/common/CodesCalcul.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/payslips/ImpressionBulletin.h"
@@ -321,6 +323,26 @@ private slots:
         QVERIFY(Suite(d).contains(QStringLiteral("¦Mme Anne Dupont ép. Leroy¦")));
         QVERIFY(Suite(d).contains(QStringLiteral("¦21 j¦")));
         QVERIFY(Suite(d).contains(QStringLiteral("20%")));
+    }
+
+    // The preview shows a batch one payslip a page, and a payslip alone
+    // under the name proposed for its PDF file.
+    void apercu()
+    {
+        Ajouter(BulletinImprime(1, QStringLiteral("202603")), {LigneImprimee(QStringLiteral("SAL"), 50, 1500)});
+        Ajouter(BulletinImprime(2, QStringLiteral("202603")), {});
+        Ecrire();
+        ZoneFillesDeTest fenetre;
+        PrintPreviewMDI& apercu = PrintPreviewMDI::Instance();
+        AfficherBulletinsImprimes({1, 2}, QStringLiteral("Bulletins de mars"));
+        QCOMPARE(apercu.VSPrinter1->Pages().size(), 2);
+        QCOMPARE(apercu.windowTitle(), QStringLiteral("Bulletins de mars"));
+        QVERIFY(Texte(apercu.VSPrinter1->Pages().at(1), QStringLiteral("NET À PAYER EN EUR")));
+        AfficherBulletinImprime(1);
+        QCOMPARE(apercu.VSPrinter1->Pages().size(), 1);
+        QCOMPARE(apercu.windowTitle(), QStringLiteral("Bulletin_DUPONT_202603"));
+        QCOMPARE(apercu.VSPrinter1->Pages().first().orientation, 0);
+        PrintPreviewMDI::Decharger();
     }
 
     // No leave counter: no leave block; no fund: no fund lines; a number
