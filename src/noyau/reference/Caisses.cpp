@@ -11,18 +11,6 @@
 
 using ChampsEnr::SansBlancsFinals;
 
-bool EstMultipleExact(double x, double r)
-{
-    if (x == 0)
-        return true;
-    // nearbyint follows the default rounding mode: to nearest, halves to even.
-    const double xr = std::nearbyint(x);
-    const double rr = std::nearbyint(r);
-    if (rr == 0 || !std::isfinite(x) || !std::isfinite(r) || r == 0)
-        return false;
-    return x / r == std::trunc(xr / rr);
-}
-
 namespace {
 
 int PositionValide(int position)

@@ -3,6 +3,7 @@
 // three tranches are whole multiples 0 to 8 of its reference ceiling; the
 // line types linked to the fund take their floors and ceilings from them,
 // so storing a fund rewrites those line types too.
+#include "noyau/shell/Propagation.h"   // EstMultipleExact
 #include "noyau/common/EnrCaisse.h"
 
 #include <QByteArray>
@@ -18,12 +19,6 @@ constexpr int CodeRefuse = 7;           // blank, or the code of another fund
 constexpr double kPlafondReferenceMaxi = 99999.99;
 constexpr int kNombreTranches = 3;
 constexpr int kMultipleTrancheMaxi = 8;
-
-// Whether `x` counts as a whole multiple of `r`: the floating quotient
-// equals the quotient of the two values, each first rounded to the nearest
-// whole number (halves to even), divided with truncation. True for x = 0;
-// false when r rounds to 0, which no quotient can be taken of.
-bool EstMultipleExact(double x, double r);
 
 // A tranche as its three controls hold it; -1 for a list without selection.
 struct TrancheSaisie {
