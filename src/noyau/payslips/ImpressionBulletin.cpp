@@ -37,7 +37,7 @@ QString Stocke(QString texte)
 
 QString SansBlancs(const QString& texte)
 {
-    return SansBlancsFinals(Stocke(texte));
+    return ChampsEnr::TexteAffiche(texte);
 }
 
 QString SansBlancsInitiaux(const QString& texte)
