@@ -4,7 +4,7 @@
 #include "noyau/common/EnrPersonne.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/common/ListesCodes.h"
-#include "noyau/reports/ChampsRapport.h"
+#include "noyau/common/EnrChamps.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -30,7 +30,7 @@ int ChoisirSalarie(QComboBox* code, QLabel* nom)
     nom->setText(QStringLiteral("Tous les salariés"));
     EnrPersonne p;
     if (numero > 0 && LireEnr(kFichierPersonnes, numero, &p))
-        nom->setText(TexteAffiche(p.Nom_de_naissance) + QLatin1Char(' ') + TexteAffiche(p.Prenom));
+        nom->setText(ChampsEnr::TexteAffiche(p.Nom_de_naissance) + QLatin1Char(' ') + ChampsEnr::TexteAffiche(p.Prenom));
     return numero;
 }
 

@@ -23,7 +23,7 @@
 #include "noyau/common/Etat.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/common/ListesCodes.h"
-#include "noyau/reports/ChampsRapport.h"
+#include "noyau/common/EnrChamps.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -361,7 +361,7 @@ void Recapitulatif1::ComboCodesCotisations_Change()
     const int numero = IndexCotisation(ComboCodesCotisations->currentText());
     EnrCotisation type;
     if (numero > 0 && LireEnr(kFichierCotisations, numero, &type))
-        Lbl_NomCotisation->setText(TexteAffiche(type.Libelle));
+        Lbl_NomCotisation->setText(ChampsEnr::TexteAffiche(type.Libelle));
     Option_recap_cotisations_Click();
     TList_Cotisations->Clear();
     OK->setDefault(true);

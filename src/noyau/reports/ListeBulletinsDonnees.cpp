@@ -1,7 +1,7 @@
 #include "noyau/reports/ListeBulletinsDonnees.h"
 
 #include "noyau/common/CodesCalcul.h"
-#include "noyau/reports/ChampsRapport.h"
+#include "noyau/common/EnrChamps.h"
 #include "noyau/common/EnrBulletin.h"
 #include "noyau/common/EnrChamps.h"
 #include "noyau/common/EtatDossier.h"
@@ -50,9 +50,9 @@ ListeBulletinsDonnees ListerBulletins(const PeriodeRapport& periode, int numeroS
         const double imposable = bulletin.Totaux[ElementsTotaux::Imposable];
         LigneListeBulletins ligne;
         auto& c = ligne.Cellules;
-        c[0] = TexteAffiche(bulletin.CodeSalarie);
-        c[1] = TexteAffiche(bulletin.Nom_de_naissance);
-        c[2] = TexteAffiche(bulletin.Prenom);
+        c[0] = ChampsEnr::TexteAffiche(bulletin.CodeSalarie);
+        c[1] = ChampsEnr::TexteAffiche(bulletin.Nom_de_naissance);
+        c[2] = ChampsEnr::TexteAffiche(bulletin.Prenom);
         c[3] = PeriodeEnClair(bulletin.Periode);
         c[4] = FormaterNombre(bulletin.HeuresTravaillees, QStringLiteral("##0.00"));
         c[5] = FormaterNombre(brut, kMontant);

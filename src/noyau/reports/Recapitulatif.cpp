@@ -9,7 +9,7 @@
 #include "noyau/common/EtatDossier.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/common/ListesCodes.h"
-#include "noyau/reports/ChampsRapport.h"
+#include "noyau/common/EnrChamps.h"
 #include "noyau/platform/Nombres.h"
 #include "noyau/platform/Texte1252.h"
 
@@ -265,10 +265,10 @@ void Calcul::AjouterLigneParCotisation(const EnrBulletin& bulletin, const char* 
 
     LigneRecapitulatif r;
     auto& c = r.Cellules;
-    const QString codeSalarie = TexteAffiche(bulletin.CodeSalarie);
-    c[0] = codeSalarie + QLatin1Char('\n') + TexteAffiche(ligne.Code);
-    c[1] = TexteAffiche(bulletin.Nom_de_naissance) + QLatin1Char(' ') + TexteAffiche(bulletin.Prenom)
-         + QStringLiteral(" (") + PeriodeEnClair(bulletin.Periode) + QStringLiteral(")\n") + TexteAffiche(ligne.Libelle);
+    const QString codeSalarie = ChampsEnr::TexteAffiche(bulletin.CodeSalarie);
+    c[0] = codeSalarie + QLatin1Char('\n') + ChampsEnr::TexteAffiche(ligne.Code);
+    c[1] = ChampsEnr::TexteAffiche(bulletin.Nom_de_naissance) + QLatin1Char(' ') + ChampsEnr::TexteAffiche(bulletin.Prenom)
+         + QStringLiteral(" (") + PeriodeEnClair(bulletin.Periode) + QStringLiteral(")\n") + ChampsEnr::TexteAffiche(ligne.Libelle);
     c[2] = FormaterNombre(bulletin.HeuresTravaillees, kHeures);
     c[3] = Montant(ligne.MontantBase);
     c[4] = FormaterNombre(ligne.TauxSalarial * 100, QStringLiteral("#,##0.000"));
@@ -442,7 +442,7 @@ void Calcul::AjouterTotauxCaisses()
             continue;
         QString code = i > 0 ? caisses[i - 1].Code : kPrefixeSansCaisse;
         code.replace(QChar(0), QLatin1Char(' '));
-        const QString nom = i > 0 ? QStringLiteral("Totaux ") + TexteAffiche(caisses[i - 1].Nom)
+        const QString nom = i > 0 ? QStringLiteral("Totaux ") + ChampsEnr::TexteAffiche(caisses[i - 1].Nom)
                                   : QStringLiteral("Totaux sans caisse");
         resultat.General.append(LigneTotaux(nom, salariales[i], patronales[i], code + kZ8, false));
     }
