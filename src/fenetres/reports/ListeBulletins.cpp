@@ -7,6 +7,7 @@
 #include "fenetres/common/RoutinesGrille.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
+#include "fenetres/payslips/ApercuBulletins.h"
 #include "fenetres/platform/Sablier.h"
 #include "fenetres/reports/OutilsRapports.h"
 #include "fenetres/reports/VoisinsRapports.h"
@@ -196,7 +197,7 @@ void ListeBulletins::Cmd_imprimer_Click()
         AfficherErreur(kAucunBulletinChoisi);
         return;
     }
-    ImprimerBulletins(numeros, QStringLiteral("Bulletins"));
+    AfficherBulletinsImprimes(numeros, QStringLiteral("Bulletins"));
 }
 
 void ListeBulletins::CodeSalarie_Change()

@@ -8,11 +8,6 @@ OuvertureBulletinListe& Ouverture()
     static OuvertureBulletinListe ouverture;
     return ouverture;
 }
-ImpressionBulletins& Impression()
-{
-    static ImpressionBulletins impression;
-    return impression;
-}
 }
 
 OuvertureBulletinListe InstallerOuvertureBulletinListe(OuvertureBulletinListe ouverture)
@@ -24,15 +19,4 @@ void OuvrirBulletinDepuisListe(const QString& actionImportee, int numeroBulletin
 {
     if (Ouverture())
         Ouverture()(actionImportee, numeroBulletin);
-}
-
-ImpressionBulletins InstallerImpressionBulletins(ImpressionBulletins impression)
-{
-    return std::exchange(Impression(), std::move(impression));
-}
-
-void ImprimerBulletins(const QVector<int>& numeros, const QString& titre)
-{
-    if (Impression())
-        Impression()(numeros, titre);
 }

@@ -1,10 +1,8 @@
 #pragma once
 // The neighbours of the report windows that live in other parts of the
-// program: the payslip window that the payslip list hands a payslip to, and
-// the printed payslip. Each installs itself here when it is built; until
-// then the call does nothing.
+// program: the payslip window that the payslip list hands a payslip to. It
+// installs itself here when it is built; until then the call does nothing.
 #include <QString>
-#include <QVector>
 #include <functional>
 
 // The payslip window: ActionImportee ("<M>" or "<S>") then
@@ -12,9 +10,3 @@
 using OuvertureBulletinListe = std::function<void(const QString& actionImportee, int numeroBulletin)>;
 OuvertureBulletinListe InstallerOuvertureBulletinListe(OuvertureBulletinListe ouverture);
 void OuvrirBulletinDepuisListe(const QString& actionImportee, int numeroBulletin);
-
-// The payslips by number, each on its own page of one document, shown in the
-// print preview captioned `titre`.
-using ImpressionBulletins = std::function<void(const QVector<int>& numeros, const QString& titre)>;
-ImpressionBulletins InstallerImpressionBulletins(ImpressionBulletins impression);
-void ImprimerBulletins(const QVector<int>& numeros, const QString& titre);

@@ -6,6 +6,7 @@
 #include "../platform/test_document_outils.h"
 #include "DossierRapports.h"
 #include "fenetres/common/FrmImages.h"
+#include "fenetres/common/PrintPreviewMDI.h"
 #include "fenetres/platform/Shell.h"
 #include "fenetres/reports/FenetresRapports.h"
 
@@ -39,6 +40,7 @@ public:
     {
         FermerListeBulletins();
         FermerRecapitulatif();
+        PrintPreviewMDI::Decharger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         InstallerScriptMenu({});
         zone_.reset();

@@ -4,6 +4,7 @@
 #include "noyau/common/CodesClavier.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/reports/FenetresRapports.h"
+#include "fenetres/common/PrintPreviewMDI.h"
 #include "fenetres/reports/ListeBulletins.h"
 #include "fenetres/reports/VoisinsRapports.h"
 #include "noyau/reports/ListeBulletinsDonnees.h"
@@ -22,7 +23,6 @@ class TestListeBulletinsFenetre : public QObject {
 
     EssaiFenetresRapports essai;
     QVector<QPair<QString, int>> ouverts;
-    QVector<QVector<int>> imprimes;
 
     ListeBulletins& Liste() { return ListeBulletins::Instance(); }
     QStringList Numeros()
@@ -47,15 +47,12 @@ private slots:
     {
         essai.Preparer();
         ouverts.clear();
-        imprimes.clear();
         InstallerOuvertureBulletinListe([this](const QString& a, int n) { ouverts.append({a, n}); });
-        InstallerImpressionBulletins([this](const QVector<int>& n, const QString&) { imprimes.append(n); });
         OuvrirListeBulletins();
     }
     void cleanup()
     {
         InstallerOuvertureBulletinListe({});
-        InstallerImpressionBulletins({});
         essai.Liberer();
     }
 
@@ -110,9 +107,22 @@ private slots:
 
     void impression_par_lot()
     {
+        // The "TOTAUX" row among the selection is left out.
         Selectionner({0, 2, 3});
         Liste().Cmd_imprimer_Click();
-        QCOMPARE(imprimes, (QVector<QVector<int>>{{2, 3}}));
+        QVERIFY(PrintPreviewMDI::EstCharge());
+        PrintPreviewMDI& apercu = PrintPreviewMDI::Instance();
+        QCOMPARE(apercu.windowTitle(), QStringLiteral("Bulletins"));
+        QTemporaryDir dossierPdf;
+        const QString pdf = dossierPdf.filePath(QStringLiteral("Bulletins.pdf"));
+        QString erreur;
+        QVERIFY2(apercu.VSPrinter1->ConvertDocument(pdf, &erreur), qPrintable(erreur));
+        const LecturePdf lu = LirePdf(pdf);
+        QVERIFY2(lu.erreur.isEmpty(), qPrintable(lu.erreur));
+        // One page a payslip: payslips 2 and 3, both of DUPONT.
+        QCOMPARE(lu.pages.size(), 2);
+        QVERIFY(lu.Mot(QStringLiteral("DUPONT"), 1) && lu.Mot(QStringLiteral("DUPONT"), 2));
+        QVERIFY(!lu.Mot(QStringLiteral("MARTIN")));
     }
 
     void impression_sans_bulletin_choisi_data()
@@ -129,7 +139,7 @@ private slots:
             Selectionner({3});
         essai.Boites().AttendreMessage();
         Liste().Cmd_imprimer_Click();
-        QVERIFY(imprimes.isEmpty());
+        QVERIFY(!PrintPreviewMDI::EstCharge());
     }
 
     void double_clic_ouvre_le_bulletin_data()
@@ -171,7 +181,7 @@ private slots:
         choisi = images.ImprimerBulletin;
         Liste().ListBulletins_MouseDown(BoutonsSouris::Droit, 0, 0, 0);
         QVERIFY(!modifier && !supprimer && imprimer);
-        QCOMPARE(imprimes, (QVector<QVector<int>>{{2, 1}}));
+        QCOMPARE(PrintPreviewMDI::Instance().VSPrinter1->Pages().size(), 2);
         // One payslip: deletion goes to the payslip window.
         Selectionner({1});
         choisi = images.SupprimerBulletin;
