@@ -1,5 +1,5 @@
-// What the benchmarks share: writing a generated file, timing, one plain
-// read of a file as the floor of any pass over it, and the report lines.
+// What the benchmarks share: timing, one plain read of a file as the floor
+// of any pass over it, and the report lines.
 #pragma once
 #include "noyau/common/Etat.h"
 #include "noyau/common/EtatDossier.h"
@@ -17,13 +17,6 @@ inline QTextStream& Sortie()
 {
     static QTextStream sortie(stdout);
     return sortie;
-}
-
-inline void Ecrire(const QString& chemin, const QByteArray& octets)
-{
-    QFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(octets) != octets.size())
-        qFatal("écriture de %s impossible", qPrintable(chemin));
 }
 
 inline double Secondes(const QElapsedTimer& t)

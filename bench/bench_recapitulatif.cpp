@@ -11,6 +11,7 @@
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/reports/Recapitulatif.h"
 
+#include "DossierLimites.h"
 #include "OutilsBanc.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 namespace {
 
 using namespace Banc;
+using DossierLimites::Ecrire;
 
 constexpr int kBulletins = 32767;
 constexpr qint64 kLignes = 1000000;
@@ -30,10 +32,6 @@ constexpr int kTypes = 120;
 
 QTextStream& sortie = Banc::Sortie();
 
-QString Chemin(const char* table)
-{
-    return LeDossier().CheminDossier + QString::fromLatin1(table) + LeDossier().SuffixeDossier;
-}
 
 // Line types of every section spread over the funds; each payslip takes 30
 // or 31 of them in turn, every line with a base and both amounts.
@@ -46,7 +44,7 @@ void GenererDossier()
         c.Nom = QStringLiteral("Caisse %1").arg(i);
         caisses += c.Encoder();
     }
-    Ecrire(Chemin("Caisses."), caisses);
+    Ecrire(DossierLimites::Chemin(QStringLiteral("Caisses.")), caisses);
 
     const int typesCalcul[] = {TypesCalcul::Remuneration, TypesCalcul::TauxTranche, TypesCalcul::TauxTranche,
                                TypesCalcul::ReductionGenerale, TypesCalcul::ElementNonSoumis,
@@ -63,7 +61,7 @@ void GenererDossier()
         types.append(t);
         fichierTypes += t.Encoder();
     }
-    Ecrire(Chemin("Cotisations 2004-0-1."), fichierTypes);
+    Ecrire(DossierLimites::Chemin(QStringLiteral("Cotisations 2004-0-1.")), fichierTypes);
 
     QByteArray lignes;
     lignes.reserve(kLignes * 250);
@@ -96,9 +94,9 @@ void GenererDossier()
         b.DerniereLigne = static_cast<qint32>(n);
         bulletins += b.Encoder();
     }
-    Ecrire(Chemin("LigneCotisations 2004-0-1."), lignes);
-    Ecrire(Chemin("Bulletins 2003-0-3."), bulletins);
-    Ecrire(Chemin("Personne."), QByteArray(qint64(kBulletins / 12 + 1) * 343, ' '));
+    Ecrire(DossierLimites::Chemin(QStringLiteral("LigneCotisations 2004-0-1.")), lignes);
+    Ecrire(DossierLimites::Chemin(QStringLiteral("Bulletins 2003-0-3.")), bulletins);
+    Ecrire(DossierLimites::Chemin(QStringLiteral("Personne.")), QByteArray(qint64(kBulletins / 12 + 1) * 343, ' '));
 }
 
 } // namespace
@@ -117,8 +115,8 @@ int main(int argc, char** argv)
     for (int numero : {4, 5, 6, 7, 8})
         OuvrirFichier(numero);
 
-    const QString lignes = Chemin("LigneCotisations 2004-0-1.");
-    const QString bulletins = Chemin("Bulletins 2003-0-3.");
+    const QString lignes = DossierLimites::Chemin(QStringLiteral("LigneCotisations 2004-0-1."));
+    const QString bulletins = DossierLimites::Chemin(QStringLiteral("Bulletins 2003-0-3."));
     LireUneFois(lignes);   // warms the cache the same way for every figure
     const double lecture = LireUneFois(lignes) + LireUneFois(bulletins);
     sortie << "Payslip lines and payslips (" << QFile(lignes).size() / 1000000 << " MB + "
