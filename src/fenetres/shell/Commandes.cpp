@@ -11,6 +11,7 @@
 #include "fenetres/shell/MDIFrmLesMenus.h"
 #include "fenetres/shell/OuverturesFenetres.h"
 #include "fenetres/shell/Stat.h"
+#include "fenetres/payslips/Gestion_bulletins.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/Compaction.h"
 #include "noyau/common/Cumuls.h"
@@ -52,7 +53,10 @@ F* OuvrirFille()
 
 } // namespace
 
-Commandes::Commandes(MDIFrmLesMenus& principale) : QObject(&principale), principale_(principale) {}
+Commandes::Commandes(MDIFrmLesMenus& principale) : QObject(&principale), principale_(principale)
+{
+    LesOuvertures().OuvrirGestionBulletins = [] { OuvrirFille<Gestion_bulletins>(); };
+}
 
 void Commandes::Executer(Commande commande)
 {

@@ -1,0 +1,7 @@
+#include "fenetres/payslips/AccrochesBulletins.h"
+
+AccrochesBulletins& LesAccrochesBulletins()
+{
+    static AccrochesBulletins accroches;
+    return accroches;
+}

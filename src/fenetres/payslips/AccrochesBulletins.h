@@ -1,0 +1,21 @@
+#pragma once
+// What the payslip window asks of the windows and routines built beside it:
+// storing, deleting and printing a payslip, and the line-type chooser. Each
+// part sets its entry when it is built; an entry left empty does nothing.
+#include <QString>
+#include <functional>
+
+class Gestion_bulletins;
+class QWidget;
+
+struct AccrochesBulletins {
+    // Checks and stores the payslip in the window; true when it was stored
+    // (the window then goes back to idle).
+    std::function<bool(Gestion_bulletins&)> Valider;
+    // Deletes the payslip whose number the window's NumeroBulletin shows.
+    std::function<void(Gestion_bulletins&)> Supprimer;
+    // The line-type chooser: the chosen code, "" when nothing was chosen.
+    std::function<QString(QWidget* parent, const QString& codeDefaut, bool ajouterModifier)> ChoisirCotisation;
+};
+
+AccrochesBulletins& LesAccrochesBulletins();

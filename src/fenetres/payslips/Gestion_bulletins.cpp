@@ -1,0 +1,916 @@
+#include "fenetres/payslips/Gestion_bulletins.h"
+
+#include "fenetres/common/ControlesSaisie.h"
+#include "fenetres/common/FrmImages.h"
+#include "fenetres/common/ImpressionGrille.h"
+#include "fenetres/common/ListesCodesCombos.h"
+#include "fenetres/common/PlacementFenetres.h"
+#include "fenetres/common/RoutinesGrille.h"
+#include "fenetres/payslips/AccrochesBulletins.h"
+#include "fenetres/platform/FenetrePrincipale.h"
+#include "fenetres/platform/Grille.h"
+#include "fenetres/platform/Sablier.h"
+#include "fenetres/shell/OuverturesFenetres.h"
+#include "noyau/payslips/CalculBulletin.h"
+#include "noyau/payslips/CongesPayes.h"
+#include "noyau/payslips/DossierCalculFichiers.h"
+#include "noyau/payslips/TotauxBulletin.h"
+#include "noyau/payslips/VieBulletin.h"
+#include "noyau/common/Catalogue.h"
+#include "noyau/common/CodesAction.h"
+#include "noyau/common/CodesClavier.h"
+#include "noyau/common/Cumuls.h"
+#include "noyau/common/EnrCaisse.h"
+#include "noyau/common/EnrPersonne.h"
+#include "noyau/common/Etat.h"
+#include "noyau/common/FichiersDossier.h"
+#include "noyau/common/ListesCodes.h"
+#include "noyau/common/Saisie.h"
+#include "noyau/platform/Dialogues.h"
+#include "noyau/platform/Nombres.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kHeures = QStringLiteral("##0.00");
+const QString kSmic = QStringLiteral("##0.00#");
+const QString kJours = QStringLiteral("0.0");
+const QColor kFondInfo(247, 242, 181);
+const QColor kTexteLien(1, 71, 107);
+
+QString Nombre(const std::optional<double>& v, const QString& motif)
+{
+    return v ? FormaterNombre(*v, motif) : QString();
+}
+
+std::optional<double> Lire(const QLineEdit* zone)
+{
+    double v = 0;
+    if (LireNombre(zone->text(), &v))
+        return v;
+    return std::nullopt;
+}
+
+QLineEdit* ZoneNombre(QWidget* parent, int longueur)
+{
+    auto* z = new QLineEdit(parent);
+    z->setMaxLength(longueur);
+    z->setAlignment(Qt::AlignRight);
+    FiltrerToucheNombre(z);
+    return z;
+}
+
+void Colorer(QWidget* w)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, kFondInfo);
+    p.setColor(QPalette::Base, kFondInfo);
+    p.setColor(QPalette::WindowText, kTexteLien);
+    p.setColor(QPalette::Text, kTexteLien);
+    w->setPalette(p);
+}
+
+void ChoisirTexte(QComboBox* combo, const QString& texte)
+{
+    const QSignalBlocker bloque(combo);
+    combo->setCurrentIndex(combo->findText(texte, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+} // namespace
+
+Gestion_bulletins::Gestion_bulletins(QWidget* parent)
+    : QWidget(parent), dossier_(std::make_shared<DossierCalculFichiers>())
+{
+    setObjectName(QStringLiteral("Gestion_bulletins"));
+    setWindowTitle(QStringLiteral("Gestion des bulletins de rémunération"));
+    setWindowIcon(FrmImages::Instance().IconeBulletin);
+
+    auto* haut = new QFrame(this);
+    auto* h = new QHBoxLayout(haut);
+    h->addWidget(new QLabel(QStringLiteral("N°"), haut));
+    NumeroBulletin = new QLineEdit(haut);
+    NumeroBulletin->setMaxLength(4);
+    NumeroBulletin->setAlignment(Qt::AlignRight);
+    NumeroBulletin->setFixedWidth(60);
+    FiltrerToucheChiffre(NumeroBulletin);
+    h->addWidget(NumeroBulletin);
+    ModifierBulletin = new QPushButton(QStringLiteral("&Modifier"), haut);
+    AjouterBulletin = new QPushButton(QStringLiteral("Ajouter (+)"), haut);
+    SupprimerBulletin = new QPushButton(QStringLiteral("Supprimer"), haut);
+    Quitter = new QPushButton(QStringLiteral("Fermer"), haut);
+    for (QPushButton* b : {ModifierBulletin, AjouterBulletin, SupprimerBulletin, Quitter})
+        h->addWidget(b);
+    h->addStretch();
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->addTab(ConstruireEntete(), QStringLiteral("&Entête / Pied"));
+    SSTab1->addTab(ConstruireCorps(), QStringLiteral("&Corps du bulletin"));
+    SSTab1->addTab(ConstruireConges(), QStringLiteral("Congés payés"));
+
+    auto* bas = new QHBoxLayout;
+    bas->addStretch();
+    Valider = new QPushButton(QStringLiteral("&Valider"), this);
+    Abandonner = new QPushButton(QStringLiteral("A&bandonner"), this);
+    bas->addWidget(Valider);
+    bas->addWidget(Abandonner);
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(haut);
+    v->addWidget(SSTab1, 1);
+    v->addLayout(bas);
+
+    Connecter();
+    for (QWidget* enfant : findChildren<QWidget*>())
+        enfant->installEventFilter(this);
+    if (QMdiArea* zone = ZoneFenetresFilles())
+        connect(zone, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sous) {
+            if (sous && sous->widget() == this)
+                Form_Activate();
+            else if (actif_)
+                Form_Deactivate();
+        });
+    Form_Load();
+}
+
+Gestion_bulletins::~Gestion_bulletins() = default;
+
+QWidget* Gestion_bulletins::ConstruireEntete()
+{
+    auto* page = new QWidget;
+    auto* g = new QGridLayout(page);
+    CodeSalarie = new QComboBox(page);
+    NomSalarie = new QLabel(page);
+    Colorer(NomSalarie);
+    DonneesSalarie = new QPushButton(QStringLiteral("« salariés » : ajouter, modifier"), page);
+    MoisFeuille = new QComboBox(page);
+    AnneeFeuille = new QComboBox(page);
+    LibelleFeuille = new QLineEdit(page);
+    LibelleFeuille->setMaxLength(30);
+    TextHautBulletin = new QPlainTextEdit(page);
+    TextBasBulletin = new QPlainTextEdit(page);
+    ComboCaisseSS = new QComboBox(page);
+    InterroCaisse = new QToolButton(page);
+    InterroCaisse->setIcon(QIcon(FrmImages::Instance().IconeChercher));
+    ModeVersement = new QComboBox(page);
+    DateVersement = new QLineEdit(page);
+    DateVersement->setMaxLength(10);
+    HeuresTravailleesNormales = ZoneNombre(page, 6);
+    SMICHoraire = ZoneNombre(page, 6);
+    ComboModeles = new QComboBox(page);
+    Label_LibelleModele = new QLabel(page);
+    Colorer(Label_LibelleModele);
+    TxAbattementCSG = ZoneNombre(page, 7);
+    JoursTravailles = ZoneNombre(page, 5);
+    TxAbattementFraisProfessionnels = ZoneNombre(page, 7);
+    BaseForfaitaire = ZoneNombre(page, 9);
+    Label_Info = new QLabel(page);
+    Label_Info->setWordWrap(true);
+
+    int r = 0;
+    const auto ligne = [&](const QString& libelle, QWidget* a, QWidget* b = nullptr) {
+        g->addWidget(new QLabel(libelle, page), r, 0);
+        g->addWidget(a, r, 1);
+        if (b)
+            g->addWidget(b, r, 2);
+        ++r;
+    };
+    ligne(QStringLiteral("Code « salarié »"), CodeSalarie, NomSalarie);
+    g->addWidget(DonneesSalarie, r++, 1);
+    ligne(QStringLiteral("Mois"), MoisFeuille, AnneeFeuille);
+    ligne(QStringLiteral("Libellé du bulletin"), LibelleFeuille);
+    ligne(QStringLiteral("Texte de haut de bulletin"), TextHautBulletin);
+    ligne(QStringLiteral("Texte de bas de bulletin"), TextBasBulletin);
+    ligne(QStringLiteral("Caisse de sécurité sociale"), ComboCaisseSS, InterroCaisse);
+    ligne(QStringLiteral("Mode de versement"), ModeVersement);
+    ligne(QStringLiteral("Date de versement"), DateVersement);
+    ligne(QStringLiteral("Nombre d'heures « normales » travaillées"), HeuresTravailleesNormales);
+    ligne(QStringLiteral("SMIC horaire (pour réd. Fillon...)"), SMICHoraire);
+    ligne(QStringLiteral("Modèle de feuilles"), ComboModeles, Label_LibelleModele);
+    ligne(QStringLiteral("Taux abattement / CSG-CRDS"), TxAbattementCSG);
+    ligne(QStringLiteral("Nombre de jours travaillés"), JoursTravailles);
+    ligne(QStringLiteral("Déduction sur assiette  (%)*"), TxAbattementFraisProfessionnels);
+    ligne(QStringLiteral("Base forfaitaire"), BaseForfaitaire);
+    g->addWidget(Label_Info, r, 0, 1, 3);
+    g->setColumnStretch(2, 1);
+    return page;
+}
+
+QWidget* Gestion_bulletins::ConstruireCorps()
+{
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    ListeCotisations = new Grille(page);
+    ListeCotisations->setObjectName(QStringLiteral("ListeCotisations"));
+    InitialiserGrille(*ListeCotisations, 21, QStringLiteral("Code|Libellé|Base|Tx salarial|Montant sal.|Tx patronal|Montant patr."),
+                      QStringLiteral("LLRRRRRIIIIIIIIIIIII"), QString(), QString());
+    ListeCotisations->SetColumnBackColor(1, QColor(250, 249, 212));
+    v->addWidget(ListeCotisations, 1);
+
+    QWidget* zone = ListeCotisations->viewport();
+    ComboCodesCotisations = new QComboBox(zone);
+    ComboCodesCotisations->setEditable(true);
+    ComboCodesCotisations->setInsertPolicy(QComboBox::NoInsert);
+    InterroCotisation = new QToolButton(zone);
+    InterroCotisation->setIcon(QIcon(FrmImages::Instance().IconeChercher));
+    LibelleCotisation = new QLineEdit(zone);
+    LibelleCotisation->setMaxLength(40);
+    MontantBase = ZoneNombre(zone, 9);
+    TauxSalarial = ZoneNombre(zone, 7);
+    MontantSalarial = ZoneNombre(zone, 9);
+    TauxPatronal = ZoneNombre(zone, 7);
+    MontantPatronal = ZoneNombre(zone, 9);
+    if (QLineEdit* code = ComboCodesCotisations->lineEdit()) {
+        code->setMaxLength(8);
+        FiltrerToucheMajuscule(code);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboCodesCotisations, InterroCotisation, LibelleCotisation,
+                                                      MontantBase, TauxSalarial, MontantSalarial, TauxPatronal,
+                                                      MontantPatronal})
+        w->hide();
+
+    auto* frame2 = new QHBoxLayout;
+    CalculerEnvers = new QPushButton(QStringLiteral("Calculer à l'envers"), page);
+    Remuneration = ZoneNombre(page, 12);
+    Remuneration->setObjectName(QStringLiteral("Remuneration"));
+    Remuneration->setFixedWidth(110);
+    Colorer(Remuneration);
+    AjouterLigne = new QPushButton(QStringLiteral("&Ajouter (+)"), page);
+    InsererLigne = new QPushButton(QStringLiteral("Insérer"), page);
+    SupprimerLigne = new QPushButton(QStringLiteral("Supprimer"), page);
+    frame2->addWidget(CalculerEnvers);
+    frame2->addWidget(new QLabel(QStringLiteral("NET A PAYER"), page));
+    frame2->addWidget(Remuneration);
+    frame2->addStretch();
+    frame2->addWidget(AjouterLigne);
+    frame2->addWidget(InsererLigne);
+    frame2->addWidget(SupprimerLigne);
+    v->addLayout(frame2);
+    return page;
+}
+
+QWidget* Gestion_bulletins::ConstruireConges()
+{
+    auto* page = new QWidget;
+    auto* f = new QFormLayout(page);
+    CongesAcquisMois = ZoneNombre(page, 6);
+    CongesPrisMois = ZoneNombre(page, 6);
+    CongesRestant = ZoneNombre(page, 6);
+    CongesAcquisN = ZoneNombre(page, 6);
+    CheckClotureConges = new QCheckBox(QStringLiteral("Clôturer la période de congés payés"), page);
+    f->addRow(QStringLiteral("Congés acquis dans le mois"), CongesAcquisMois);
+    f->addRow(QStringLiteral("Congés pris dans le mois"), CongesPrisMois);
+    f->addRow(QStringLiteral("Congés restants de l'année N-1 (avant mois en cours)"), CongesRestant);
+    f->addRow(QStringLiteral("Congés acquis sur année N (avant mois en cours)"), CongesAcquisN);
+    auto* note = new QLabel(QStringLiteral("Ces deux derniers chiffres sont calculés par le logiciel : ils ne devraient "
+                                           "donc pas être modifiés."), page);
+    note->setWordWrap(true);
+    f->addRow(note);
+    f->addRow(CheckClotureConges);
+    auto* note2 = new QLabel(QStringLiteral("La clôture a pour effet de passer les congés acquis pendant l'année N sur "
+                                            "les congés restants de l'année N-1."), page);
+    note2->setWordWrap(true);
+    f->addRow(note2);
+    return page;
+}
+
+void Gestion_bulletins::Connecter()
+{
+    connect(AjouterBulletin, &QPushButton::clicked, this, &Gestion_bulletins::AjouterBulletin_Click);
+    connect(ModifierBulletin, &QPushButton::clicked, this, &Gestion_bulletins::ModifierBulletin_Click);
+    connect(SupprimerBulletin, &QPushButton::clicked, this, &Gestion_bulletins::SupprimerBulletin_Click);
+    connect(Quitter, &QPushButton::clicked, this, &Gestion_bulletins::Quitter_Click);
+    connect(Valider, &QPushButton::clicked, this, &Gestion_bulletins::Valider_Click);
+    connect(Abandonner, &QPushButton::clicked, this, &Gestion_bulletins::Abandonner_Click);
+    connect(NumeroBulletin, &QLineEdit::textChanged, this, [this](const QString& texte) {
+        (texte.isEmpty() ? AjouterBulletin : ModifierBulletin)->setDefault(true);
+    });
+    connect(CodeSalarie, qOverload<int>(&QComboBox::activated), this, [this] { CodeSalarie_Click(); });
+    connect(ComboModeles, qOverload<int>(&QComboBox::activated), this, [this] { ComboModeles_Click(); });
+    connect(SSTab1, &QTabWidget::currentChanged, this, &Gestion_bulletins::SSTab1_ChangementOnglet);
+    connect(CheckClotureConges, &QCheckBox::clicked, this, &Gestion_bulletins::CheckClotureConges_Click);
+    connect(InterroCaisse, &QToolButton::clicked, this, [this] {
+        Ouvrir(LesOuvertures().OuvrirGestionCaisses);
+        RemplirComboCaisses(ComboCaisseSS);
+        ComboCaisseSS->removeItem(0);
+        ComboCaisseSS->setFocus();
+    });
+    connect(DonneesSalarie, &QPushButton::clicked, this, [this] {
+        Ouvrir(LesOuvertures().OuvrirGestionSalaries);
+        RemplirComboSalaries(CodeSalarie, false);
+        CodeSalarie->setFocus();
+    });
+    connect(CalculerEnvers, &QPushButton::clicked, this, &Gestion_bulletins::CalculerEnvers_Click);
+    connect(AjouterLigne, &QPushButton::clicked, this, &Gestion_bulletins::AjouterLigne_Click);
+    connect(InsererLigne, &QPushButton::clicked, this, &Gestion_bulletins::InsererLigne_Click);
+    connect(SupprimerLigne, &QPushButton::clicked, this, &Gestion_bulletins::SupprimerLigne_Click);
+    connect(ListeCotisations, &Grille::RowChange, this, &Gestion_bulletins::ListeCotisations_RowChange);
+    connect(ListeCotisations, &Grille::DoubleClick, this, &Gestion_bulletins::ListeCotisations_ModifierLigne);
+    connect(ListeCotisations, &Grille::CellClick, this, [this](int, int colonne) { ColonneCourante = colonne; });
+    connect(ListeCotisations, &Grille::KeyDown, this, &Gestion_bulletins::ListeCotisations_KeyDown);
+    connect(ListeCotisations, &Grille::MouseDown, this, [this](int bouton, int, double, double) {
+        if (bouton == BoutonsSouris::Droit)
+            AfficherMenuLignes();
+    });
+    connect(ListeCotisations, &Grille::GridScroll, this, &Gestion_bulletins::FermerSaisieLigne);
+    connect(ListeCotisations, &Grille::GridLayoutChange, this, &Gestion_bulletins::FermerSaisieLigne);
+    connect(ComboCodesCotisations, &QComboBox::editTextChanged, this, [this] {
+        if (!remplissage_)
+            ComboCodesCotisations_Change();
+    });
+    connect(InterroCotisation, &QToolButton::clicked, this, &Gestion_bulletins::InterroCotisation_Click);
+    connect(LibelleCotisation, &QLineEdit::textEdited, this, [this](const QString& texte) {
+        const int ligne = LigneSelectionnee();
+        if (ligne < 0)
+            return;
+        Bulletin.Lignes[ligne].Libelle = texte;
+        AfficherLigne(ligne);
+    });
+    for (QLineEdit* zone : {MontantBase, TauxSalarial, MontantSalarial, TauxPatronal, MontantPatronal})
+        connect(zone, &QLineEdit::textEdited, this, [this, zone] { ZoneNombre_Change(zone); });
+}
+
+void Gestion_bulletins::Form_Load()
+{
+    Label_Info->setText(LireMessage(TextesBulletins::InfoEntete));
+    RemplirComboMois(MoisFeuille);
+    RemplirComboAnnees(AnneeFeuille);
+    RemplirComboModesVersement(ModeVersement);
+    RemplirComboCaisses(ComboCaisseSS);
+    ComboCaisseSS->removeItem(0);
+    RemplirComboSalaries(CodeSalarie, false);
+    RemplirComboModeles(ComboModeles);
+    resize(1000, 640);
+    InitialiserFormulaire();
+}
+
+void Gestion_bulletins::DefinirDossierCalcul(std::shared_ptr<const DossierCalcul> dossier)
+{
+    dossier_ = std::move(dossier);
+}
+
+// ---- Requests from other windows ----
+
+void Gestion_bulletins::SetNumeroBulletinImporte(int numero)
+{
+    if (NumeroBulletin->isEnabled())
+        NumeroBulletin->setText(QString::number(numero));
+}
+
+void Gestion_bulletins::SetActionImportee(const QString& action)
+{
+    actionImportee_ = action.left(3);
+}
+
+void Gestion_bulletins::SetCodeSalariePourAjouter(const QString& code)
+{
+    codeSalariePourAjouter_ = code;
+}
+
+void Gestion_bulletins::Form_Activate()
+{
+    actif_ = true;
+    const QString action = actionImportee_;
+    QPushButton* bouton = nullptr;
+    if (action == CodesAction::Modifier)
+        bouton = ModifierBulletin;
+    else if (action == CodesAction::Supprimer)
+        bouton = SupprimerBulletin;
+    else if (action == CodesAction::Ajouter)
+        bouton = AjouterBulletin;
+    // A request waits while an entry keeps its button disabled; once acted
+    // on it is forgotten, so that coming back to the window never deletes
+    // or opens a payslip a second time.
+    if (!bouton || !bouton->isEnabled())
+        return;
+    actionImportee_.clear();
+    if (bouton == ModifierBulletin) {
+        ModifierBulletin_Click();
+    } else if (bouton == SupprimerBulletin) {
+        SupprimerBulletin_Click();
+    } else {
+        AjouterBulletin_Click();
+        const int i = CodeSalarie->findText(codeSalariePourAjouter_, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (i >= 0 && CodeSalarie->isEnabled()) {
+            const QSignalBlocker bloque(CodeSalarie);
+            CodeSalarie->setCurrentIndex(i);
+            CodeSalarie_Click();
+        }
+    }
+}
+
+void Gestion_bulletins::Form_Deactivate()
+{
+    actif_ = false;
+}
+
+// ---- States ----
+
+void Gestion_bulletins::EcrireDrapeau(bool enSaisie)
+{
+    QString& d = LaSession().DrapeauxSaisie;
+    if (d.size() >= 5)
+        d[4] = enSaisie ? QLatin1Char('O') : QLatin1Char('N');
+}
+
+void Gestion_bulletins::InitialiserFormulaire()
+{
+    EcrireDrapeau(false);
+    ViderSaisieLigne();
+    const QList<QWidget*> inactifs = {
+        CodeSalarie, DonneesSalarie, MoisFeuille, AnneeFeuille, LibelleFeuille, TextHautBulletin, TextBasBulletin,
+        ComboCaisseSS, InterroCaisse, ModeVersement, DateVersement, HeuresTravailleesNormales, SMICHoraire,
+        ComboModeles, TxAbattementCSG, JoursTravailles, TxAbattementFraisProfessionnels, BaseForfaitaire,
+        ListeCotisations, Remuneration, AjouterLigne, InsererLigne, SupprimerLigne, CalculerEnvers, CongesAcquisMois,
+        CongesPrisMois, CongesRestant, CongesAcquisN, CheckClotureConges, Valider, Abandonner};
+    for (QWidget* w : inactifs)
+        w->setEnabled(false);
+    for (QWidget* w : {static_cast<QWidget*>(NumeroBulletin), static_cast<QWidget*>(ModifierBulletin),
+                       static_cast<QWidget*>(SupprimerBulletin), static_cast<QWidget*>(AjouterBulletin),
+                       static_cast<QWidget*>(Quitter)})
+        w->setEnabled(true);
+    NouveauBulletin(true);
+}
+
+void Gestion_bulletins::DebutSaisieBulletin()
+{
+    EcrireDrapeau(true);
+    Ouvrir(LesOuvertures().DechargerRecapitulatif1);
+    {
+        const QString caisse = ComboCaisseSS->currentText();
+        RemplirComboCaisses(ComboCaisseSS);
+        ComboCaisseSS->removeItem(0);
+        ChoisirTexte(ComboCaisseSS, caisse);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(NumeroBulletin), static_cast<QWidget*>(ModifierBulletin),
+                       static_cast<QWidget*>(SupprimerBulletin), static_cast<QWidget*>(AjouterBulletin),
+                       static_cast<QWidget*>(Quitter)})
+        w->setEnabled(false);
+    const bool nouveau = NumeroBulletinCourant == LeDossier().NbBulletins + 1;
+    CodeSalarie->setEnabled(nouveau);
+    DonneesSalarie->setEnabled(nouveau);
+    RemplirComboSalaries(CodeSalarie, !nouveau);
+    for (QWidget* w : {static_cast<QWidget*>(MoisFeuille), static_cast<QWidget*>(AnneeFeuille),
+                       static_cast<QWidget*>(LibelleFeuille), static_cast<QWidget*>(Abandonner)})
+        w->setEnabled(true);
+    (nouveau ? static_cast<QWidget*>(CodeSalarie) : MoisFeuille)->setFocus();
+}
+
+void Gestion_bulletins::ActiverSaisieEntete()
+{
+    if (!LibelleFeuille->isEnabled())
+        return;
+    const QList<QWidget*> actifs = {
+        TextHautBulletin, TxAbattementCSG, TxAbattementFraisProfessionnels, BaseForfaitaire, HeuresTravailleesNormales,
+        JoursTravailles, SMICHoraire, ModeVersement, DateVersement, ComboCaisseSS, InterroCaisse, ComboModeles,
+        TextBasBulletin, ListeCotisations, AjouterLigne, Remuneration, CalculerEnvers, CongesRestant, CongesAcquisN,
+        CheckClotureConges, CongesAcquisMois, CongesPrisMois, Valider};
+    for (QWidget* w : actifs)
+        w->setEnabled(true);
+    Valider->setDefault(true);
+}
+
+// ---- Life of a payslip ----
+
+void Gestion_bulletins::SelectionnerPeriode(int annee, int mois)
+{
+    const QSignalBlocker a(MoisFeuille), b(AnneeFeuille);
+    MoisFeuille->setCurrentIndex(mois >= 1 && mois <= MoisFeuille->count() ? mois - 1 : -1);
+    AnneeFeuille->setCurrentIndex(AnneeFeuille->findText(QString::number(annee)));
+}
+
+void Gestion_bulletins::SelectionnerPeriodeCourante()
+{
+    const QString jour = LaSession().DateDuJour;
+    SelectionnerPeriode(jour.right(4).toInt(), jour.mid(3, 2).toInt());
+}
+
+void Gestion_bulletins::NouveauBulletin(bool effacerSalarie)
+{
+    SSTab1->setCurrentIndex(0);
+    if (effacerSalarie) {
+        const QSignalBlocker bloque(CodeSalarie);
+        CodeSalarie->setCurrentIndex(-1);
+        NomSalarie->clear();
+        SelectionnerCaisseAssociation(ComboCaisseSS);
+        BulletinCourant.NumeroSalarie = 0;
+    }
+    SelectionnerPeriodeCourante();
+    const int annee = AnneeFeuille->currentText().toInt();
+    const int mois = MoisFeuille->currentIndex() + 1;
+    const int salarie = BulletinCourant.NumeroSalarie;
+    Bulletin = BulletinEnCours();
+    Bulletin.Entete = EnteteNouveauBulletin(LeDossier().DossierCourant, annee, mois,
+                                            NombreOuZero(LireMessage(TextesBulletins::AbattementCSGDefaut)));
+    Bulletin.Entete.NumeroSalarie = salarie;
+    Bulletin.Entete.NumeroBulletin = NumeroBulletinCourant;
+    AjouterLignesTotaux(Bulletin);
+    {
+        const QString caisse = ComboCaisseSS->currentText();
+        AfficherEntete();
+        ChoisirTexte(ComboCaisseSS, caisse);
+    }
+    // A new payslip's boxes show the fixed patterns, not the loaded ones.
+    TxAbattementCSG->setText(Nombre(Bulletin.Entete.TxAbattementCSG, QStringLiteral("0.000")));
+    TxAbattementFraisProfessionnels->setText(FormaterNombre(0, QStringLiteral("0.000")));
+    BaseForfaitaire->setText(FormaterNombre(0, QStringLiteral("0.000")));
+    JoursTravailles->setText(FormaterNombre(0, QStringLiteral("0.00")));
+    TextHautBulletin->clear();
+    TextBasBulletin->clear();
+    {
+        const QSignalBlocker bloque(ComboModeles);
+        ComboModeles->setCurrentIndex(-1);
+    }
+    Label_LibelleModele->clear();
+    AfficherLignes();
+    Remuneration->setText(FormaterNombre(0, QStringLiteral("0.00")));
+}
+
+void Gestion_bulletins::AjouterBulletin_Click()
+{
+    // Payslip numbers are 16-bit: one more would overwrite the file's count.
+    if (!NouveauBulletinPossible(LeDossier().NbBulletins)) {
+        AfficherErreur(MessagesBulletins::TropDeBulletins);
+        return;
+    }
+    AjouterBulletin->setFocus();
+    SSTab1->setCurrentIndex(0);
+    InitialiserFormulaire();
+    NumeroBulletinCourant = LeDossier().NbBulletins + 1;
+    BulletinCourant = EnrBulletin();
+    BulletinCourant.PremiereLigne = LeDossier().NbLignesCotisations + 1;
+    BulletinCourant.DerniereLigne = LeDossier().NbLignesCotisations;
+    Bulletin.Entete.NumeroBulletin = NumeroBulletinCourant;
+    NumeroBulletin->setText(QString::number(NumeroBulletinCourant));
+    DebutSaisieBulletin();
+}
+
+void Gestion_bulletins::ChercherPeriodePrecedente()
+{
+    PeriodePlancher = ::PeriodePlancher(*dossier_, NumeroBulletinCourant, BulletinCourant.NumeroSalarie);
+}
+
+void Gestion_bulletins::CodeSalarie_Click()
+{
+    SelectionnerPeriodeCourante();
+    QString code = CodeSalarie->currentText();
+    BulletinCourant.NumeroSalarie = static_cast<qint16>(IndexSalarie(code));
+    Bulletin.Entete.NumeroSalarie = BulletinCourant.NumeroSalarie;
+    NomSalarie->clear();
+    if (BulletinCourant.NumeroSalarie < 1)
+        return;
+    EnrPersonne salarie;
+    if (!LireEnr(kFichierPersonnes, BulletinCourant.NumeroSalarie, &salarie))
+        return;
+    NomSalarie->setText(salarie.Nom_de_naissance.trimmed() + QLatin1Char(' ') + salarie.Prenom.trimmed());
+    const bool nouveau = NumeroBulletinCourant == LeDossier().NbBulletins + 1;
+    if (nouveau && salarie.CaisseSS > 0)
+        ChoisirTexte(ComboCaisseSS, CodeCaisse(salarie.CaisseSS));
+    ChercherPeriodePrecedente();
+    const int precedent = BulletinPrecedentSalarie(*dossier_, BulletinCourant.NumeroSalarie,
+                                                   dossier_->NbBulletins() + 1);
+    if (!nouveau)
+        return;
+    if (precedent == 0) {
+        NouveauBulletin(false);
+        const QString modele = ModeleParDefaut(ComboCaisseSS->currentText());
+        if (!modele.isEmpty())
+            ChoisirTexte(ComboModeles, modele);
+        ComboModeles_Click();
+        return;
+    }
+    EnrBulletin p;
+    if (!dossier_->LireBulletin(precedent, p))
+        return;
+    const Sablier sablier;
+    const QString caisse = ComboCaisseSS->currentText();
+    ContinuerBulletin(*dossier_, p, precedent, NumeroBulletinCourant, BulletinCourant, Bulletin);
+    AfficherEntete();
+    if (p.CaisseSS <= 0)
+        ChoisirTexte(ComboCaisseSS, caisse);
+    AfficherLignes();
+}
+
+void Gestion_bulletins::ComboModeles_Click()
+{
+    Label_LibelleModele->clear();
+    const int n = IndexModele(ComboModeles->currentText());
+    if (n == 0)
+        return;
+    EnrModele modele;
+    if (!LireEnr(kFichierModeles, n, &modele))
+        return;
+    Label_LibelleModele->setText(modele.Libelle.trimmed());
+    if (Bulletin.Lignes.size() < 6)
+        return;
+    AfficherErreur(MessagesBulletins::ModeleSurLignes);
+    const QString question = QStringLiteral("Voulez-vous vraiment prendre %1 - « %2 » comme modèle ?")
+                                 .arg(modele.Code.trimmed(), modele.Libelle.trimmed());
+    if (LesDialogues().Question(LaSession().TitreApplication, question, IconeMessage::Question, false)) {
+        FermerSaisieLigne();
+        Bulletin.Lignes.clear();
+        AjouterLignesTotaux(Bulletin);
+        CalculerTotaux(Bulletin);
+        AfficherLignes();
+    } else {
+        const QSignalBlocker bloque(ComboModeles);
+        ComboModeles->setCurrentIndex(0);
+        Label_LibelleModele->clear();
+    }
+}
+
+void Gestion_bulletins::AppliquerModele()
+{
+    const int n = IndexModele(ComboModeles->currentText());
+    if (n < 1)
+        return;
+    EnrModele modele;
+    if (!LireEnr(kFichierModeles, n, &modele))
+        return;
+    LireEntete();
+    CalculBulletin calcul(Bulletin, *dossier_);
+    ::AppliquerModele(calcul, modele);
+    AfficherLignes();
+}
+
+void Gestion_bulletins::SSTab1_ChangementOnglet(int onglet)
+{
+    EcrireAideBarreEtat(onglet == 1 ? LireMessage(TextesBulletins::AideLignes) : QString());
+    if (onglet == 1 && BulletinCourant.NumeroSalarie > 0 && Bulletin.Lignes.size() == 5)
+        AppliquerModele();
+}
+
+void Gestion_bulletins::LibelleFeuille_GotFocus()
+{
+    CodeSalarie->setEnabled(false);
+    DonneesSalarie->setEnabled(false);
+    ActiverSaisieEntete();
+    LibelleFeuille->selectAll();
+    if (!PeriodeApresPlancher(AnneeFeuille->currentText().toInt(), MoisFeuille->currentIndex() + 1, PeriodePlancher)
+        && MoisFeuille->isEnabled()) {
+        SSTab1->setCurrentIndex(0);
+        MoisFeuille->setFocus();
+        AfficherErreur(13);
+    }
+}
+
+void Gestion_bulletins::ModifierBulletin_Click()
+{
+    ModifierBulletin->setFocus();
+    double valeur = 0;
+    if (!LireNombre(NumeroBulletin->text(), &valeur)) {
+        AfficherErreur(MessagesBulletins::SaisieIncorrecte);
+        NumeroBulletin->setFocus();
+        return;
+    }
+    const int numero = static_cast<int>(valeur);
+    NumeroBulletin->setText(QString::number(numero));
+    if (numero < 1 || numero > LeDossier().NbBulletins) {
+        AfficherErreur(MessagesBulletins::NumeroHorsLimites);
+        NumeroBulletin->setFocus();
+        return;
+    }
+    NumeroBulletinCourant = numero;
+    BulletinEnCours charge;
+    if (!ChargerBulletin(*dossier_, numero, BulletinCourant, charge))
+        return;
+    if (!EstDernierBulletinAnnee(numero))
+        LesDialogues().Message(LaSession().TitreApplication,
+                               LireMessage(TextesBulletins::BulletinsPosterieurs,
+                                           BulletinCourant.Nom_de_naissance.trimmed() + QLatin1Char(' ')
+                                               + BulletinCourant.Prenom.trimmed()),
+                               IconeMessage::Information);
+    DebutSaisieBulletin();
+    {
+        const QSignalBlocker bloque(CodeSalarie);
+        QString code;
+        EnrPersonne salarie;
+        if (LireEnr(kFichierPersonnes, BulletinCourant.NumeroSalarie, &salarie))
+            code = salarie.CodeSalarie.trimmed();
+        CodeSalarie->setCurrentIndex(CodeSalarie->findText(code));
+        CodeSalarie_Click();
+    }
+    Bulletin = charge;
+    AfficherEntete();
+    AfficherLignes();
+    if (LesDialogues().Question(LaSession().TitreApplication, LireMessage(TextesBulletins::RecalculerLignes),
+                                IconeMessage::Question, false)) {
+        ActiverSaisieEntete();
+        AnneeFeuille->setFocus();
+        SSTab1->setCurrentIndex(1);
+        ExecuterActionLigne(CodesAction::ActualiserTout);
+    }
+}
+
+void Gestion_bulletins::SupprimerBulletin_Click()
+{
+    if (auto& supprimer = LesAccrochesBulletins().Supprimer)
+        supprimer(*this);
+}
+
+void Gestion_bulletins::Valider_Click()
+{
+    FermerSaisieLigne();
+    LireEntete();
+    auto& valider = LesAccrochesBulletins().Valider;
+    if (valider && valider(*this)) {
+        InitialiserFormulaire();
+        actionImportee_.clear();
+    }
+}
+
+void Gestion_bulletins::Abandonner_Click()
+{
+    InitialiserFormulaire();
+    actionImportee_.clear();
+    NumeroBulletin->setFocus();
+}
+
+void Gestion_bulletins::Quitter_Click()
+{
+    if (auto* sous = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sous->close();
+    else
+        close();
+}
+
+void Gestion_bulletins::CheckClotureConges_Click()
+{
+    std::optional<double> restant = Lire(CongesRestant);
+    std::optional<double> acquisN = Lire(CongesAcquisN);
+    if (AppliquerClotureConges(CheckClotureConges->isChecked(), restant, acquisN)) {
+        CongesRestant->setText(FormaterNombre(*restant, kJours));
+        CongesAcquisN->setText(FormaterNombre(*acquisN, kJours));
+    }
+}
+
+// ---- Header boxes ----
+
+void Gestion_bulletins::AfficherEntete()
+{
+    const EnteteBulletin& e = Bulletin.Entete;
+    SelectionnerPeriode(e.Annee, e.Mois);
+    LibelleFeuille->setText(e.LibelleFeuille);
+    TextHautBulletin->setPlainText(e.TextHautBulletin);
+    TextBasBulletin->setPlainText(e.TextBasBulletin);
+    ModeVersement->setCurrentIndex(e.ModeVersement >= 0 && e.ModeVersement < ModeVersement->count() ? e.ModeVersement : 0);
+    DateVersement->setText(e.DateVersement);
+    if (e.CaisseSS > 0)
+        ChoisirTexte(ComboCaisseSS, CodeCaisse(e.CaisseSS));
+    TxAbattementCSG->setText(Nombre(e.TxAbattementCSG, QStringLiteral("##0.000")));
+    TxAbattementFraisProfessionnels->setText(Nombre(e.TxAbattementFraisProfessionnels, QStringLiteral("##0.000")));
+    BaseForfaitaire->setText(Nombre(e.BaseForfaitaire, QStringLiteral("#,##0.000")));
+    HeuresTravailleesNormales->setText(Nombre(e.HeuresTravailleesNormales, kHeures));
+    JoursTravailles->setText(Nombre(e.JoursTravailles, QStringLiteral("##0.00")));
+    SMICHoraire->setText(Nombre(e.SMICHoraire, kSmic));
+    AfficherConges(e.Conges);
+}
+
+void Gestion_bulletins::AfficherConges(const CompteursConges& c)
+{
+    CongesAcquisN->setText(FormaterNombre(c.AcquisN, kJours));
+    CongesRestant->setText(FormaterNombre(c.Restant, kJours));
+    {
+        const QSignalBlocker bloque(CheckClotureConges);
+        CheckClotureConges->setChecked(c.Cloture);
+    }
+    CongesAcquisMois->setText(FormaterNombre(c.AcquisMois, kJours));
+    CongesPrisMois->setText(FormaterNombre(c.PrisMois, kJours));
+}
+
+void Gestion_bulletins::LireEntete()
+{
+    EnteteBulletin& e = Bulletin.Entete;
+    e.NumeroBulletin = NumeroBulletinCourant;
+    e.NumeroSalarie = BulletinCourant.NumeroSalarie;
+    e.Annee = AnneeFeuille->currentText().toInt();
+    e.Mois = MoisFeuille->currentIndex() + 1;
+    e.LibelleFeuille = LibelleFeuille->text();
+    e.TextHautBulletin = TextHautBulletin->toPlainText();
+    e.TextBasBulletin = TextBasBulletin->toPlainText();
+    e.ModeVersement = qMax(0, ModeVersement->currentIndex());
+    e.DateVersement = DateVersement->text();
+    QString caisse = ComboCaisseSS->currentText();
+    e.CaisseSS = IndexCaisse(caisse);
+    e.HeuresTravailleesNormales = Lire(HeuresTravailleesNormales);
+    e.SMICHoraire = Lire(SMICHoraire);
+    e.JoursTravailles = Lire(JoursTravailles);
+    e.TxAbattementCSG = Lire(TxAbattementCSG);
+    e.TxAbattementFraisProfessionnels = Lire(TxAbattementFraisProfessionnels);
+    e.BaseForfaitaire = Lire(BaseForfaitaire);
+    e.Conges.AcquisN = Lire(CongesAcquisN).value_or(0);
+    e.Conges.Restant = Lire(CongesRestant).value_or(0);
+    e.Conges.AcquisMois = Lire(CongesAcquisMois).value_or(0);
+    e.Conges.PrisMois = Lire(CongesPrisMois).value_or(0);
+    e.Conges.Cloture = CheckClotureConges->isChecked();
+}
+
+void Gestion_bulletins::AfficherBulletinEnCours(const BulletinEnCours& bulletin)
+{
+    Bulletin = bulletin;
+    if (Bulletin.Lignes.isEmpty())
+        AjouterLignesTotaux(Bulletin);
+    AfficherEntete();
+    AfficherLignes();
+}
+
+// ---- Window events ----
+
+bool Gestion_bulletins::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (evenement->type() == QEvent::KeyPress) {
+        auto* touche = static_cast<QKeyEvent*>(evenement);
+        if (Form_KeyDown(touche->key(), touche->modifiers()))
+            return true;
+    } else if (evenement->type() == QEvent::FocusIn) {
+        if (objet == MoisFeuille || objet == AnneeFeuille) {
+            CodeSalarie->setEnabled(false);
+            DonneesSalarie->setEnabled(false);
+            ActiverSaisieEntete();
+        } else if (objet == LibelleFeuille) {
+            LibelleFeuille_GotFocus();
+        } else if (objet == Remuneration) {
+            FermerSaisieLigne();
+            SelectionnerTexte(Remuneration);
+        }
+    }
+    return QWidget::eventFilter(objet, evenement);
+}
+
+bool Gestion_bulletins::Form_KeyDown(int touche, Qt::KeyboardModifiers modificateurs)
+{
+    if ((touche == Qt::Key_Return || touche == Qt::Key_Enter || touche == Qt::Key_Escape) && SaisieLigneOuverte()) {
+        CalculerLigneSelectionnee();
+        FermerSaisieLigne();
+        Valider->setDefault(true);
+        ListeCotisations->setFocus();
+        return true;
+    }
+    if (touche == Qt::Key_K && (modificateurs & Qt::ControlModifier)) {
+        ImprimerGrille(*ListeCotisations, 7,
+                       QStringLiteral("Bulletin %1 %2 %3")
+                           .arg(CodeSalarie->currentText(), NomMois(MoisFeuille->currentIndex() + 1),
+                                AnneeFeuille->currentText()),
+                       false);
+        return true;
+    }
+    if (touche == Qt::Key_Plus) {
+        if (AjouterBulletin->isEnabled()) {
+            AjouterBulletin_Click();
+            return true;
+        }
+        if (ListeCotisations->isEnabled()) {
+            SSTab1->setCurrentIndex(1);
+            AjouterLigne_Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Gestion_bulletins::closeEvent(QCloseEvent* evenement)
+{
+    // The close box does nothing during an entry; the main window closing
+    // its children is not stopped here.
+    if (evenement->spontaneous() && !Quitter->isEnabled()) {
+        evenement->ignore();
+        return;
+    }
+    actionImportee_.clear();
+    EcrireDrapeau(false);
+    EcrireAideBarreEtat(QString());
+    QWidget::closeEvent(evenement);
+}
+
+void Gestion_bulletins::resizeEvent(QResizeEvent* evenement)
+{
+    QWidget::resizeEvent(evenement);
+    DimensionnerColonnes();
+    FermerSaisieLigne();
+}
+
+void Gestion_bulletins::DimensionnerColonnes()
+{
+    const double largeur = width() * ListeCotisations->TwipsParPixelX();
+    const double echelle = qMax(1.0, largeur / 9990);
+    for (int c : {1, 3, 4, 5, 6, 7})
+        ListeCotisations->SetColumnWidth(c, 1000 * echelle);
+    const double grille = ListeCotisations->width() * ListeCotisations->TwipsParPixelX();
+    ListeCotisations->SetColumnWidth(2, qMax(600.0, grille - 350 - 6000 * echelle));
+}
