@@ -55,7 +55,9 @@ F* OuvrirFille()
 
 Commandes::Commandes(MDIFrmLesMenus& principale) : QObject(&principale), principale_(principale)
 {
-    LesOuvertures().OuvrirGestionBulletins = [] { OuvrirFille<Gestion_bulletins>(); };
+    // An entry already given (a test's stand-in) is kept.
+    if (!LesOuvertures().OuvrirGestionBulletins)
+        LesOuvertures().OuvrirGestionBulletins = [] { OuvrirFille<Gestion_bulletins>(); };
 }
 
 void Commandes::Executer(Commande commande)
