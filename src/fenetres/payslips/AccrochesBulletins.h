@@ -12,6 +12,9 @@ struct AccrochesBulletins {
     // Checks and stores the payslip in the window; true when it was stored
     // (the window then goes back to idle).
     std::function<bool(Gestion_bulletins&)> Valider;
+    // The checks made when the user leaves the header tab during an entry;
+    // true when the header may be opened.
+    std::function<bool(Gestion_bulletins&)> ControlerEntete;
     // Deletes the payslip whose number the window's NumeroBulletin shows.
     std::function<void(Gestion_bulletins&)> Supprimer;
     // The line-type chooser: the chosen code, "" when nothing was chosen.

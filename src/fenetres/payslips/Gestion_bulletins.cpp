@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -357,6 +358,9 @@ void Gestion_bulletins::Form_Load()
     RemplirComboSalaries(CodeSalarie, false);
     RemplirComboModeles(ComboModeles);
     resize(1000, 640);
+    if (QMdiArea* zone = ZoneFenetresFilles())
+        resize(width(), zone->height());
+    AjusterFeuille(this, 14600, true);
     InitialiserFormulaire();
 }
 
@@ -651,6 +655,13 @@ void Gestion_bulletins::AppliquerModele()
 
 void Gestion_bulletins::SSTab1_ChangementOnglet(int onglet)
 {
+    const int precedent = ongletPrecedent_;
+    ongletPrecedent_ = onglet;
+    if (precedent == 0 && onglet != 0 && LibelleFeuille->isEnabled() && BulletinCourant.NumeroSalarie > 0) {
+        auto& controler = LesAccrochesBulletins().ControlerEntete;
+        if (!controler || controler(*this))
+            ActiverSaisieEntete();
+    }
     EcrireAideBarreEtat(onglet == 1 ? LireMessage(TextesBulletins::AideLignes) : QString());
     if (onglet == 1 && BulletinCourant.NumeroSalarie > 0 && Bulletin.Lignes.size() == 5)
         AppliquerModele();
@@ -666,7 +677,7 @@ void Gestion_bulletins::LibelleFeuille_GotFocus()
         && MoisFeuille->isEnabled()) {
         SSTab1->setCurrentIndex(0);
         MoisFeuille->setFocus();
-        AfficherErreur(13);
+        AfficherErreur(MessagesBulletins::PeriodeRefusee);
     }
 }
 
@@ -848,6 +859,25 @@ bool Gestion_bulletins::eventFilter(QObject* objet, QEvent* evenement)
         } else if (objet == Remuneration) {
             FermerSaisieLigne();
             SelectionnerTexte(Remuneration);
+        } else if (objet == TextHautBulletin || objet == TextBasBulletin) {
+            // Enter makes a new line of the text.
+            Valider->setDefault(false);
+        } else if (auto* zone = qobject_cast<QLineEdit*>(objet); zone && zone->alignment() & Qt::AlignRight) {
+            SelectionnerTexte(zone);
+        } else if (objet == DateVersement) {
+            SelectionnerTexte(DateVersement);
+        }
+    } else if (evenement->type() == QEvent::FocusOut) {
+        const auto raison = static_cast<QFocusEvent*>(evenement)->reason();
+        const bool parUtilisateur = raison == Qt::TabFocusReason || raison == Qt::BacktabFocusReason
+            || raison == Qt::MouseFocusReason;
+        if (objet == TextHautBulletin || objet == TextBasBulletin) {
+            if (Valider->isEnabled())
+                Valider->setDefault(true);
+        } else if (objet == CodeSalarie && parUtilisateur && CodeSalarie->isEnabled()
+                   && BulletinCourant.NumeroSalarie < 1) {
+            AfficherErreur(MessagesBulletins::SalarieNonChoisi);
+            CodeSalarie->setFocus();
         }
     }
     return QWidget::eventFilter(objet, evenement);
@@ -903,6 +933,17 @@ void Gestion_bulletins::resizeEvent(QResizeEvent* evenement)
     QWidget::resizeEvent(evenement);
     DimensionnerColonnes();
     FermerSaisieLigne();
+}
+
+void Gestion_bulletins::RafraichirListeBulletins()
+{
+    QMdiArea* zone = ZoneFenetresFilles();
+    if (!zone)
+        return;
+    for (QMdiSubWindow* sous : zone->subWindowList())
+        if (QWidget* w = sous->widget(); w && qstrcmp(w->metaObject()->className(), "ListeBulletins") == 0)
+            if (auto* liste = w->findChild<Grille*>())
+                liste->Clear();
 }
 
 void Gestion_bulletins::DimensionnerColonnes()

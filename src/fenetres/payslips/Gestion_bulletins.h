@@ -113,6 +113,8 @@ public:
     void CalculerEnvers_Click();
     void CalculerBulletin();
     void DimensionnerColonnes();
+    // Empties the payslip list's grid, so that it lists again from the file.
+    static void RafraichirListeBulletins();
 
     // The rows shown again after the computation changed them.
     void AfficherLignes();
@@ -151,4 +153,5 @@ private:
     std::shared_ptr<const DossierCalcul> dossier_;
     bool actif_ = false;
     bool remplissage_ = false;   // boxes filled by the window, not typed
+    int ongletPrecedent_ = 0;
 };

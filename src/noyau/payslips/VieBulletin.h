@@ -20,6 +20,8 @@ inline const QString PeriodePlancherInitiale = QStringLiteral("200001");
 
 // Message boxes and texts of the payslip window.
 namespace MessagesBulletins {
+constexpr int SalarieNonChoisi = 12;     // leaving the employee box with no employee
+constexpr int PeriodeRefusee = 13;       // a period at or before the floor
 constexpr int LimiteLignes = 18;         // the grid already holds MaxLignesGrille rows
 constexpr int ModeleSurLignes = 48;      // a template chosen while lines exist
 constexpr int TauxUnitaire = 61;         // a rate in currency per unit at 100 or more

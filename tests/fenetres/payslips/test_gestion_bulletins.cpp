@@ -116,7 +116,7 @@ class TestGestionBulletins : public QObject {
     {
         F().AjouterBulletin_Click();
         ChoisirSalarie(QStringLiteral("DURAND"));
-        F().ActiverSaisieEntete();
+        // Leaving the header tab opens the rest of the header.
         F().SSTab1->setCurrentIndex(1);
     }
 
@@ -181,7 +181,17 @@ private slots:
 
     void modeleEtLignes()
     {
+        LesAccrochesBulletins().ControlerEntete = [](Gestion_bulletins&) { return false; };
+        F().AjouterBulletin_Click();
+        ChoisirSalarie(QStringLiteral("DURAND"));
+        F().SSTab1->setCurrentIndex(1);
+        QVERIFY(!F().ListeCotisations->isEnabled());
+        F().Abandonner_Click();
+        LesAccrochesBulletins().ControlerEntete = nullptr;
+
         NouveauAvecModele();
+        QVERIFY(F().ListeCotisations->isEnabled());
+        QVERIFY(F().Valider->isEnabled());
         QCOMPARE(F().ComboModeles->currentText(), QStringLiteral("NONCADRE"));
         QCOMPARE(F().Label_LibelleModele->text(), QStringLiteral("Non cadre"));
         QCOMPARE(G().RowCount(), 7);
