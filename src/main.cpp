@@ -1,6 +1,8 @@
 #include "fenetres/common/Arret.h"
 #include "fenetres/platform/DialoguesQt.h"
+#include "fenetres/shell/ChoixSuffixe.h"
 #include "fenetres/shell/MDIFrmLesMenus.h"
+#include "fenetres/shell/OuverturesFenetres.h"
 
 #include <QApplication>
 
@@ -8,6 +10,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     InstallerDialogues(std::make_shared<DialoguesQt>());
+    LesOuvertures().OuvrirChoixDossier = [] { ChoisirDossierPaye(); };
     MDIFrmLesMenus fenetre;
     fenetre.MDIForm_Load();
     // Ended from the chooser during start-up: its loop is left, and there is

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 
 namespace Essai {
 
@@ -75,6 +76,28 @@ inline QByteArray Lire(const QString& chemin)
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray("<absent>");
     return f.readAll();
+}
+
+// Boxes are only recorded: how many a run stopped by the fault injection
+// shows depends on where it stopped.
+class BoitesNotees final : public Dialogues {
+public:
+    QStringList textes;
+    void Message(const QString&, const QString& texte, IconeMessage) override { textes.append(texte); }
+    bool Question(const QString&, const QString&, IconeMessage, bool o) override { return o; }
+    Reponse QuestionAvecAnnuler(const QString&, const QString&, IconeMessage, Reponse r) override { return r; }
+    QString FichierEnregistrer(const DemandeFichier&) override { return {}; }
+    QString FichierOuvrir(const DemandeFichier&) override { return {}; }
+    QString ChoisirDossier(const QString&, const QString&) override { return {}; }
+};
+
+// The mode bits of a file itself (not of what it links to), 0 when missing.
+inline mode_t Droits(const QString& chemin)
+{
+    struct stat etat {};
+    if (::lstat(QFile::encodeName(chemin).constData(), &etat) != 0)
+        return 0;
+    return etat.st_mode & 07777;
 }
 
 inline QByteArray Caisse(const QString& code)

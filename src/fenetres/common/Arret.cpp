@@ -4,7 +4,7 @@
 #include "noyau/common/FichierParametres.h"
 #include "noyau/common/Etat.h"
 #include "noyau/shell/CommandesMenus.h"
-#include "noyau/shell/PlacementParametres.h"
+#include "noyau/common/PlacementParametres.h"
 #include "fenetres/platform/Ecran.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "noyau/platform/Unites.h"
@@ -32,6 +32,8 @@ bool& FinDemandee()
     return demandee;
 }
 
+} // namespace
+
 void TerminerProgramme()
 {
     FinDemandee() = true;
@@ -47,8 +49,6 @@ void TerminerProgramme()
     else
         std::exit(0);
 }
-
-} // namespace
 
 bool FinProgrammeDemandee()
 {

@@ -9,6 +9,9 @@ class QWidget;
 // placement as it is now, and ends the program.
 void QuitterApplication();
 
+// Ends the program at once: nothing is closed or written.
+void TerminerProgramme();
+
 // When no entry is in progress, closes every window but the main window, by
 // force: no window is asked, none can refuse. The windows are destroyed
 // once the current event is over, so a window may call this from its own

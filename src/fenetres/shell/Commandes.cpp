@@ -14,6 +14,7 @@
 #include "fenetres/payslips/Gestion_bulletins.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/Compaction.h"
+#include "noyau/shell/VerrouDossier.h"
 #include "noyau/common/Cumuls.h"
 #include "noyau/common/Demarrage.h"
 #include "noyau/common/Etat.h"
@@ -139,8 +140,9 @@ void Commandes::ReparerFichiers()
 {
     FermerFenetresFilles();
     // Without an open dossier there is nothing to repair, and no folder to
-    // write in.
-    if (!LeDossier().CheminDossier.isEmpty()) {
+    // write in; the dossier's lock keeps other copies of the program out
+    // while its files are rewritten.
+    if (DossierOuvertVerrouille()) {
         const Sablier sablier;
         CompacterLignesCotisations();
         RecalculerCumuls();

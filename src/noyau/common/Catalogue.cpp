@@ -3,7 +3,6 @@
 #include "noyau/common/Etat.h"
 #include "noyau/common/EtatDossier.h"
 #include "noyau/platform/Chemins.h"
-#include "noyau/platform/Dialogues.h"
 #include "noyau/platform/Texte1252.h"
 
 #include <QFile>
@@ -19,23 +18,27 @@ QString CheminCatalogue(const char* nom)
 }
 
 // The payload of entry `numero`, read from the start of the file; false when
-// the file or the entry is missing.
+// the file or the entry is missing. Lines may end in CR LF, LF or CR alone,
+// as the file was last saved.
 bool LireEntree(const QString& chemin, int numero, QString* charge)
 {
     QFile fichier(chemin);
     if (!fichier.open(QIODevice::ReadOnly))
         return false;
+    const QByteArray contenu = fichier.readAll();
     const QByteArray cle = QByteArray::number(numero) + '=';
-    while (!fichier.atEnd()) {
-        QByteArray ligne = fichier.readLine();
-        if (!ligne.startsWith(cle))
-            continue;
-        if (ligne.endsWith('\n'))
-            ligne.chop(1);
-        if (ligne.endsWith('\r'))
-            ligne.chop(1);
-        *charge = DepuisWindows1252(ligne.mid(cle.size()));
-        return true;
+    qsizetype debut = 0;
+    while (debut < contenu.size()) {
+        qsizetype fin = debut;
+        while (fin < contenu.size() && contenu.at(fin) != '\r' && contenu.at(fin) != '\n')
+            ++fin;
+        if (contenu.mid(debut, cle.size()) == cle) {
+            *charge = DepuisWindows1252(contenu.mid(debut + cle.size(), fin - debut - cle.size()));
+            return true;
+        }
+        if (fin + 1 < contenu.size() && contenu.at(fin) == '\r' && contenu.at(fin + 1) == '\n')
+            ++fin;
+        debut = fin + 1;
     }
     return false;
 }
@@ -45,17 +48,6 @@ QString RemplacerMarqueursCommuns(QString texte)
     texte.replace(QStringLiteral("<App.Title>"), LaSession().TitreApplication);
     texte.replace(QStringLiteral("<vbCrLf>"), QStringLiteral("\r\n"));
     return texte;
-}
-
-IconeMessage Icone(BoiteMessage::Style style)
-{
-    switch (style) {
-    case BoiteMessage::Style::Exclamation: return IconeMessage::Exclamation;
-    case BoiteMessage::Style::Question: return IconeMessage::Question;
-    case BoiteMessage::Style::Critique: return IconeMessage::Critique;
-    case BoiteMessage::Style::Information: break;
-    }
-    return IconeMessage::Information;
 }
 
 } // namespace
@@ -83,7 +75,7 @@ QString LireMessage(int numero, const QString& parametre1, const QString& parame
         // Once a run is enough to tell the user that the texts are missing.
         if (!LaSession().CatalogueTextesSignaleAbsent) {
             LaSession().CatalogueTextesSignaleAbsent = true;
-            AfficherErreur(59);
+            AfficherErreur(TextesCatalogue::BoiteTextesAbsents);
         }
         return {};
     }
@@ -100,22 +92,22 @@ QString LireMessage(int numero, const QString& parametre1, const QString& parame
 BoiteMessage PreparerBoiteMessage(int numero)
 {
     BoiteMessage boite;
-    if (numero >= 1 && numero <= 199) {
+    if (numero >= 1 && numero <= TextesCatalogue::DerniereBoiteNumerotee) {
         QString charge;
         if (LireEntree(CheminCatalogue(kFichierMessages), numero, &charge)) {
             charge = RemplacerMarqueursCommuns(charge);
             const QString style = ExtraireChamp(charge, 1, QString());
-            boite.style = style == QStringLiteral("!")   ? BoiteMessage::Style::Exclamation
-                          : style == QStringLiteral("?") ? BoiteMessage::Style::Question
-                          : style == QStringLiteral("X") ? BoiteMessage::Style::Critique
-                                                         : BoiteMessage::Style::Information;
+            boite.icone = style == QStringLiteral("!")   ? IconeMessage::Exclamation
+                          : style == QStringLiteral("?") ? IconeMessage::Question
+                          : style == QStringLiteral("X") ? IconeMessage::Critique
+                                                         : IconeMessage::Information;
             boite.titre = ExtraireChamp(charge, 2, QString());
             boite.texte = ExtraireChamp(charge, 3, QString());
         }
-    } else if (numero == 200) {
-        boite.texte = LireMessage(26);
-    } else if (numero == 207) {
-        boite.texte = LireMessage(27, QString::number(LeDossier().NbBulletins));
+    } else if (numero == TextesCatalogue::BoiteValeurInvalide) {
+        boite.texte = LireMessage(TextesCatalogue::TexteValeurInvalide);
+    } else if (numero == TextesCatalogue::BoiteNumeroBulletin) {
+        boite.texte = LireMessage(TextesCatalogue::TexteNumeroBulletin, QString::number(LeDossier().NbBulletins));
     }
     if (boite.titre.isEmpty())
         boite.titre = LaSession().TitreApplication;
@@ -125,5 +117,10 @@ BoiteMessage PreparerBoiteMessage(int numero)
 void AfficherErreur(int numero)
 {
     const BoiteMessage boite = PreparerBoiteMessage(numero);
-    LesDialogues().Message(boite.titre, boite.texte, Icone(boite.style));
+    LesDialogues().Message(boite.titre, boite.texte, boite.icone);
+}
+
+void AfficherTexteCatalogue(int numero, const QString& parametre1, const QString& parametre2, IconeMessage icone)
+{
+    LesDialogues().Message(LaSession().TitreApplication, LireMessage(numero, parametre1, parametre2), icone);
 }

@@ -1,5 +1,6 @@
 #include "noyau/common/Compaction.h"
 
+#include "noyau/common/Catalogue.h"
 #include "noyau/common/EnrCotisation.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/common/EnrBulletin.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <sys/stat.h>
 
 using namespace ChampsEnr;
 
@@ -49,25 +51,6 @@ private:
     qint64 charges_ = 0;
 };
 
-bool Supprimer(const QString& chemin, QString* erreur)
-{
-    QFile f(chemin);
-    if (!f.exists() || f.remove())
-        return true;
-    *erreur = f.errorString();
-    return false;
-}
-
-// A stale "TEMP_COT." of an earlier run, and whatever stopped replacements
-// left, must not be taken for this run's files.
-bool SupprimerTemporairesPerimes(QString* erreur)
-{
-    const QString lignes = CheminTableDossier(kTemporaireLignes);
-    const QString bulletins = CheminTableDossier(kTemporaireBulletins);
-    return Supprimer(lignes, erreur) && SupprimerRestesEcriture(lignes, erreur)
-           && SupprimerRestesEcriture(bulletins, erreur);
-}
-
 // First greater than last is a payslip without lines, wherever the two
 // point; a run of lines must lie whole in the file.
 bool PlageCorrecte(qint32 premiere, qint32 derniere, qint64 nbLignes)
@@ -75,9 +58,76 @@ bool PlageCorrecte(qint32 premiere, qint32 derniere, qint64 nbLignes)
     return premiere > derniere || (premiere >= 1 && derniere <= nbLignes);
 }
 
+// The new files are renamed over the dossier's files, or over the files
+// they link to: a rename cannot cross from one disk to another, so a
+// compaction that could not finish is refused before it starts.
+bool SurLeDisqueDuDossier(const QString& chemin)
+{
+    struct stat fichier {};
+    struct stat dossier {};
+    return ::stat(QFile::encodeName(chemin).constData(), &fichier) == 0
+           && ::stat(QFile::encodeName(LeDossier().CheminDossier).constData(), &dossier) == 0
+           && fichier.st_dev == dossier.st_dev;
+}
+
 bool Echouer(const QString& cause)
 {
     AfficherTexteCatalogue(TextesCompaction::Echec, cause, QString(), IconeMessage::Critique);
+    return false;
+}
+
+qint64 TailleFichier(const QString& chemin)
+{
+    return QFileInfo(chemin).size();
+}
+
+// The payslips of a decided compaction are only taken when the compaction
+// could have written them: whole records, as many payslips as the dossier
+// holds (the compaction never changes their number), every range inside
+// the new lines. Otherwise the cause is returned.
+QString CauseEtatIncomplet(const QString& bulletins, const QString& lignes)
+{
+    QFile f(bulletins);
+    if (!f.open(QIODevice::ReadOnly))
+        return f.errorString();
+    const QByteArray contenu = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return f.errorString();
+    if (contenu.size() % EnrBulletin::Longueur != 0)
+        return QStringLiteral("son dernier bulletin est incomplet");
+    const qint64 nombre = contenu.size() / EnrBulletin::Longueur;
+    const qint64 attendus = TailleFichier(CheminFichierDossier(kFichierBulletins)) / EnrBulletin::Longueur;
+    if (nombre != attendus)
+        return QStringLiteral("il contient %1 bulletins au lieu de %2").arg(nombre).arg(attendus);
+    const qint64 nbLignes = TailleFichier(lignes) / EnrCotisation::Longueur;
+    for (qint64 i = 0; i < nombre; ++i) {
+        const char* b = contenu.constData() + i * EnrBulletin::Longueur;
+        if (!PlageCorrecte(Entier32(b, EnrBulletin::PositionPremiereLigne),
+                           Entier32(b, EnrBulletin::PositionDerniereLigne), nbLignes))
+            return QStringLiteral("les lignes du bulletin n° %1 ne se trouvent pas dans le nouveau fichier des lignes")
+                .arg(i + 1);
+    }
+    return QString();
+}
+
+// What stopped runs left that nothing will ever use: the lines of a
+// compaction stopped before its new state was decided, and the temporary
+// files of replacements. A file that cannot be removed does no harm.
+void SupprimerTemporairesInutilisables(bool etatDecide)
+{
+    if (!etatDecide)
+        QFile::remove(CheminTableDossier(kTemporaireLignes));
+    QStringList cibles{CheminTableDossier(kTemporaireLignes), CheminTableDossier(kTemporaireBulletins)};
+    for (int numero = 1; numero < static_cast<int>(LeDossier().Fichiers.size()); ++numero)
+        if (!NomTableFichier(numero).isEmpty())
+            cibles.append(CheminFichierDossier(numero));
+    for (const QString& cible : cibles)
+        SupprimerRestesEcriture(cible);
+}
+
+bool RefuserReprise(const QString& cause)
+{
+    AfficherTexteCatalogue(TextesCompaction::RepriseImpossible, cause, QString(), IconeMessage::Critique);
     return false;
 }
 
@@ -88,19 +138,26 @@ bool ReprendreCompactionInterrompue()
     if (LeDossier().CheminDossier.isEmpty())
         return true;
     const QString bulletins = CheminTableDossier(kTemporaireBulletins);
-    if (!QFileInfo::exists(bulletins))
-        return true;
     const QString lignes = CheminTableDossier(kTemporaireLignes);
+    const bool etatDecide = QFileInfo::exists(bulletins);
+    SupprimerTemporairesInutilisables(etatDecide);
+    if (!etatDecide)
+        return true;
+    const bool lignesARenommer = QFileInfo::exists(lignes);
+    const QString cause = CauseEtatIncomplet(
+        bulletins, lignesARenommer ? lignes : CheminFichierDossier(kFichierLignesCotisations));
+    if (!cause.isEmpty()) {
+        AfficherTexteCatalogue(TextesCompaction::RepriseRefusee, QFileInfo(bulletins).fileName(), cause,
+                               IconeMessage::Critique);
+        return false;
+    }
     QString erreur;
-    if (QFileInfo::exists(lignes)
-        && !RenommerDurable(lignes, CheminFichierDossier(kFichierLignesCotisations), &erreur)) {
-        AfficherTexteCatalogue(TextesCompaction::RepriseImpossible, erreur, QString(), IconeMessage::Critique);
-        return false;
-    }
-    if (!RenommerDurable(bulletins, CheminFichierDossier(kFichierBulletins), &erreur)) {
-        AfficherTexteCatalogue(TextesCompaction::RepriseImpossible, erreur, QString(), IconeMessage::Critique);
-        return false;
-    }
+    // A dossier file that is a symbolic link keeps being one.
+    if (lignesARenommer
+        && !RenommerDurable(lignes, CheminReel(CheminFichierDossier(kFichierLignesCotisations)), &erreur))
+        return RefuserReprise(erreur);
+    if (!RenommerDurable(bulletins, CheminReel(CheminFichierDossier(kFichierBulletins)), &erreur))
+        return RefuserReprise(erreur);
     // Files still open on the replaced contents are opened again.
     for (int numero : {kFichierBulletins, kFichierLignesCotisations})
         if (LeDossier().Fichiers[numero].EstOuvert() && !OuvrirFichierSansReprise(numero))
@@ -135,14 +192,13 @@ bool CompacterLignesCotisations()
         }
     }
 
-    QString erreur;
-    if (!SupprimerTemporairesPerimes(&erreur))
-        return Echouer(erreur);
+    if (!SurLeDisqueDuDossier(fb.Chemin()) || !SurLeDisqueDuDossier(fl.Chemin()))
+        return Echouer(QStringLiteral("les bulletins ou leurs lignes se trouvent sur un autre disque que le dossier"));
 
     const QString cheminLignes = CheminTableDossier(kTemporaireLignes);
     const QString cheminBulletins = CheminTableDossier(kTemporaireBulletins);
     {
-        EcritureRemplacement nouvellesLignes(cheminLignes);
+        EcritureRemplacement nouvellesLignes(cheminLignes, fl.Chemin());
         if (!nouvellesLignes.Ouvrir())
             return Echouer(nouvellesLignes.Erreur());
         LecteurPlages lecteur(fl);
@@ -182,8 +238,11 @@ bool CompacterLignesCotisations()
     }
     {
         // Once this file has its name, the new state is decided.
-        EcritureRemplacement nouveauxBulletins(cheminBulletins);
-        if (!nouveauxBulletins.Ouvrir() || !nouveauxBulletins.Ecrire(bulletins) || !nouveauxBulletins.Valider()) {
+        EcritureRemplacement nouveauxBulletins(cheminBulletins, fb.Chemin());
+        // A torn last payslip, never counted, is not carried over.
+        if (!nouveauxBulletins.Ouvrir()
+            || !nouveauxBulletins.Ecrire(bulletins.constData(), nbBulletins * EnrBulletin::Longueur)
+            || !nouveauxBulletins.Valider()) {
             const QString cause = nouveauxBulletins.Erreur();
             if (!InjectionPannes::Declenchee())
                 QFile::remove(cheminLignes);

@@ -17,9 +17,11 @@
 // Afterwards both files are reopened and counted.
 bool CompacterLignesCotisations();
 
-// Finishes a compaction that was stopped after its new state was decided;
-// does nothing otherwise. False, after a message, when the renames fail:
-// the dossier must not be used then.
+// Finishes a compaction that was stopped after its new state was decided,
+// once its new payslips are known whole; removes what stopped runs left
+// that can no longer be used. False, after a message, when the new state
+// is incomplete (nothing is renamed then) or the renames fail: the
+// payslips must not be used then.
 bool ReprendreCompactionInterrompue();
 
 // Texts of the catalogue shown by the compaction.
@@ -27,4 +29,5 @@ namespace TextesCompaction {
 constexpr int PlageIncorrecte = 404;        // p1 payslip number, p2 its range
 constexpr int Echec = 405;                  // p1 cause
 constexpr int RepriseImpossible = 409;      // p1 cause
+constexpr int RepriseRefusee = 410;         // p1 file name, p2 cause
 }

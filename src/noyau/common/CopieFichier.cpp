@@ -44,8 +44,14 @@ bool SupprimerDestination(const QString& destination, ErreurCopie* e)
 bool Copier(const QString& source, const QString& destination, const std::function<void(int)>& progression,
             ErreurCopie* e)
 {
-    if (!QFileInfo::exists(source))
+    const QFileInfo info(source);
+    if (!info.exists())
         return SupprimerDestination(destination, e);
+    // A pipe or a device would block the copy or never end it.
+    if (!info.isFile()) {
+        *e = Erreur(75, QStringLiteral("ce n'est pas un fichier ordinaire"));
+        return false;
+    }
     QFile entree(source);
     if (!entree.open(QIODevice::ReadOnly)) {
         *e = Erreur(75, entree.errorString());

@@ -7,7 +7,8 @@
 // Copies `Source` over `Destination` and gives the progress after every
 // 1024-byte block, 100 - the whole part of (bytes left x 100 / total), each
 // figure once; 0 before and after. A missing or empty source leaves no
-// destination. The source is never changed; the destination is replaced
+// destination; a source that is not a regular file (a pipe, a device) is
+// refused with error 75. The source is never changed; the destination is replaced
 // only once the copy is complete, so a failure leaves no partial file. 0 on
 // success; otherwise, after a box that names both files and the cause, the
 // number of the error (53 file not found, 57 input/output error, 75 access

@@ -1,5 +1,6 @@
 #include "noyau/common/Cumuls.h"
 
+#include "noyau/common/Catalogue.h"
 #include "noyau/common/CodesCalcul.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/common/EnrBulletin.h"

@@ -4,13 +4,13 @@
 #include "noyau/common/EnrChamps.h"
 
 struct EnrAssociation : EnregistrementFixe<EnrAssociation, 397> {
-    QString Nom;                           // 40
-    QString Adresse1;                      // 40
-    QString Adresse2;                      // 40
-    QString CodePostal;                    // 5
-    QString Ville;                         // 35
-    QString SIRET;                         // 20
-    QString CodeAPE;                       // 5
+    QString Nom;
+    QString Adresse1;
+    QString Adresse2;
+    QString CodePostal;
+    QString Ville;
+    QString SIRET;
+    QString CodeAPE;
     qint16 CaisseSS = 0;                   // record number of the employer's fund, 0 = none
     double HoraireMensuel = 0;
     double PlafondSS = 0;                  // monthly social-security ceiling
@@ -20,13 +20,29 @@ struct EnrAssociation : EnregistrementFixe<EnrAssociation, 397> {
     // its flat-rate base, both as multiples of PlafondSSJour.
     std::array<double, 16> BaremeFormateurs{};
     qint16 VersionDonnees = 0;             // 82 for the current layouts
-    QString DernierUtilisateur;            // 40
+    QString DernierUtilisateur;
     double DateDernierAcces = 0;           // OLE date (DepuisDateOle / VersDateOle)
 
-    EnrAssociation();   // a record never written: NUL texts, zeros
-    QByteArray Encoder() const;
+    EnrAssociation() { LireBrut(); }       // a record never written: NUL texts, zeros
 
-private:
-    friend struct EnregistrementFixe<EnrAssociation, 397>;
-    void Lire(const char* o);
+    template <class E, class Champ>
+    static void Disposition(E& e, const Champ& champ)
+    {
+        champ(e.Nom, 0, 40);
+        champ(e.Adresse1, 40, 40);
+        champ(e.Adresse2, 80, 40);
+        champ(e.CodePostal, 120, 5);
+        champ(e.Ville, 125, 35);
+        champ(e.SIRET, 160, 20);
+        champ(e.CodeAPE, 180, 5);
+        champ(e.CaisseSS, 185);
+        champ(e.HoraireMensuel, 187);
+        champ(e.PlafondSS, 195);
+        champ(e.SMICHoraire, 203);
+        champ(e.PlafondSSJour, 211);
+        champ(e.BaremeFormateurs, 219);
+        champ(e.VersionDonnees, 347);
+        champ(e.DernierUtilisateur, 349, 40);
+        champ(e.DateDernierAcces, 389);
+    }
 };

@@ -6,22 +6,30 @@
 #include "noyau/common/EnrChamps.h"
 
 struct EnrBulletin : EnregistrementFixe<EnrBulletin, 1000> {
+    // For the passes over the whole file, which work on raw records.
+    static constexpr int PositionNumeroSalarie = 0;
+    static constexpr int PositionPeriode = 304;
+    static constexpr int PositionTotaux = 310;   // element i at PositionTotaux + 8 i
+    static constexpr int PositionPremiereLigne = 358;
+    static constexpr int PositionDerniereLigne = 362;
+    static constexpr int LongueurAncienne = 860;
+
     qint16 NumeroSalarie = 0;              // record number of the employee
     // Copied from the employee record at every validation.
-    QString CodeSalarie;                   // 8
-    QString Civilite;                      // 4
-    QString Nom_de_naissance;              // 25
-    QString Nom_d_epouse;                  // 25
-    QString Prenom;                        // 25
-    QString Adresse1;                      // 40
-    QString Adresse2;                      // 40
-    QString CodePostal;                    // 5
-    QString Adresse3;                      // 35
-    QString Numero_de_SS;                  // 25
-    QString Nature_emploi;                 // 30
-    QString Date_entree;                   // 10
-    QString LibelleFeuille;                // 30
-    QString Periode;                       // 6: "YYYYMM"
+    QString CodeSalarie;
+    QString Civilite;
+    QString Nom_de_naissance;
+    QString Nom_d_epouse;
+    QString Prenom;
+    QString Adresse1;
+    QString Adresse2;
+    QString CodePostal;
+    QString Adresse3;
+    QString Numero_de_SS;
+    QString Nature_emploi;
+    QString Date_entree;
+    QString LibelleFeuille;
+    QString Periode;                       // "YYYYMM"
     // 0 remuneration subject to contributions, 1 employee contributions,
     // 2 employer contributions, 3 elements not subject, 4 taxable
     // remuneration, 5 taxable remuneration cumulated over the year.
@@ -29,10 +37,10 @@ struct EnrBulletin : EnregistrementFixe<EnrBulletin, 1000> {
     qint32 PremiereLigne = 0;
     qint32 DerniereLigne = 0;
     qint16 ModeVersement = 0;              // 0 "Virement", 1 "Chèque", 2 "Espèces", 3 "Autre"
-    QString DateVersement;                 // 10
+    QString DateVersement;
     qint16 CaisseSS = 0;                   // fund record number, 0 = none
-    QString TextHautBulletin;              // 240
-    QString TextBasBulletin;               // 240
+    QString TextHautBulletin;
+    QString TextBasBulletin;
     double HeuresTravaillees = 0;
     double SMICHoraire = 0;
     double CongesAcquisN = 0;
@@ -45,23 +53,54 @@ struct EnrBulletin : EnregistrementFixe<EnrBulletin, 1000> {
     double TxAbattementCSG = 0;            // (shown - 5) / 100
     double TxAbattementFraisProfessionnels = 0;   // shown / 100
     double BaseForfaitaire = 0;
-    QString CheckClotureConges;            // 1: "O" or "N"
+    QString CheckClotureConges;            // "O" or "N"
     double HeuresAllegement = 0;
     double MontantAllegement = 0;
-    QString Reserve;                       // 27
+    QString Reserve;
 
-    EnrBulletin();   // a record never written: NUL texts, zeros
-    QByteArray Encoder() const;
+    EnrBulletin() { LireBrut(); }          // a record never written: NUL texts, zeros
 
-    // For the passes over the whole file, which work on raw records.
-    static constexpr int PositionNumeroSalarie = 0;
-    static constexpr int PositionPeriode = 304;
-    static constexpr int PositionTotaux = 310;   // element i at PositionTotaux + 8 i
-    static constexpr int PositionPremiereLigne = 358;
-    static constexpr int PositionDerniereLigne = 362;
-    static constexpr int LongueurAncienne = 860;
-
-private:
-    friend struct EnregistrementFixe<EnrBulletin, 1000>;
-    void Lire(const char* o);
+    template <class E, class Champ>
+    static void Disposition(E& e, const Champ& champ)
+    {
+        champ(e.NumeroSalarie, PositionNumeroSalarie);
+        champ(e.CodeSalarie, 2, 8);
+        champ(e.Civilite, 10, 4);
+        champ(e.Nom_de_naissance, 14, 25);
+        champ(e.Nom_d_epouse, 39, 25);
+        champ(e.Prenom, 64, 25);
+        champ(e.Adresse1, 89, 40);
+        champ(e.Adresse2, 129, 40);
+        champ(e.CodePostal, 169, 5);
+        champ(e.Adresse3, 174, 35);
+        champ(e.Numero_de_SS, 209, 25);
+        champ(e.Nature_emploi, 234, 30);
+        champ(e.Date_entree, 264, 10);
+        champ(e.LibelleFeuille, 274, 30);
+        champ(e.Periode, PositionPeriode, 6);
+        champ(e.Totaux, PositionTotaux);
+        champ(e.PremiereLigne, PositionPremiereLigne);
+        champ(e.DerniereLigne, PositionDerniereLigne);
+        champ(e.ModeVersement, 366);
+        champ(e.DateVersement, 368, 10);
+        champ(e.CaisseSS, 378);
+        champ(e.TextHautBulletin, 380, 240);
+        champ(e.TextBasBulletin, 620, 240);
+        champ(e.HeuresTravaillees, LongueurAncienne);
+        champ(e.SMICHoraire, 868);
+        champ(e.CongesAcquisN, 876);
+        champ(e.CongesRestant, 884);
+        champ(e.CongesAcquisMois, 892);
+        champ(e.CongesPrisMois, 900);
+        champ(e.AssietteCSG, 908);
+        champ(e.CoefficientTempsPartiel, 916);
+        champ(e.JoursTravailles, 924);
+        champ(e.TxAbattementCSG, 932);
+        champ(e.TxAbattementFraisProfessionnels, 940);
+        champ(e.BaseForfaitaire, 948);
+        champ(e.CheckClotureConges, 956, 1);
+        champ(e.HeuresAllegement, 957);
+        champ(e.MontantAllegement, 965);
+        champ(e.Reserve, 973, 27);
+    }
 };

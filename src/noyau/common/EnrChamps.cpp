@@ -25,12 +25,9 @@ QByteArray AJuste(const QByteArray& octets, int longueur)
     return r;
 }
 
-QByteArray CodeSurHuit(const QString& code)
+QString CodeSurHuit(const QString& code)
 {
-    QByteArray o = VersWindows1252(code).left(8);
-    if (o.size() < 8)
-        o.append(QByteArray(8 - o.size(), ' '));
-    return o;
+    return (code + QString(8, QLatin1Char(' '))).left(8);
 }
 
 QString SansBlancsFinals(const QString& texte)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtEndian>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace ChampsEnr {
@@ -28,11 +29,13 @@ inline qint32 Entier32(const char* octets, int position)
 {
     return qFromLittleEndian<qint32>(octets + position);
 }
+// An amount that is no number (NaN, infinite), which only a damaged record
+// holds, reads as 0: it would otherwise spread through every sum it enters.
 inline double Reel(const char* octets, int position)
 {
     double v;
-    std::memcpy(&v, octets + position, sizeof v);
-    return v;   // the program only runs on little-endian machines
+    std::memcpy(&v, octets + position, sizeof v);   // the program only runs on little-endian machines
+    return std::isfinite(v) ? v : 0.0;
 }
 // Any non-zero value reads as true: older writers did not all store -1.
 inline bool Booleen(const char* octets, int position)
@@ -48,8 +51,11 @@ inline void EcrireEntier32(char* octets, int position, qint32 v)
 {
     qToLittleEndian<qint32>(v, octets + position);
 }
+// Nothing that is no number is ever stored.
 inline void EcrireReel(char* octets, int position, double v)
 {
+    if (!std::isfinite(v))
+        v = 0.0;
     std::memcpy(octets + position, &v, sizeof v);
 }
 // Writes -1 or 0, unless the stored value already means `v`.
@@ -92,17 +98,62 @@ void EcrireEntiers16(char* octets, int position, const std::array<qint16, N>& t)
 // with NULs as a record that was never written.
 QByteArray AJuste(const QByteArray& octets, int longueur);
 
-// `code` as the 8 bytes it is compared with in the files: filled out with
+// `code` as the 8 characters it is compared on in the files: filled out with
 // blanks and cut to 8.
-QByteArray CodeSurHuit(const QString& code);
+QString CodeSurHuit(const QString& code);
 // The text without its trailing blanks.
 QString SansBlancsFinals(const QString& texte);
+
+// A record layout is one function that names each field once, with its
+// offset (and its width for a text); the field's C++ type gives its type on
+// disk. The same function reads the fields with a Lecteur and writes them
+// with an Ecrivain, so the two can never disagree.
+class Lecteur {
+public:
+    explicit Lecteur(const char* octets) : o_(octets) {}
+    void operator()(QString& v, int position, int largeur) const { v = Texte(o_, position, largeur); }
+    void operator()(qint16& v, int position) const { v = Entier16(o_, position); }
+    void operator()(qint32& v, int position) const { v = Entier32(o_, position); }
+    void operator()(double& v, int position) const { v = Reel(o_, position); }
+    void operator()(bool& v, int position) const { v = Booleen(o_, position); }
+    template <std::size_t N>
+    void operator()(std::array<double, N>& v, int position) const { v = Reels<N>(o_, position); }
+    template <std::size_t N>
+    void operator()(std::array<qint16, N>& v, int position) const { v = Entiers16<N>(o_, position); }
+
+private:
+    const char* o_;
+};
+
+// Writes over the bytes a record was read from, so that what no field
+// covers comes back unchanged.
+class Ecrivain {
+public:
+    Ecrivain(const QByteArray& brut, int longueur) : octets_(AJuste(brut, longueur)), o_(octets_.data()) {}
+    void operator()(const QString& v, int position, int largeur) const { EcrireTexte(o_, position, largeur, v); }
+    void operator()(qint16 v, int position) const { EcrireEntier16(o_, position, v); }
+    void operator()(qint32 v, int position) const { EcrireEntier32(o_, position, v); }
+    void operator()(double v, int position) const { EcrireReel(o_, position, v); }
+    void operator()(bool v, int position) const { EcrireBooleen(o_, position, v); }
+    template <std::size_t N>
+    void operator()(const std::array<double, N>& v, int position) const { EcrireReels<N>(o_, position, v); }
+    template <std::size_t N>
+    void operator()(const std::array<qint16, N>& v, int position) const { EcrireEntiers16<N>(o_, position, v); }
+
+    const QByteArray& Octets() const { return octets_; }
+
+private:
+    QByteArray octets_;
+    char* o_;
+};
 
 } // namespace ChampsEnr
 
 // What every record type shares: its length, the bytes it was read from
-// (all NULs for a record never written, as on disk) and its decoding.
-// A record type supplies Lire(octets), which fills its fields, and Encoder().
+// (all NULs for a record never written, as on disk), its decoding and its
+// encoding. A record type supplies its layout, Disposition(e, champ), a
+// template over the record's constness and the Lecteur or Ecrivain; its
+// constructor calls LireBrut() so that a new record is one never written.
 template <class Enr, int L>
 struct EnregistrementFixe {
     static constexpr int Longueur = L;
@@ -112,11 +163,20 @@ struct EnregistrementFixe {
     {
         Enr e;
         e.Brut = QByteArray(octets, L);
-        e.Lire(octets);
+        Enr::Disposition(e, ChampsEnr::Lecteur(octets));
         return e;
     }
     static Enr Decoder(const QByteArray& octets)
     {
         return Decoder(ChampsEnr::AJuste(octets, L).constData());
     }
+    QByteArray Encoder() const
+    {
+        const ChampsEnr::Ecrivain ecrivain(Brut, L);
+        Enr::Disposition(static_cast<const Enr&>(*this), ecrivain);
+        return ecrivain.Octets();
+    }
+
+protected:
+    void LireBrut() { Enr::Disposition(static_cast<Enr&>(*this), ChampsEnr::Lecteur(Brut.constData())); }
 };

@@ -6,8 +6,18 @@
 #include "noyau/common/EnrChamps.h"
 
 struct EnrCotisation : EnregistrementFixe<EnrCotisation, 250> {
-    QString Code;                          // 8: line-type code, blank = free slot
-    QString Libelle;                       // 40
+    // Where the one-character flags lie, for work on raw records.
+    static constexpr int PositionPartPatronaleBaseCSG = 222;
+    static constexpr int PositionRegularisation = 223;
+    static constexpr int PositionOptionImpression = 224;
+    static constexpr int PositionAbattementTP = 225;
+    static constexpr int PositionLigneForcee = 226;
+    static constexpr int PositionInclusBaseCSG = 227;
+    static constexpr int PositionSupprimeeDesListes = 228;
+    static constexpr int PositionCotisSalarialeSS = 229;
+
+    QString Code;                          // line-type code, blank = free slot
+    QString Libelle;
     qint16 Caisse = 0;                     // record number of the fund, 0 = none
     qint16 TypeCalcul = 0;
     qint16 BaseCotisation = 0;
@@ -24,32 +34,49 @@ struct EnrCotisation : EnregistrementFixe<EnrCotisation, 250> {
     double MontantMini = 0;
     std::array<double, 9> Reserve1{};
     std::array<qint16, 10> Reserve2{};
-    QString PartPatronaleBaseCSG;          // 1: "O", "o" or "N"
-    QString Regularisation;                // 1: "O" or "N"
-    QString OptionImpression;              // 1: "T" always, "S" only when not zero
-    QString AbattementTP;                  // 1: "O" or "N"
-    QString LigneForcee;                   // 1: "F" on a forced payslip line, else blank
-    QString InclusBaseCSG;                 // 1: "O", "o" or "N"
-    QString SupprimeeDesListes;            // 1: "O" hides a line type from the lists
-    QString CotisSalarialeSS;              // 1: "O" or "N"
-    QString Reserve3;                      // 20
+    QString PartPatronaleBaseCSG;          // "O", "o" or "N"
+    QString Regularisation;                // "O" or "N"
+    QString OptionImpression;              // "T" always, "S" only when not zero
+    QString AbattementTP;                  // "O" or "N"
+    QString LigneForcee;                   // "F" on a forced payslip line, else blank
+    QString InclusBaseCSG;                 // "O", "o" or "N"
+    QString SupprimeeDesListes;            // "O" hides a line type from the lists
+    QString CotisSalarialeSS;              // "O" or "N"
+    QString Reserve3;
 
-    EnrCotisation();   // a record never written: NUL texts, zeros
-    QByteArray Encoder() const;
+    EnrCotisation() { LireBrut(); }        // a record never written: NUL texts, zeros
 
-    // Where the one-character flags lie, for work on raw records.
-    static constexpr int PositionPartPatronaleBaseCSG = 222;
-    static constexpr int PositionRegularisation = 223;
-    static constexpr int PositionOptionImpression = 224;
-    static constexpr int PositionAbattementTP = 225;
-    static constexpr int PositionLigneForcee = 226;
-    static constexpr int PositionInclusBaseCSG = 227;
-    static constexpr int PositionSupprimeeDesListes = 228;
-    static constexpr int PositionCotisSalarialeSS = 229;
-
-private:
-    friend struct EnregistrementFixe<EnrCotisation, 250>;
-    void Lire(const char* o);
+    template <class E, class Champ>
+    static void Disposition(E& e, const Champ& champ)
+    {
+        champ(e.Code, 0, 8);
+        champ(e.Libelle, 8, 40);
+        champ(e.Caisse, 48);
+        champ(e.TypeCalcul, 50);
+        champ(e.BaseCotisation, 52);
+        champ(e.Tranche, 54);
+        champ(e.MontantBase, 56);
+        champ(e.TauxSalarial, 64);
+        champ(e.TauxPatronal, 72);
+        champ(e.Plafond, 80);
+        champ(e.Plancher, 88);
+        champ(e.MontantMaxi, 96);
+        champ(e.MontantSalarial, 104);
+        champ(e.MontantPatronal, 112);
+        champ(e.FiscalDeductible, 120);
+        champ(e.MontantMini, 122);
+        champ(e.Reserve1, 130);
+        champ(e.Reserve2, 202);
+        champ(e.PartPatronaleBaseCSG, PositionPartPatronaleBaseCSG, 1);
+        champ(e.Regularisation, PositionRegularisation, 1);
+        champ(e.OptionImpression, PositionOptionImpression, 1);
+        champ(e.AbattementTP, PositionAbattementTP, 1);
+        champ(e.LigneForcee, PositionLigneForcee, 1);
+        champ(e.InclusBaseCSG, PositionInclusBaseCSG, 1);
+        champ(e.SupprimeeDesListes, PositionSupprimeeDesListes, 1);
+        champ(e.CotisSalarialeSS, PositionCotisSalarialeSS, 1);
+        champ(e.Reserve3, 230, 20);
+    }
 };
 
 // A line written before some of its flags were set holds NULs there; every

@@ -5,15 +5,21 @@
 #include <QFile>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-QString TexteErreurSysteme(int numero)
+// Records premier to premier + nombre - 1 all lie within the first
+// `existants` (or one past them when `ajout`), computed without overflow.
+bool DansLeFichier(qint64 premier, qint64 nombre, qint64 existants, bool ajout)
 {
-    return QString::fromLocal8Bit(std::strerror(numero));
+    if (premier < 1 || nombre < 0 || premier > existants + 1)
+        return false;
+    const qint64 place = existants - premier + 1;   // records from premier to the end
+    return nombre <= place || (ajout && nombre > 0);
 }
 
 } // namespace
@@ -53,6 +59,12 @@ bool FichierEnregistrements::Echec(const QString& erreur)
     return false;
 }
 
+bool FichierEnregistrements::EchecAbsent(qint64 premier)
+{
+    const qint64 absent = premier >= 1 && premier <= nombre_ ? nombre_ + 1 : premier;
+    return Echec(QStringLiteral("enregistrement %1 absent du fichier").arg(absent));
+}
+
 bool FichierEnregistrements::Ouvrir(const QString& chemin, int longueur)
 {
     Fermer();
@@ -62,7 +74,7 @@ bool FichierEnregistrements::Ouvrir(const QString& chemin, int longueur)
     if (longueur <= 0)
         return Echec(QStringLiteral("longueur d'enregistrement nulle"));
     const QByteArray nom = QFile::encodeName(chemin);
-    const int fd = ::open(nom.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(nom.constData(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return Echec(TexteErreurSysteme(errno));
     struct stat etat {};
@@ -77,27 +89,29 @@ bool FichierEnregistrements::Ouvrir(const QString& chemin, int longueur)
     return true;
 }
 
-void FichierEnregistrements::Fermer()
+bool FichierEnregistrements::Fermer()
 {
     if (fd_ < 0)
-        return;
-    if (modifie_)
-        Synchroniser();
-    ::close(fd_);
+        return true;
+    const bool synchronise = !modifie_ || Synchroniser();
+    const bool ferme = ::close(fd_) == 0;
+    if (!ferme && synchronise)
+        Echec(TexteErreurSysteme(errno));
     fd_ = -1;
     nombre_ = 0;
     enTrop_ = 0;
     modifie_ = false;
+    return synchronise && ferme;
 }
 
 bool FichierEnregistrements::Lire(qint64 premier, qint64 nombre, char* tampon)
 {
     if (fd_ < 0)
         return Echec(QStringLiteral("fichier non ouvert"));
-    if (nombre <= 0)
+    if (!DansLeFichier(premier, nombre, nombre_, false))
+        return EchecAbsent(premier);
+    if (nombre == 0)
         return true;
-    if (premier < 1 || premier + nombre - 1 > nombre_)
-        return Echec(QStringLiteral("enregistrement %1 absent du fichier").arg(premier + nombre - 1));
     qint64 position = (premier - 1) * longueur_;
     qint64 reste = nombre * longueur_;
     while (reste > 0) {
@@ -116,10 +130,21 @@ bool FichierEnregistrements::Lire(qint64 premier, qint64 nombre, char* tampon)
     return true;
 }
 
+bool FichierEnregistrements::Lire(qint64 premier, qint64 nombre, QByteArray* octets)
+{
+    // Checked first: a count read from a damaged record must not decide
+    // how much memory is taken.
+    if (fd_ < 0)
+        return Echec(QStringLiteral("fichier non ouvert"));
+    if (!DansLeFichier(premier, nombre, nombre_, false))
+        return EchecAbsent(premier);
+    octets->resize(nombre * longueur_);
+    return Lire(premier, nombre, octets->data());
+}
+
 bool FichierEnregistrements::Lire(qint64 n, QByteArray* octets)
 {
-    octets->resize(longueur_);
-    return Lire(n, 1, octets->data());
+    return Lire(n, 1, octets);
 }
 
 bool FichierEnregistrements::LireTout(QByteArray* octets)
@@ -138,10 +163,12 @@ bool FichierEnregistrements::Ecrire(qint64 premier, qint64 nombre, const char* o
 {
     if (fd_ < 0)
         return Echec(QStringLiteral("fichier non ouvert"));
-    if (premier < 1 || premier > nombre_ + 1)
+    if (!DansLeFichier(premier, nombre, nombre_, true))
         return Echec(QStringLiteral("enregistrement %1 hors du fichier").arg(premier));
-    if (nombre <= 0)
+    if (nombre == 0)
         return true;
+    if (nombre > (std::numeric_limits<qint64>::max() / longueur_) - premier)
+        return Echec(QStringLiteral("trop d'enregistrements"));
     if (!InjectionPannes::AutoriserEcriture())
         return Echec(QStringLiteral("écriture interrompue"));
     modifie_ = true;
@@ -152,7 +179,7 @@ bool FichierEnregistrements::Ecrire(qint64 premier, qint64 nombre, const char* o
         if (ecrit < 0) {
             if (errno == EINTR)
                 continue;
-            return Echec(TexteErreurSysteme(errno));
+            return EchecAjout(premier, nombre, TexteErreurSysteme(errno));
         }
         octets += ecrit;
         position += ecrit;
@@ -167,6 +194,16 @@ bool FichierEnregistrements::Ecrire(qint64 premier, qint64 nombre, const char* o
     return true;
 }
 
+bool FichierEnregistrements::EchecAjout(qint64 premier, qint64 nombre, const QString& cause)
+{
+    // Records written past the end before the failure would be counted at
+    // the next opening, the last of them torn: the file is cut back to
+    // what it held.
+    if (premier + nombre - 1 > nombre_ && ::ftruncate(fd_, nombre_ * longueur_ + enTrop_) != 0)
+        return Echec(cause + QStringLiteral(" ; ") + TexteErreurSysteme(errno));
+    return Echec(cause);
+}
+
 bool FichierEnregistrements::Ecrire(qint64 n, const QByteArray& octets)
 {
     if (octets.size() != longueur_)
@@ -178,7 +215,7 @@ bool FichierEnregistrements::Synchroniser()
 {
     if (fd_ < 0)
         return false;
-    if (::fdatasync(fd_) != 0)
+    if (!SynchroniserDescripteur(fd_))
         return Echec(TexteErreurSysteme(errno));
     modifie_ = false;
     return true;

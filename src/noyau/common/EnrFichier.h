@@ -18,8 +18,9 @@ public:
 
     // Opens the file for reading and writing, creating it empty when missing.
     bool Ouvrir(const QString& chemin, int longueur);
-    // Flushes what was written to disk, then closes.
-    void Fermer();
+    // Flushes what was written to disk, then closes; false, with the cause,
+    // when what was written may not have reached the disk.
+    bool Fermer();
     bool EstOuvert() const { return fd_ >= 0; }
 
     const QString& Chemin() const { return chemin_; }
@@ -30,6 +31,7 @@ public:
     // Reads records premier to premier + nombre - 1 into `tampon`; false when
     // they are not all complete in the file.
     bool Lire(qint64 premier, qint64 nombre, char* tampon);
+    bool Lire(qint64 premier, qint64 nombre, QByteArray* octets);
     bool Lire(qint64 n, QByteArray* octets);
     // The whole file, torn tail included.
     bool LireTout(QByteArray* octets);
@@ -43,6 +45,8 @@ public:
 
 private:
     bool Echec(const QString& erreur);
+    bool EchecAbsent(qint64 premier);
+    bool EchecAjout(qint64 premier, qint64 nombre, const QString& cause);
 
     int fd_ = -1;
     QString chemin_;

@@ -6,18 +6,21 @@
 
 struct EnrModele : EnregistrementFixe<EnrModele, 365> {
     static constexpr int NombreLignes = 40;
-
-    qint16 Reserve = 0;                    // not read by the program
-    QString Code;                          // 8, the key
-    QString Libelle;                       // 35
-    QString Lignes;                        // 320: 40 slots of 8 characters, blank = no line
-
-    EnrModele();   // a record never written: NUL texts, zeros
-    QByteArray Encoder() const;
-
     static constexpr int PositionCode = 2;
 
-private:
-    friend struct EnregistrementFixe<EnrModele, 365>;
-    void Lire(const char* o);
+    qint16 Reserve = 0;                    // not read by the program
+    QString Code;                          // the key
+    QString Libelle;
+    QString Lignes;                        // 40 slots of 8 characters, blank = no line
+
+    EnrModele() { LireBrut(); }            // a record never written: NUL texts, zeros
+
+    template <class E, class Champ>
+    static void Disposition(E& e, const Champ& champ)
+    {
+        champ(e.Reserve, 0);
+        champ(e.Code, PositionCode, 8);
+        champ(e.Libelle, 10, 35);
+        champ(e.Lignes, 45, 8 * NombreLignes);
+    }
 };

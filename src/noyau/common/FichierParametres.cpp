@@ -1,15 +1,18 @@
 #include "noyau/common/FichierParametres.h"
+#include "noyau/common/Saisie.h"
 
+#include "noyau/common/Catalogue.h"
 #include "noyau/common/Etat.h"
 #include "noyau/common/EtatDossier.h"
 #include "noyau/platform/Chemins.h"
 #include "noyau/platform/FichiersDurables.h"
 #include "noyau/platform/Nombres.h"
 #include "noyau/platform/Texte1252.h"
-#include "noyau/shell/PlacementParametres.h"
+#include "noyau/common/PlacementParametres.h"
 
 #include <QDir>
 #include <QFile>
+#include <cmath>
 
 namespace {
 
@@ -20,22 +23,36 @@ bool CheminAbsolu(const QString& valeur)
     return !valeur.isEmpty() && QDir::isAbsolutePath(valeur);
 }
 
+// Lines may end in CR LF, LF or CR alone, as the file was last saved.
 QStringList LignesFichier(const QString& chemin)
 {
     QFile fichier(chemin);
     if (!fichier.open(QIODevice::ReadOnly))
         return {};
+    QByteArray contenu = fichier.readAll();
+    contenu.replace("\r\n", "\n");
+    contenu.replace('\r', '\n');
     QStringList lignes;
-    for (const QByteArray& brute : fichier.readAll().split('\n')) {
-        QByteArray ligne = brute;
-        if (ligne.endsWith('\r'))
-            ligne.chop(1);
+    for (const QByteArray& ligne : contenu.split('\n'))
         lignes.append(DepuisWindows1252(ligne).trimmed());
-    }
-    // A file that ends with CR LF leaves one empty piece behind: not a line.
+    // A file that ends with a line end leaves one empty piece behind: not a line.
     if (!lignes.isEmpty() && lignes.constLast().isEmpty())
         lignes.removeLast();
     return lignes;
+}
+
+// A position or size far beyond any screen (or no number at all) comes from
+// a damaged file; taken as it is, it would overflow when rounded. A size of 0
+// or less (a first run used to store 0) is no size.
+constexpr double kGeometrieMaximale = 1.0e7;   // twips
+
+bool LireGeometrie(const QString& texte, bool taille, double* valeur)
+{
+    double v = 0;
+    if (!LireNombre(texte, &v) || !std::isfinite(v) || std::abs(v) > kGeometrieMaximale || (taille && v <= 0))
+        return false;
+    *valeur = v;
+    return true;
 }
 
 void LirePlacement(const QStringList& lignes, double largeurEcran, double hauteurEcran)
@@ -48,10 +65,10 @@ void LirePlacement(const QStringList& lignes, double largeurEcran, double hauteu
         etat = 2;
     p.EtatFenetre = static_cast<int>(etat);
 
-    double geometrie[4];
+    double geometrie[4] = {0, 0, 0, 0};
     bool lue[4];
     for (int i = 0; i < 4; ++i)
-        lue[i] = 10 + i < lignes.size() && LireNombre(lignes[10 + i], &geometrie[i]);
+        lue[i] = 10 + i < lignes.size() && LireGeometrie(lignes[10 + i], i >= 2, &geometrie[i]);
     const PlacementFenetre placement{geometrie[0] < 0 ? 0 : geometrie[0], geometrie[1] < 0 ? 0 : geometrie[1],
                                      geometrie[2], geometrie[3]};
     if (p.EtatFenetre != 0) {
@@ -69,10 +86,9 @@ void LirePlacement(const QStringList& lignes, double largeurEcran, double hauteu
         p.Gauche = placement.gauche;
     if (lue[1])
         p.Haut = placement.haut;
-    // A size of 0 (what a first run used to store) is no size.
-    if (lue[2] && placement.largeur > 0)
+    if (lue[2])
         p.Largeur = placement.largeur;
-    if (lue[3] && placement.hauteur > 0)
+    if (lue[3])
         p.Hauteur = placement.hauteur;
     if (p.Gauche + p.Largeur > largeurEcran || p.Haut + p.Hauteur > hauteurEcran)
         p.EtatFenetre = 2;
@@ -112,7 +128,7 @@ void LireFichierParametres(double largeurEcran, double hauteurEcran)
         if (ligne(3 + i, &v))
             p.SymbolesMonnaie.replace(3 * i, 3, TexteAjuste(v, 3));
     if (ligne(6, &v))
-        p.MotDePasseAcces = v.toUpper();
+        p.MotDePasseAcces = FormeMotDePasse(v);
     if (ligne(7, &v))
         p.OptionsAffichage = TexteAjuste(v, 2);
     if (ligne(8, &v) && CheminAbsolu(v))
@@ -146,5 +162,26 @@ bool EcrireParametres()
     for (const QString& ligne : lignes)
         contenu += VersWindows1252(NettoyerLigne(ligne)) + "\r\n";
     // The file may hold the password: only its owner reads it.
-    return RemplacerFichier(p.FichierParametres, contenu, nullptr, true);
+    QString erreur;
+    if (RemplacerFichier(p.FichierParametres, contenu, &erreur, true))
+        return true;
+    AfficherTexteCatalogue(TextesParametres::EcritureImpossible, p.FichierParametres, erreur,
+                           IconeMessage::Critique);
+    return false;
+}
+
+QString MajusculesWindows1252(const QString& texte)
+{
+    QString resultat = texte;
+    for (QChar& c : resultat) {
+        int code = c.unicode();
+        ToucheMajuscule(code);
+        c = QChar(code);
+    }
+    return resultat;
+}
+
+QString FormeMotDePasse(const QString& saisie)
+{
+    return DepuisWindows1252(VersWindows1252(MajusculesWindows1252(saisie)));
 }

@@ -16,9 +16,22 @@ inline constexpr char kNomParametres[] = "VADAVIRI.INI";
 // to a maximised window.
 void LireFichierParametres(double largeurEcran, double hauteurEcran);
 
-// Writes the 14 lines of the settings file from the settings in memory; false
-// when the file could not be written (the old one is then left whole).
+// Writes the 14 lines of the settings file from the settings in memory; false,
+// after a message, when the file could not be written (the old one is then
+// left whole).
 bool EcrireParametres();
+
+// `texte` with each letter upper-cased when its upper case is one character
+// that Windows-1252 holds ("µ" and "ß" stay as they are).
+QString MajusculesWindows1252(const QString& texte);
+
+// The form in which the access password is stored and compared: upper-cased as
+// above, and as the settings file will give it back.
+QString FormeMotDePasse(const QString& saisie);
+
+namespace TextesParametres {
+constexpr int EcritureImpossible = 412;     // p1 file, p2 cause
+}
 
 // `texte` cut or padded with blanks to `longueur` characters, as the file's
 // fixed-width fields (currency labels, display options) are kept.

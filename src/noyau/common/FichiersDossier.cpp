@@ -2,40 +2,62 @@
 
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/Compaction.h"
-#include "noyau/common/Etat.h"
+#include "noyau/common/EnrBulletin.h"
+#include "noyau/common/EnrCaisse.h"
+#include "noyau/common/EnrCotisation.h"
+#include "noyau/common/EnrModele.h"
+#include "noyau/common/EnrPersonne.h"
 #include "noyau/platform/Chemins.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
-int* Compte16(int numero)
+// The dossier's record files: one line each, the only place that ties a
+// file number to its name, its record length, its count and the count's
+// limit.
+struct DescriptionFichier {
+    int numero;
+    const char* nom;
+    int longueur;
+    int EtatDossier::*compte;
+    qint64 maximum;
+};
+
+constexpr qint64 kMaxEnregistrements32 = 0x7FFFFFFF;
+
+constexpr DescriptionFichier kFichiersDossier[] = {
+    {kFichierAssociation, "Associat.", EnrAssociation::Longueur, &EtatDossier::NbAssociations,
+     kMaxEnregistrements16},
+    {kFichierPersonnes, "Personne.", EnrPersonne::Longueur, &EtatDossier::NbSalaries, kMaxEnregistrements16},
+    {kFichierCaisses, "Caisses.", EnrCaisse::Longueur, &EtatDossier::NbCaisses, kMaxEnregistrements16},
+    {kFichierCotisations, "Cotisations 2004-0-1.", EnrCotisation::Longueur, &EtatDossier::NbCotisations,
+     kMaxEnregistrements16},
+    {kFichierBulletins, "Bulletins 2003-0-3.", EnrBulletin::Longueur, &EtatDossier::NbBulletins,
+     kMaxEnregistrements16},
+    {kFichierLignesCotisations, "LigneCotisations 2004-0-1.", EnrCotisation::Longueur,
+     &EtatDossier::NbLignesCotisations, kMaxEnregistrements32},
+    {kFichierModeles, "Modele_82.", EnrModele::Longueur, &EtatDossier::NbModeles, kMaxEnregistrements16},
+};
+
+const DescriptionFichier* Description(int numero)
 {
-    EtatDossier& d = LeDossier();
-    switch (numero) {
-    case kFichierAssociation: return &d.NbAssociations;
-    case kFichierPersonnes: return &d.NbSalaries;
-    case kFichierCaisses: return &d.NbCaisses;
-    case kFichierCotisations: return &d.NbCotisations;
-    case kFichierBulletins: return &d.NbBulletins;
-    case kFichierModeles: return &d.NbModeles;
-    default: return nullptr;
-    }
+    for (const DescriptionFichier& d : kFichiersDossier)
+        if (d.numero == numero)
+            return &d;
+    return nullptr;
 }
 
 void DefinirCompte(int numero, qint64 n)
 {
-    if (numero == kFichierLignesCotisations)
-        LeDossier().NbLignesCotisations = static_cast<qint32>(n);
-    else if (int* c = Compte16(numero))
-        *c = static_cast<int>(n);
+    if (const DescriptionFichier* d = Description(numero))
+        LeDossier().*(d->compte) = static_cast<int>(n);
 }
 
 qint64 Maximum(int numero)
 {
-    return numero == kFichierLignesCotisations ? qint64(0x7FFFFFFF) : kMaxEnregistrements16;
+    const DescriptionFichier* d = Description(numero);
+    return d ? d->maximum : 0;
 }
 
 QString NomAffiche(const FichierEnregistrements& f)
@@ -69,55 +91,16 @@ FichierEnregistrements* FichierPret(int numero)
 }
 } // namespace
 
-bool SupprimerRestesEcriture(const QString& cible, QString* erreur)
-{
-    const QFileInfo info(cible);
-    const QDir dossier = info.dir();
-    const QString debut = info.fileName() + QStringLiteral(".tmp-");
-    for (const QString& nom : dossier.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!nom.startsWith(debut, Qt::CaseInsensitive))
-            continue;
-        QFile reste(dossier.filePath(nom));
-        if (!reste.remove()) {
-            if (erreur)
-                *erreur = reste.errorString();
-            return false;
-        }
-    }
-    return true;
-}
-
-void AfficherTexteCatalogue(int numero, const QString& parametre1, const QString& parametre2, IconeMessage icone)
-{
-    LesDialogues().Message(LaSession().TitreApplication, LireMessage(numero, parametre1, parametre2), icone);
-}
-
 int LongueurEnregistrement(int numeroFichier)
 {
-    switch (numeroFichier) {
-    case kFichierAssociation: return 397;
-    case kFichierPersonnes: return 343;
-    case kFichierCaisses: return 222;
-    case kFichierCotisations: return 250;
-    case kFichierBulletins: return 1000;
-    case kFichierLignesCotisations: return 250;
-    case kFichierModeles: return 365;
-    default: return 0;
-    }
+    const DescriptionFichier* d = Description(numeroFichier);
+    return d ? d->longueur : 0;
 }
 
 QString NomTableFichier(int numeroFichier)
 {
-    switch (numeroFichier) {
-    case kFichierAssociation: return QStringLiteral("Associat.");
-    case kFichierPersonnes: return QStringLiteral("Personne.");
-    case kFichierCaisses: return QStringLiteral("Caisses.");
-    case kFichierCotisations: return QStringLiteral("Cotisations 2004-0-1.");
-    case kFichierBulletins: return QStringLiteral("Bulletins 2003-0-3.");
-    case kFichierLignesCotisations: return QStringLiteral("LigneCotisations 2004-0-1.");
-    case kFichierModeles: return QStringLiteral("Modele_82.");
-    default: return QString();
-    }
+    const DescriptionFichier* d = Description(numeroFichier);
+    return d ? QString::fromLatin1(d->nom) : QString();
 }
 
 QString CheminTableDossier(const QString& nomTable)
@@ -132,21 +115,38 @@ QString CheminFichierDossier(int numeroFichier)
     return nom.isEmpty() ? QString() : CheminTableDossier(nom);
 }
 
-void FermerFichier(int numeroFichier)
+namespace {
+// What was written and may not be on disk is said, never passed over.
+bool Fermer(FichierEnregistrements& f)
 {
-    if (FichierEnregistrements* f = Fichier(numeroFichier))
-        f->Fermer();
+    if (f.Fermer())
+        return true;
+    AfficherTexteCatalogue(TextesFichiers::EcritureImpossible, QFileInfo(f.Chemin()).fileName(), f.Erreur(),
+                           IconeMessage::Critique);
+    return false;
+}
+} // namespace
+
+bool FermerFichier(int numeroFichier)
+{
+    FichierEnregistrements* f = Fichier(numeroFichier);
+    return !f || Fermer(*f);
 }
 
-void FermerFichiersDossier()
+bool FermerFichiersDossier()
 {
+    bool ok = true;
     for (FichierEnregistrements& f : LeDossier().Fichiers)
-        f.Fermer();
+        ok = Fermer(f) && ok;
+    return ok;
 }
 
 bool OuvrirFichier(int numeroFichier)
 {
-    FermerFichier(numeroFichier);
+    if (!FermerFichier(numeroFichier)) {
+        DefinirCompte(numeroFichier, 0);   // a closed file shows no record
+        return false;
+    }
     const int longueur = LongueurEnregistrement(numeroFichier);
     if (longueur == 0)
         return true;
@@ -164,8 +164,9 @@ bool OuvrirFichierSansReprise(int numeroFichier)
     const int longueur = LongueurEnregistrement(numeroFichier);
     if (!f || longueur == 0)
         return true;
-    f->Fermer();
     DefinirCompte(numeroFichier, 0);
+    if (!Fermer(*f))
+        return false;
     const QString chemin = CheminFichierDossier(numeroFichier);
     if (LeDossier().CheminDossier.isEmpty() || !f->Ouvrir(chemin, longueur)) {
         AfficherTexteCatalogue(TextesFichiers::OuvertureImpossible, QFileInfo(chemin).fileName(),
@@ -187,10 +188,8 @@ bool OuvrirFichierSansReprise(int numeroFichier)
 
 qint64 NombreEnregistrementsDossier(int numeroFichier)
 {
-    if (numeroFichier == kFichierLignesCotisations)
-        return LeDossier().NbLignesCotisations;
-    const int* c = Compte16(numeroFichier);
-    return c ? *c : 0;
+    const DescriptionFichier* d = Description(numeroFichier);
+    return d ? LeDossier().*(d->compte) : 0;
 }
 
 qint64 OctetsPartielsDossier(int numeroFichier)
@@ -204,8 +203,7 @@ bool LireEnregistrements(int numeroFichier, qint64 premier, qint64 nombre, QByte
     FichierEnregistrements* f = FichierPret(numeroFichier);
     if (!f)
         return false;
-    octets->resize(nombre * f->Longueur());
-    if (!f->Lire(premier, nombre, octets->data())) {
+    if (!f->Lire(premier, nombre, octets)) {
         AfficherTexteCatalogue(TextesFichiers::LectureImpossible, NomAffiche(*f), f->Erreur(),
                                IconeMessage::Critique);
         return false;
@@ -229,14 +227,15 @@ bool EcrireEnregistrements(int numeroFichier, qint64 premier, const QByteArray& 
                                QStringLiteral("longueur d'enregistrement incorrecte"), IconeMessage::Critique);
         return false;
     }
-    const qint64 dernier = premier + nombre - 1;
-    if (dernier > Maximum(numeroFichier)) {
-        AfficherTexteCatalogue(TextesFichiers::AjoutRefuse, NomAffiche(*f));
-        return false;
-    }
+    // The start is checked first: within the file, the last record number
+    // cannot overflow.
     if (premier < 1 || premier > f->Nombre() + 1) {
         AfficherTexteCatalogue(TextesFichiers::EnregistrementHorsFichier, QString::number(premier),
                                NomAffiche(*f), IconeMessage::Critique);
+        return false;
+    }
+    if (premier + nombre - 1 > Maximum(numeroFichier)) {
+        AfficherTexteCatalogue(TextesFichiers::AjoutRefuse, NomAffiche(*f));
         return false;
     }
     if (!f->Ecrire(premier, nombre, octets.constData())) {

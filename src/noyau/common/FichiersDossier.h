@@ -4,7 +4,6 @@
 // records by number. A failure shows its message box here, once, and the
 // caller abandons its operation.
 #include "noyau/common/EtatDossier.h"
-#include "noyau/platform/Dialogues.h"
 
 #include <QByteArray>
 #include <QString>
@@ -36,17 +35,21 @@ QString CheminFichierDossier(int numeroFichier);
 // missing) and sets its count (NbSalaries ...). A file that cannot be
 // opened, or that holds more records than its count can number, is refused
 // with a message; its count is then 0 and false is returned. Any other
-// number is only closed.
+// number is only closed. Opening the payslips or their lines first finishes
+// an interrupted compaction (see Compaction.h). New files are readable by
+// their owner only.
 bool OuvrirFichier(int numeroFichier);
 // The same without first finishing an interrupted compaction (for that
 // recovery itself).
 bool OuvrirFichierSansReprise(int numeroFichier);
-void FermerFichier(int numeroFichier);
+// A file whose writes may not have reached the disk is reported on closing
+// (false).
+bool FermerFichier(int numeroFichier);
 // The open file of a dossier file number, opened when it is not; nullptr
 // (after its message) when it cannot be.
 FichierEnregistrements* FichierDossierOuvert(int numeroFichier);
 // Closes every file of the dossier (numbers 1 to 49).
-void FermerFichiersDossier();
+bool FermerFichiersDossier();
 
 // The count kept for a dossier file number (NbSalaries ...), 0 for others.
 qint64 NombreEnregistrementsDossier(int numeroFichier);
@@ -74,16 +77,6 @@ bool EcrireEnr(int numeroFichier, qint64 n, const Enr& enr)
 {
     return EcrireEnregistrements(numeroFichier, n, enr.Encoder());
 }
-
-// Removes what interrupted replacements of `cible` left beside it (its
-// name followed by ".tmp-" and a number); false when one cannot be removed.
-bool SupprimerRestesEcriture(const QString& cible, QString* erreur = nullptr);
-
-// Shows text `numero` of the text catalogue in a box titled with the
-// application's title.
-void AfficherTexteCatalogue(int numero, const QString& parametre1 = QString(),
-                            const QString& parametre2 = QString(),
-                            IconeMessage icone = IconeMessage::Exclamation);
 
 // Texts of the catalogue that the record layer shows.
 namespace TextesFichiers {

@@ -37,7 +37,8 @@ bool ConvertirFichierEnregistrements(const QString& ancien, qint32 ancienneLongu
     QString cause;
     if (!SupprimerRestesEcriture(cheminNouveau, &cause))
         return Echec(erreur, cause);
-    EcritureRemplacement cible(cheminNouveau);
+    // The new file replaces the old one: it takes its mode.
+    EcritureRemplacement cible(cheminNouveau, cheminAncien);
     if (!cible.Ouvrir())
         return Echec(erreur, cible.Erreur());
 

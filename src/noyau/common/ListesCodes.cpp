@@ -39,7 +39,7 @@ qint64 Parcourir(int numeroFichier, const std::function<bool(qint64, const char*
 
 int Chercher(int numeroFichier, int position, const QString& code)
 {
-    const QByteArray cle = CodeSurHuit(code);
+    const QByteArray cle = VersWindows1252(CodeSurHuit(code));
     return static_cast<int>(Parcourir(numeroFichier, [&](qint64, const char* o) {
         return std::memcmp(o + position, cle.constData(), 8) != 0;
     }));
@@ -75,18 +75,13 @@ QStringList Codes(int numeroFichier, int position, const std::function<bool(cons
     return codes;
 }
 
-QString Sur8(const QString& code)
-{
-    return (code + QString(8, QLatin1Char(' '))).left(8);
-}
-
 } // namespace
 
 int IndexCaisse(QString& code)
 {
     if (EstBlanc(code))
         return 0;
-    code = Sur8(code);
+    code = CodeSurHuit(code);
     return Chercher(kFichierCaisses, 0, code);
 }
 
@@ -94,7 +89,7 @@ int IndexSalarie(QString& code)
 {
     if (EstBlanc(code))
         return 0;
-    code = Sur8(code);
+    code = CodeSurHuit(code);
     return Chercher(kFichierPersonnes, 0, code);
 }
 

@@ -1,7 +1,9 @@
 #include "noyau/payslips/Regularisation.h"
 
+#include "noyau/common/Catalogue.h"
 #include "noyau/common/CodesCalcul.h"
 
+#include <QStringList>
 #include <algorithm>
 
 namespace {
@@ -63,6 +65,7 @@ QVector<BulletinAnterieur> BulletinsAnterieursAnnee(const DossierCalcul& dossier
                                                     int numeroSalarie, int annee)
 {
     QVector<BulletinAnterieur> resultat;
+    QList<int> illisibles;
     const QString anneeTexte = QStringLiteral("%1").arg(annee, 4, 10, QLatin1Char('0'));
     const qint32 nbLignes = dossier.NbLignesCotisations();
     EnrBulletin bulletin;
@@ -72,16 +75,27 @@ QVector<BulletinAnterieur> BulletinsAnterieursAnnee(const DossierCalcul& dossier
         if (bulletin.Periode.left(4) != anneeTexte)
             break;
         BulletinAnterieur anterieur{bulletin, {}};
-        const qint32 premiere = std::max<qint32>(1, anterieur.Bulletin.PremiereLigne);
-        const qint32 derniere = std::min(nbLignes, anterieur.Bulletin.DerniereLigne);
+        const qint32 premiere = bulletin.PremiereLigne;
+        const qint32 derniere = bulletin.DerniereLigne;
         if (premiere <= derniere) {
-            anterieur.Lignes.reserve(derniere - premiere + 1);
-            const bool lues = dossier.ParcourirLignesCotisations(
-                premiere, derniere, [&](const EnrCotisation& ligne) { anterieur.Lignes.append(Extraire(ligne)); });
-            if (!lues)
+            // A range reaching outside the file would take in other
+            // employees' lines: the payslip counts as unreadable instead.
+            const bool lues = premiere >= 1 && derniere <= nbLignes
+                && dossier.ParcourirLignesCotisations(premiere, derniere, [&](const EnrCotisation& ligne) {
+                       anterieur.Lignes.append(Extraire(ligne));
+                   });
+            if (!lues) {
                 anterieur.Lignes.clear();
+                illisibles.prepend(k);
+            }
         }
         resultat.append(anterieur);
+    }
+    if (!illisibles.isEmpty()) {
+        QStringList numeros;
+        for (int k : illisibles)
+            numeros.append(QString::number(k));
+        AfficherTexteCatalogue(TextesRegularisation::LignesIllisibles, numeros.join(QStringLiteral(", ")));
     }
     return resultat;
 }

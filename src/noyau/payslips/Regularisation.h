@@ -29,10 +29,15 @@ struct BulletinAnterieur {
 
 // The employee's payslips numbered below `numeroBulletin`, nearest first,
 // down to the first one of another year (which ends the list); other
-// employees' payslips are passed over. Line numbers outside the lines file
-// are skipped.
+// employees' payslips are passed over. A payslip whose lines do not all lie
+// in the lines file is listed without lines, and one message names every
+// such payslip.
 QVector<BulletinAnterieur> BulletinsAnterieursAnnee(const DossierCalcul& dossier, int numeroBulletin,
                                                     int numeroSalarie, int annee);
+
+namespace TextesRegularisation {
+constexpr int LignesIllisibles = 411;       // p1 the payslip numbers
+}
 
 // What the earlier lines of one line type add up to.
 struct Cumuls {

@@ -1,80 +1,151 @@
 #include "noyau/platform/FichiersDurables.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+// A temporary file is named after its target, followed by this and a number.
+const QString kMarqueTemporaire = QStringLiteral(".tmp-");
+}
 
 namespace InjectionPannes {
 namespace {
-int restantes = -1;
-bool declenchee = false;
+// Lets `restantes` more operations through, then stops every one; -1 lets
+// all through.
+struct Compteur {
+    int restantes = -1;
+    bool declenche = false;
+
+    bool Autoriser()
+    {
+        if (restantes < 0)
+            return true;
+        if (restantes == 0) {
+            declenche = true;
+            return false;
+        }
+        --restantes;
+        return true;
+    }
+};
+Compteur ecritures;
+Compteur synchronisations;
 }
 void ArreterApres(int k)
 {
-    restantes = k;
-    declenchee = false;
+    ecritures = Compteur{k, false};
 }
 void Desactiver()
 {
-    restantes = -1;
-    declenchee = false;
+    ecritures = Compteur{};
+    synchronisations = Compteur{};
+}
+void EchouerSynchronisationsApres(int k)
+{
+    synchronisations = Compteur{k, false};
+}
+bool AutoriserSynchronisation()
+{
+    if (synchronisations.Autoriser())
+        return true;
+    errno = EIO;
+    return false;
 }
 bool AutoriserEcriture()
 {
-    if (restantes < 0)
-        return true;
-    if (restantes == 0) {
-        declenchee = true;
-        return false;
-    }
-    --restantes;
-    return true;
+    return ecritures.Autoriser();
 }
 bool Declenchee()
 {
-    return declenchee;
+    return ecritures.declenche;
 }
 } // namespace InjectionPannes
 
-bool SynchroniserFichier(QFile& fichier)
+QString TexteErreurSysteme(int numero)
 {
-    if (!fichier.flush())
+    return QString::fromLocal8Bit(std::strerror(numero));
+}
+
+bool SynchroniserDescripteur(int fd)
+{
+    if (!InjectionPannes::AutoriserSynchronisation())
         return false;
-    return ::fsync(fichier.handle()) == 0;
+    while (::fdatasync(fd) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
 }
 
 bool SynchroniserDossier(const QString& dossier)
 {
-    const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool ok = ::fsync(fd) == 0;
+    const bool ok = InjectionPannes::AutoriserSynchronisation() && ::fsync(fd) == 0;
+    const int e = errno;
     ::close(fd);
+    errno = e;
     return ok;
+}
+
+namespace {
+
+bool Echouer(QString* erreur, const QString& cause)
+{
+    if (erreur)
+        *erreur = cause;
+    return false;
+}
+
+} // namespace
+
+QString CheminReel(const QString& chemin)
+{
+    const QFileInfo info(chemin);
+    if (!info.isSymLink())
+        return chemin;
+    const QString canonique = info.canonicalFilePath();
+    return canonique.isEmpty() ? info.symLinkTarget() : canonique;
 }
 
 bool RenommerDurable(const QString& temporaire, const QString& cible, QString* erreur)
 {
-    if (!InjectionPannes::AutoriserEcriture()) {
-        if (erreur)
-            *erreur = QStringLiteral("écriture interrompue");
-        return false;
-    }
-    if (std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(cible).constData()) != 0) {
-        if (erreur)
-            *erreur = QString::fromLocal8Bit(strerror(errno));
-        return false;
-    }
-    SynchroniserDossier(QFileInfo(cible).absolutePath());
+    if (!InjectionPannes::AutoriserEcriture())
+        return Echouer(erreur, QStringLiteral("écriture interrompue"));
+    if (std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(cible).constData()) != 0)
+        return Echouer(erreur, TexteErreurSysteme(errno));
+    if (!SynchroniserDossier(QFileInfo(cible).absolutePath()))
+        return Echouer(erreur, TexteErreurSysteme(errno));
     return true;
 }
 
-EcritureRemplacement::EcritureRemplacement(QString cible) : cible_(std::move(cible)) {}
+bool SupprimerRestesEcriture(const QString& cible, QString* erreur)
+{
+    const QFileInfo info(cible);
+    const QDir dossier = info.dir();
+    const QString debut = info.fileName() + kMarqueTemporaire;
+    for (const QString& nom : dossier.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!nom.startsWith(debut, Qt::CaseInsensitive))
+            continue;
+        QFile reste(dossier.filePath(nom));
+        if (!reste.remove())
+            return Echouer(erreur, reste.errorString());
+    }
+    return true;
+}
+
+EcritureRemplacement::EcritureRemplacement(QString cible, QString modeleDroits)
+    : cible_(CheminReel(cible)), modeleDroits_(modeleDroits.isEmpty() ? cible_ : std::move(modeleDroits))
+{
+}
 
 EcritureRemplacement::~EcritureRemplacement()
 {
@@ -82,37 +153,63 @@ EcritureRemplacement::~EcritureRemplacement()
         Abandonner();
 }
 
+bool EcritureRemplacement::Echec(int numero)
+{
+    erreur_ = TexteErreurSysteme(numero);
+    return false;
+}
+
 bool EcritureRemplacement::Ouvrir(bool prive)
 {
+    mode_t mode = S_IRUSR | S_IWUSR;
+    struct stat etat {};
+    if (!prive && ::stat(QFile::encodeName(modeleDroits_).constData(), &etat) == 0)
+        mode = etat.st_mode & 07777;
     const QFileInfo info(cible_);
     for (int essai = 0; essai < 100; ++essai) {
-        temporaire_ = info.absolutePath() + QLatin1Char('/') + info.fileName() + QStringLiteral(".tmp-")
+        temporaire_ = info.absolutePath() + QLatin1Char('/') + info.fileName() + kMarqueTemporaire
                       + QString::number(QRandomGenerator::global()->generate() % 1000000, 10).rightJustified(6, QLatin1Char('0'));
-        fichier_.setFileName(temporaire_);
-        const QFileDevice::Permissions droits =
-            prive ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                  : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-        if (fichier_.open(QIODevice::WriteOnly | QIODevice::NewOnly, droits))
-            return true;
-        if (fichier_.error() != QFileDevice::OpenError || !QFileInfo::exists(temporaire_))
+        fd_ = ::open(QFile::encodeName(temporaire_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                     S_IRUSR | S_IWUSR);
+        if (fd_ >= 0)
             break;
+        if (errno != EEXIST) {
+            temporaire_.clear();
+            return Echec(errno);
+        }
     }
-    erreur_ = fichier_.errorString();
-    temporaire_.clear();
-    return false;
+    if (fd_ < 0) {
+        temporaire_.clear();
+        return Echec(EEXIST);
+    }
+    // Set apart from the creation so that the umask cannot widen or narrow it.
+    if (::fchmod(fd_, mode) != 0) {
+        const int e = errno;
+        ::close(fd_);
+        fd_ = -1;
+        QFile::remove(temporaire_);
+        return Echec(e);
+    }
+    return true;
 }
 
 bool EcritureRemplacement::Ecrire(const char* octets, qint64 longueur)
 {
-    if (!fichier_.isOpen())
+    if (fd_ < 0)
         return false;
     if (!InjectionPannes::AutoriserEcriture()) {
         erreur_ = QStringLiteral("écriture interrompue");
         return false;
     }
-    if (fichier_.write(octets, longueur) != longueur) {
-        erreur_ = fichier_.errorString();
-        return false;
+    while (longueur > 0) {
+        const ssize_t ecrit = ::write(fd_, octets, static_cast<size_t>(longueur));
+        if (ecrit < 0) {
+            if (errno == EINTR)
+                continue;
+            return Echec(errno);
+        }
+        octets += ecrit;
+        longueur -= ecrit;
     }
     return true;
 }
@@ -124,21 +221,20 @@ bool EcritureRemplacement::Ecrire(const QByteArray& octets)
 
 bool EcritureRemplacement::Terminer()
 {
-    if (!fichier_.isOpen())
+    if (fd_ < 0)
         return false;
-    if (!SynchroniserFichier(fichier_)) {
-        erreur_ = fichier_.errorString();
-        return false;
-    }
-    fichier_.close();
+    if (!SynchroniserDescripteur(fd_))
+        return Echec(errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        return Echec(errno);
     return true;
 }
 
 bool EcritureRemplacement::Valider()
 {
-    if (!Terminer())
-        return false;
-    if (!RenommerDurable(temporaire_, cible_, &erreur_))
+    if (!Terminer() || !RenommerDurable(temporaire_, cible_, &erreur_))
         return false;
     termine_ = true;
     return true;
@@ -148,8 +244,10 @@ void EcritureRemplacement::Abandonner()
 {
     if (InjectionPannes::Declenchee())
         return; // a stopped machine leaves its temporary file behind
-    if (fichier_.isOpen())
-        fichier_.close();
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
     if (!temporaire_.isEmpty())
         QFile::remove(temporaire_);
     termine_ = true;
@@ -167,34 +265,18 @@ bool RemplacerFichier(const QString& cible, const QByteArray& contenu, QString* 
 bool CopierFichierDurable(const QString& source, const QString& cible, QString* erreur)
 {
     QFile entree(source);
-    if (!entree.open(QIODevice::ReadOnly)) {
-        if (erreur)
-            *erreur = entree.errorString();
-        return false;
-    }
+    if (!entree.open(QIODevice::ReadOnly))
+        return Echouer(erreur, entree.errorString());
     EcritureRemplacement ecriture(cible);
-    if (!ecriture.Ouvrir()) {
-        if (erreur)
-            *erreur = ecriture.Erreur();
-        return false;
-    }
+    if (!ecriture.Ouvrir())
+        return Echouer(erreur, ecriture.Erreur());
     QByteArray bloc;
-    while (!(bloc = entree.read(1 << 20)).isEmpty()) {
-        if (!ecriture.Ecrire(bloc)) {
-            if (erreur)
-                *erreur = ecriture.Erreur();
-            return false;
-        }
-    }
-    if (entree.error() != QFileDevice::NoError) {
-        if (erreur)
-            *erreur = entree.errorString();
-        return false;
-    }
-    if (!ecriture.Valider()) {
-        if (erreur)
-            *erreur = ecriture.Erreur();
-        return false;
-    }
+    while (!(bloc = entree.read(1 << 20)).isEmpty())
+        if (!ecriture.Ecrire(bloc))
+            return Echouer(erreur, ecriture.Erreur());
+    if (entree.error() != QFileDevice::NoError)
+        return Echouer(erreur, entree.errorString());
+    if (!ecriture.Valider())
+        return Echouer(erreur, ecriture.Erreur());
     return true;
 }

@@ -3,18 +3,25 @@
 // written to a temporary file beside the target, flushed to disk, renamed
 // over the target, and the folder is flushed. Until the rename the target is
 // untouched; after it the new content is complete.
+//
+// Dossier files hold names and pay: a new file is readable by its owner
+// only, a replacement keeps the mode of the file it replaces, and a target
+// that is a symbolic link is replaced where it points. Every failure gives
+// the system's own cause.
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 class EcritureRemplacement {
 public:
-    explicit EcritureRemplacement(QString cible);
+    // `modeleDroits`: the file whose mode the new file takes, when it is not
+    // the target (a temporary file that will later replace another one).
+    explicit EcritureRemplacement(QString cible, QString modeleDroits = QString());
     ~EcritureRemplacement();  // abandons what was not validated
     EcritureRemplacement(const EcritureRemplacement&) = delete;
     EcritureRemplacement& operator=(const EcritureRemplacement&) = delete;
 
-    // `prive`: only the owner may read the new file (it may hold a password).
+    // `prive`: only the owner may read the new file, whatever the mode of
+    // the file it replaces (it may hold a password).
     bool Ouvrir(bool prive = false);
     bool Ecrire(const QByteArray& octets);
     bool Ecrire(const char* octets, qint64 longueur);
@@ -25,14 +32,18 @@ public:
     bool Terminer();
     void Abandonner();
 
+    // The file replaced: the target, or the file it links to.
     const QString& Cible() const { return cible_; }
     const QString& CheminTemporaire() const { return temporaire_; }
     const QString& Erreur() const { return erreur_; }
 
 private:
+    bool Echec(int numero);
+
     QString cible_;
+    QString modeleDroits_;
     QString temporaire_;
-    QFile fichier_;
+    int fd_ = -1;
     QString erreur_;
     bool termine_ = false;
 };
@@ -44,9 +55,21 @@ bool RemplacerFichier(const QString& cible, const QByteArray& contenu, QString* 
 // left truncated.
 bool CopierFichierDurable(const QString& source, const QString& cible, QString* erreur = nullptr);
 // Renames a finished temporary file over its target and flushes the folder.
+// False when either fails; a failed flush after the rename leaves the new
+// content in place, only not yet sure to survive a power cut.
 bool RenommerDurable(const QString& temporaire, const QString& cible, QString* erreur = nullptr);
-bool SynchroniserFichier(QFile& fichier);
+// Flushes a file (its data) or a folder (its names) to disk; false with
+// errno set.
+bool SynchroniserDescripteur(int fd);
 bool SynchroniserDossier(const QString& dossier);
+// Removes what interrupted replacements of `cible` left beside it (its
+// temporary files); false when one cannot be removed.
+bool SupprimerRestesEcriture(const QString& cible, QString* erreur = nullptr);
+// The file a replacement of `chemin` must change: a symbolic link is followed
+// to the file it names, which may not exist yet.
+QString CheminReel(const QString& chemin);
+// The system's text for an errno value.
+QString TexteErreurSysteme(int numero);
 
 // Fault injection for tests: after `k` more writes (each write call and
 // each rename counts as one) every write fails, as if the machine had
@@ -57,4 +80,9 @@ void Desactiver();
 // Counts one write; false when the write must not happen.
 bool AutoriserEcriture();
 bool Declenchee();
+// After `k` more flushes to disk (of a file or of a folder) every flush
+// fails with an input/output error, as on a failing disk.
+void EchouerSynchronisationsApres(int k);
+// Counts one flush; false, with errno set, when it must fail.
+bool AutoriserSynchronisation();
 }

@@ -9,7 +9,14 @@
 #include <QDir>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <atomic>
+#include <csignal>
+#include <chrono>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace Essai;
 
@@ -111,6 +118,57 @@ private slots:
         InjectionPannes::Desactiver();
         QVERIFY(!QFile::exists(Chemin("copie")));   // stopped midway, nothing under its name
         QCOMPARE(Lire(Chemin("source")), Contenu(5000));
+    }
+
+    // Stopped after any of its writes, a copy over an existing file leaves
+    // the old file or the new one, whole, and nothing else.
+    void copieInterrompue()
+    {
+        const QByteArray ancienne(3000, 'a');
+        Ecrire(Chemin("source"), Contenu(3 * 1024 * 1024 + 5));
+        for (int k = 0;; ++k) {
+            Ecrire(Chemin("copie"), ancienne);
+            InjectionPannes::ArreterApres(k);
+            QString description;
+            const int numero = CopierFichierSansMessage(Chemin("source"), Chemin("copie"), [](int) {}, &description);
+            InjectionPannes::Desactiver();
+            SupprimerRestesEcriture(Chemin("copie"));
+            QCOMPARE(QDir(dossier->path()).entryList(QDir::Files), (QStringList{"copie", "source"}));
+            if (numero == 0) {
+                QCOMPARE(Lire(Chemin("copie")), Contenu(3 * 1024 * 1024 + 5));
+                QVERIFY2(k >= 4, "several blocks and a rename are written");
+                break;
+            }
+            QCOMPARE(Lire(Chemin("copie")), ancienne);
+        }
+    }
+
+    // A source that is not a regular file (a named pipe would block the
+    // copy until some other program writes to it) is refused at once.
+    void sourceNonReguliere()
+    {
+        const QString tube = Chemin("tube");
+        QVERIFY(::mkfifo(QFile::encodeName(tube).constData(), 0600) == 0);
+        std::signal(SIGPIPE, SIG_IGN);
+        std::atomic<bool> fini{false};
+        // Should the copy wait on the pipe, a writer lets it go on.
+        std::thread ecrivain([&] {
+            for (int essai = 0; essai < 300 && !fini; ++essai) {
+                const int fd = ::open(QFile::encodeName(tube).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    (void)!::write(fd, "abc", 3);
+                    ::close(fd);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+        (*script)->AttendreMessage();
+        const int numero = Copier(tube, Chemin("copie"));
+        fini = true;
+        ecrivain.join();
+        QCOMPARE(numero, 75);
+        QVERIFY(!QFile::exists(Chemin("copie")));
     }
 
     void valeurs_data()

@@ -142,6 +142,27 @@ private slots:
         QCOMPARE(LireMessage(15), QString::fromUtf8("modifié"));
     }
 
+    void finsDeLigne_data()
+    {
+        QTest::addColumn<QString>("fin");
+        QTest::newRow("CR LF") << "\r\n";
+        QTest::newRow("LF") << "\n";
+        QTest::newRow("CR") << "\r";
+    }
+    // A catalogue edited on another system keeps its entries apart,
+    // whatever its line ends.
+    void finsDeLigne()
+    {
+        QFETCH(QString, fin);
+        Ecrire(programme.filePath("messages.qx2"), "1=un" + fin + "2=deux" + fin + "3=trois");
+        Ecrire(programme.filePath("Messag10.QXC"), "1=!\tTitre\tun" + fin + "2=?\tAutre\tdeux" + fin);
+        QCOMPARE(LireMessage(1), QString("un"));
+        QCOMPARE(LireMessage(2), QString("deux"));
+        QCOMPARE(LireMessage(3), QString("trois"));
+        QCOMPARE(PreparerBoiteMessage(1).texte, QString("un"));
+        QCOMPARE(PreparerBoiteMessage(2).titre, QString("Autre"));
+    }
+
     void champs_data()
     {
         QTest::addColumn<QString>("texte");

@@ -10,7 +10,10 @@
 #include "OutilsEnregistrements.h"
 
 #include <QDir>
+#include <QMap>
 #include <QTemporaryDir>
+#include <cstring>
+#include <limits>
 #include <memory>
 
 using namespace Essai;
@@ -22,37 +25,82 @@ const QString kApres = QStringLiteral(MIRTO_DONNEES_TESTS "/enregistrements/comp
 const QString kBulletins = QStringLiteral("Bulletins 2003-0-3.");
 const QString kLignes = QStringLiteral("LigneCotisations 2004-0-1.");
 
-// Boxes are only recorded: how many a stopped run shows depends on where it
-// stopped.
-class BoitesNotees final : public Dialogues {
-public:
-    QStringList textes;
-    void Message(const QString&, const QString& texte, IconeMessage) override { textes.append(texte); }
-    bool Question(const QString&, const QString&, IconeMessage, bool o) override { return o; }
-    Reponse QuestionAvecAnnuler(const QString&, const QString&, IconeMessage, Reponse r) override { return r; }
-    QString FichierEnregistrer(const DemandeFichier&) override { return {}; }
-    QString FichierOuvrir(const DemandeFichier&) override { return {}; }
-    QString ChoisirDossier(const QString&, const QString&) override { return {}; }
+struct BulletinLu {
+    EnrBulletin bulletin;
+    QList<EnrCotisation> lignes;   // cleaned as every reader cleans them
 };
 
-// The codes of each payslip's lines, as a reader of the dossier finds them.
-QStringList LignesDesBulletins()
+// Each payslip with its lines, as a reader of the dossier finds them; what
+// stopped the reading in `erreur`.
+QList<BulletinLu> BulletinsLus(QString* erreur)
 {
-    QStringList r;
+    QList<BulletinLu> r;
     for (int i = 1; i <= LeDossier().NbBulletins; ++i) {
-        EnrBulletin b;
-        if (!LireEnr(kFichierBulletins, i, &b))
-            return {"illisible"};
-        QStringList codes;
-        for (qint32 j = b.PremiereLigne; j <= b.DerniereLigne; ++j) {
-            EnrCotisation l;
-            if (j < 1 || j > LeDossier().NbLignesCotisations || !LireEnr(kFichierLignesCotisations, j, &l))
-                return {QStringLiteral("bulletin %1 hors fichier").arg(i)};
-            codes.append(ChampsEnr::SansBlancsFinals(l.Code));
+        BulletinLu lu;
+        if (!LireEnr(kFichierBulletins, i, &lu.bulletin)) {
+            *erreur = QStringLiteral("bulletin %1 illisible").arg(i);
+            return {};
         }
-        r.append(codes.join(','));
+        for (qint32 j = lu.bulletin.PremiereLigne; j <= lu.bulletin.DerniereLigne; ++j) {
+            EnrCotisation l;
+            if (j < 1 || j > LeDossier().NbLignesCotisations || !LireEnr(kFichierLignesCotisations, j, &l)) {
+                *erreur = QStringLiteral("bulletin %1 hors fichier").arg(i);
+                return {};
+            }
+            NettoyerLigneCotisation(l);
+            lu.lignes.append(l);
+        }
+        r.append(lu);
     }
     return r;
+}
+
+// The codes of each payslip's lines.
+QStringList LignesDesBulletins()
+{
+    QString erreur;
+    QStringList r;
+    for (const BulletinLu& lu : BulletinsLus(&erreur)) {
+        QStringList codes;
+        for (const EnrCotisation& l : lu.lignes)
+            codes.append(ChampsEnr::SansBlancsFinals(l.Code));
+        r.append(codes.join(','));
+    }
+    return erreur.isEmpty() ? r : QStringList{erreur};
+}
+
+// Each payslip whole: its record without its line numbers, then its lines.
+QList<QByteArray> ContenuDesBulletins()
+{
+    QString erreur;
+    QList<QByteArray> r;
+    for (BulletinLu lu : BulletinsLus(&erreur)) {
+        lu.bulletin.PremiereLigne = 0;
+        lu.bulletin.DerniereLigne = 0;
+        QByteArray contenu = lu.bulletin.Encoder();
+        for (const EnrCotisation& l : lu.lignes)
+            contenu += l.Encoder();
+        r.append(contenu);
+    }
+    return erreur.isEmpty() ? r : QList<QByteArray>{erreur.toUtf8()};
+}
+
+// Every file of a folder with its bytes.
+QMap<QString, QByteArray> Photographier(const QString& dossier)
+{
+    QMap<QString, QByteArray> r;
+    for (const QString& nom : QDir(dossier).entryList(QDir::Files))
+        r.insert(nom, Lire(dossier + '/' + nom));
+    return r;
+}
+
+void Restaurer(const QString& dossier, const QMap<QString, QByteArray>& photo)
+{
+    FermerFichiersDossier();
+    QDir(dossier).removeRecursively();
+    QDir().mkpath(dossier);
+    for (auto it = photo.begin(); it != photo.end(); ++it)
+        Ecrire(dossier + '/' + it.key(), it.value());
 }
 
 } // namespace
@@ -149,18 +197,22 @@ private slots:
         QVERIFY(Boites().Affiches.last().texte.contains(QStringLiteral("n° 2")));
         QCOMPARE(Lire(Chemin(kBulletins)), bulletins);
         QCOMPARE(Lire(Chemin(kLignes)), Lire(kAvant + kLignes + kSuffixe));
-        QCOMPARE(Lire(Chemin("TEMP_COT.")), Lire(kAvant + "TEMP_COT." + kSuffixe));
     }
 
     // Stopped after its k-th write, the compaction leaves a dossier whose
-    // every payslip, once reopened, points at its own complete lines; the
-    // next compaction then gives exactly the expected files.
+    // every payslip, once reopened, is whole and points at its own complete
+    // lines; the recovery that reopening runs may itself be stopped after
+    // any of its writes; the next compaction then gives exactly the
+    // expected files.
     void compactionInterrompue()
     {
         essai.SansScript();
-        auto boites = std::make_shared<BoitesNotees>();
+        auto boites = std::make_shared<Essai::BoitesNotees>();
         const auto ancien = InstallerDialogues(boites);
-        const QStringList attendu{"L04,L05,L06", "", "L08,L09", "L07"};
+        Restaurer(essai.Dossier(), Photographier(kApres));
+        Rouvrir();
+        const QList<QByteArray> attendu = ContenuDesBulletins();
+        QCOMPARE(attendu.size(), 4);
         int k = 0;
         for (;; ++k) {
             QDir(essai.Dossier()).removeRecursively();
@@ -170,8 +222,18 @@ private slots:
             InjectionPannes::ArreterApres(k);
             const bool fini = CompacterLignesCotisations();
             InjectionPannes::Desactiver();
-            Rouvrir();
-            QVERIFY2(LignesDesBulletins() == attendu, qPrintable(QString::number(k)));
+            const auto arrete = Photographier(essai.Dossier());
+            for (int j = 0;; ++j) {
+                Restaurer(essai.Dossier(), arrete);
+                InjectionPannes::ArreterApres(j);
+                const bool repris = OuvrirFichier(kFichierBulletins) && OuvrirFichier(kFichierLignesCotisations);
+                const bool reprisSansArret = repris && !InjectionPannes::Declenchee();
+                InjectionPannes::Desactiver();
+                Rouvrir();
+                QVERIFY2(ContenuDesBulletins() == attendu, qPrintable(QStringLiteral("%1, %2").arg(k).arg(j)));
+                if (reprisSansArret)
+                    break;
+            }
             if (fini)
                 break;
             QVERIFY(CompacterLignesCotisations());
@@ -180,6 +242,145 @@ private slots:
         }
         InstallerDialogues(ancien);
         QVERIFY2(k >= 4, "the two files, their names and the two renames are all writes");
+    }
+
+    void repriseVerifiee_data()
+    {
+        QTest::addColumn<QByteArray>("nouveauxBulletins");
+        QTest::addColumn<bool>("acceptee");
+        const QByteArray deux = Bulletin(1, "202601", 10, 1, 2) + Bulletin(1, "202602", 20, 3, 3);
+        QTest::newRow("complète") << deux << true;
+        QTest::newRow("vide") << QByteArray() << false;
+        QTest::newRow("un bulletin de moins") << deux.left(1000) << false;
+        QTest::newRow("bulletin tronqué") << deux + QByteArray(500, 'x') << false;
+        QTest::newRow("lignes hors du nouveau fichier")
+            << Bulletin(1, "202601", 10, 1, 2) + Bulletin(1, "202602", 20, 3, 5) << false;
+        QTest::newRow("sans ligne") << Bulletin(1, "202601", 10, 1, 3) + Bulletin(1, "202602", 20, 9, 2) << true;
+    }
+    // A compaction is finished only from a payslips file it could have
+    // written: whole records, as many payslips as the dossier holds, every
+    // range inside the new lines; otherwise nothing is renamed and the
+    // payslips are refused with a message.
+    void repriseVerifiee()
+    {
+        QFETCH(QByteArray, nouveauxBulletins);
+        QFETCH(bool, acceptee);
+        const QByteArray bulletins = Bulletin(1, "202601", 10, 1, 2) + Bulletin(1, "202602", 20, 4, 4);
+        const QByteArray lignes = Ligne("A") + Ligne("B") + Ligne("VIEILLE") + Ligne("C");
+        const QByteArray nouvellesLignes = Ligne("A") + Ligne("B") + Ligne("C");
+        Ecrire(Chemin(kBulletins), bulletins);
+        Ecrire(Chemin(kLignes), lignes);
+        Ecrire(Chemin("TEMP_COT."), nouvellesLignes);
+        Ecrire(Chemin("TEMP_BCO."), nouveauxBulletins);
+        if (acceptee) {
+            QVERIFY(OuvrirFichier(kFichierBulletins));
+            QCOMPARE(Lire(Chemin(kBulletins)), nouveauxBulletins);
+            QCOMPARE(Lire(Chemin(kLignes)), nouvellesLignes);
+            QCOMPARE(LeDossier().NbBulletins, 2);
+            return;
+        }
+        Boites().AttendreMessage();
+        QVERIFY(!OuvrirFichier(kFichierBulletins));
+        QCOMPARE(LeDossier().NbBulletins, 0);
+        QCOMPARE(Lire(Chemin(kBulletins)), bulletins);
+        QCOMPARE(Lire(Chemin(kLignes)), lignes);
+        QCOMPARE(Lire(Chemin("TEMP_COT.")), nouvellesLignes);
+        QCOMPARE(Lire(Chemin("TEMP_BCO.")), nouveauxBulletins);
+    }
+
+    // Opening the payslips removes what no recovery can use: the lines of
+    // a compaction stopped before its new state was decided, and the
+    // temporary files of stopped replacements.
+    void temporairesInutilisables()
+    {
+        const QByteArray bulletins = Bulletin(1, "202601", 10, 1, 1);
+        Ecrire(Chemin(kBulletins), bulletins);
+        Ecrire(Chemin(kLignes), Ligne("A"));
+        const QStringList restes{"TEMP_COT." + QString(kSuffixe), kBulletins + kSuffixe + ".tmp-123456",
+                                 kLignes + kSuffixe + ".tmp-000001", "TEMP_BCO." + QString(kSuffixe) + ".tmp-654321",
+                                 "Caisses." + QString(kSuffixe) + ".tmp-000002"};
+        for (const QString& nom : restes)
+            Ecrire(essai.Dossier() + '/' + nom, QByteArray(250, 'x'));
+        Ecrire(essai.Dossier() + "/notes.txt", "à garder");
+        QVERIFY(OuvrirFichier(kFichierBulletins));
+        QCOMPARE(QDir(essai.Dossier()).entryList(QDir::Files),
+                 (QStringList{kBulletins + kSuffixe, kLignes + kSuffixe, "notes.txt"}));
+        QCOMPARE(Lire(Chemin(kBulletins)), bulletins);
+    }
+
+    // The compacted files keep the modes of the files they replace, and a
+    // file that is a symbolic link stays one, its target rewritten.
+    void droitsEtLiens()
+    {
+        CopierAvant();
+        QTemporaryDir ailleurs;
+        const QString cible = ailleurs.filePath("bulletins.dat");
+        QVERIFY(QFile::rename(Chemin(kBulletins), cible));
+        QVERIFY(QFile::link(cible, Chemin(kBulletins)));
+        QVERIFY(::chmod(QFile::encodeName(cible).constData(), 0640) == 0);
+        QVERIFY(::chmod(QFile::encodeName(Chemin(kLignes)).constData(), 0640) == 0);
+        Rouvrir();
+        QVERIFY(CompacterLignesCotisations());
+        QVERIFY(QFileInfo(Chemin(kBulletins)).isSymLink());
+        QCOMPARE(Lire(cible), Lire(kApres + kBulletins + kSuffixe));
+        QCOMPARE(Lire(Chemin(kLignes)), Lire(kApres + kLignes + kSuffixe));
+        QCOMPARE(Droits(cible), mode_t(0640));
+        QCOMPARE(Droits(Chemin(kLignes)), mode_t(0640));
+    }
+
+    // Stopped after any of its writes, the recomputation leaves the
+    // payslips as they were or wholly recomputed.
+    void cumulsInterrompus()
+    {
+        essai.SansScript();
+        auto boites = std::make_shared<Essai::BoitesNotees>();
+        const auto ancien = InstallerDialogues(boites);
+        Ecrire(Chemin("Personne."), Personne("A"));
+        const QByteArray avant = Bulletin(1, "202601", 100) + Bulletin(1, "202602", 50);
+        for (int k = 0;; ++k) {
+            Ecrire(Chemin(kBulletins), avant);
+            QVERIFY(OuvrirFichier(kFichierPersonnes));
+            QVERIFY(OuvrirFichier(kFichierBulletins));
+            InjectionPannes::ArreterApres(k);
+            const bool fini = RecalculerCumuls();
+            InjectionPannes::Desactiver();
+            FermerFichiersDossier();
+            const QByteArray apres = Lire(Chemin(kBulletins));
+            QVERIFY(OuvrirFichier(kFichierPersonnes));
+            QVERIFY(OuvrirFichier(kFichierBulletins));
+            if (!fini)
+                QCOMPARE(apres, avant);
+            QVERIFY(RecalculerCumuls());
+            QCOMPARE(EnrBulletin::Decoder(Lire(Chemin(kBulletins)).mid(1000)).Totaux[5], 150.0);
+            if (fini) {
+                QVERIFY2(k >= 2, "the file and its rename are writes");
+                break;
+            }
+        }
+        InstallerDialogues(ancien);
+    }
+
+    // A taxable amount that is no number counts as 0: the year's cumul
+    // goes on from the payslips before it.
+    void cumulsNonFinis()
+    {
+        Ecrire(Chemin("Personne."), Personne("A"));
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        const QList<QPair<double, double>> cas = {{100, 100}, {nan, 100}, {inf, 100}, {-inf, 100}, {50, 150}};
+        QByteArray avant;
+        for (const auto& [mois, cumul] : cas)
+            avant += Bulletin(1, "202601", mois);
+        Ecrire(Chemin(kBulletins), avant);
+        QVERIFY(OuvrirFichier(kFichierPersonnes));
+        QVERIFY(OuvrirFichier(kFichierBulletins));
+        QVERIFY(RecalculerCumuls());
+        const QByteArray apres = Lire(Chemin(kBulletins));
+        for (int i = 0; i < cas.size(); ++i) {
+            double cumul;
+            std::memcpy(&cumul, apres.constData() + i * 1000 + EnrBulletin::PositionTotaux + 5 * 8, sizeof cumul);
+            QCOMPARE(cumul, cas[i].second);
+        }
     }
 
     // Element 5 runs over each employee's own payslips of a year, in file

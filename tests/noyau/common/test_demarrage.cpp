@@ -1,10 +1,13 @@
 // Start-up on a fresh machine and on a used one: folders, model files, the
 // settings file read and written back, the documents root, output folders.
 #include "DialoguesScriptes.h"
+#include "OutilsEnregistrements.h"
 #include "noyau/common/Demarrage.h"
 #include "noyau/common/DossiersSortie.h"
 #include "noyau/common/Etat.h"
 #include "noyau/common/EtatDossier.h"
+#include "noyau/common/FichierParametres.h"
+#include "noyau/platform/FichiersDurables.h"
 #include "noyau/platform/Chemins.h"
 #include "noyau/platform/Horloge.h"
 #include "noyau/platform/Texte1252.h"
@@ -153,6 +156,15 @@ private slots:
         QTest::newRow("geometrie non numerique non appliquee")
             << QByteArray("Arial\nABC\nEUR\nEUR\nEUR\n\nOO\n\n\n0\nabc\n200\n12000\n9000\n")
             << "Arial" << "EUREUREUR" << "" << "OO" << 0 << QList<double>{0, 200, 12000, 9000};
+        QTest::newRow("geometrie demesuree ou negative non appliquee")
+            << QByteArray("Arial\r\n\r\nEUR\r\nEUR\r\nEUR\r\n\r\nOO\r\n\r\n\r\n0\r\n100\r\n1e300\r\n1e300\r\n-9000\r\n")
+            << "Arial" << "EUREUREUR" << "" << "OO" << 0 << QList<double>{100, 0, 0, 0};
+        QTest::newRow("geometrie infinie non appliquee")
+            << QByteArray("Arial\r\n\r\nEUR\r\nEUR\r\nEUR\r\n\r\nOO\r\n\r\n\r\n0\r\ninf\r\nnan\r\n12000\r\n9000\r\n")
+            << "Arial" << "EUREUREUR" << "" << "OO" << 0 << QList<double>{0, 0, 12000, 9000};
+        QTest::newRow("fins de ligne CR seul")
+            << QByteArray("Times\rABC\rEUR\rF\rUSD\rsecret\rNO\r\r\r0\r10\r20\r3000\r4000\r")
+            << "Times" << "EURF  USD" << "SECRET" << "NO" << 0 << QList<double>{10, 20, 3000, 4000};
     }
     void parametres()
     {
@@ -182,6 +194,46 @@ private slots:
         QCOMPARE(LesParametres().MotDePasseAcces, avant.MotDePasseAcces);
         QCOMPARE(LesParametres().SymbolesMonnaie, avant.SymbolesMonnaie);
         QCOMPARE(Lire(Ini()).count("\r\n"), 14);
+        QVERIFY(!Lire(Ini()).contains("922337"));
+    }
+
+    // A settings file that cannot be written is reported, at start-up as at
+    // any other time.
+    void parametresNonEcrits()
+    {
+        ScriptDialogues script;
+        script->AttendreMessage();
+        InjectionPannes::ArreterApres(0);
+        Demarrer();
+        InjectionPannes::Desactiver();
+        QCOMPARE(script->Affiches.size(), 1);
+        QVERIFY2(script->Affiches.last().texte.contains(QStringLiteral("VADAVIRI.INI")),
+                 qPrintable(script->Affiches.last().texte));
+    }
+
+    // Stopped after any of its writes, the settings file is the old one or
+    // the new one, whole.
+    void parametresInterrompus()
+    {
+        Demarrer();
+        const QByteArray ancien = Lire(Ini());
+        LesParametres().PoliceImpression = QStringLiteral("Courier New");
+        for (int k = 0;; ++k) {
+            const auto boites = std::make_shared<Essai::BoitesNotees>();
+            const auto avant = InstallerDialogues(boites);
+            InjectionPannes::ArreterApres(k);
+            const bool fini = EcrireParametres();
+            InjectionPannes::Desactiver();
+            InstallerDialogues(avant);
+            if (fini) {
+                QVERIFY(Lire(Ini()).startsWith("Courier New\r\n"));
+                QCOMPARE(Lire(Ini()).count("\r\n"), 14);
+                QVERIFY2(k >= 2, "the file and its rename are writes");
+                break;
+            }
+            QCOMPARE(boites->textes.size(), 1);
+            QCOMPARE(Lire(Ini()), ancien);
+        }
     }
 
     void emplacementsRelus()

@@ -10,7 +10,9 @@
 
 #include <QFile>
 #include <QTest>
+#include <cstring>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -327,6 +329,26 @@ private slots:
         QCOMPARE(EnrPersonne().Encoder(), QByteArray(EnrPersonne::Longueur, '\0'));
         // A short buffer reads as a record completed with NULs.
         QCOMPARE(EnrModele::Decoder(QByteArray("\x01\x00" "AB", 4)).Code, QStringLiteral("AB") + QString(6, QChar(0)));
+    }
+
+    // An amount that is no number reads as 0, and none is ever written.
+    void reelsNonFinis()
+    {
+        QByteArray o = Fixture("EnrBulletin.bin");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        std::memcpy(o.data() + EnrBulletin::PositionTotaux + 4 * 8, &nan, 8);
+        std::memcpy(o.data() + EnrBulletin::PositionTotaux, &inf, 8);
+        EnrBulletin b = EnrBulletin::Decoder(o);
+        QCOMPARE(b.Totaux[4], 0.0);
+        QCOMPARE(b.Totaux[0], 0.0);
+        QCOMPARE(b.Encoder().mid(EnrBulletin::PositionTotaux + 4 * 8, 8), QByteArray(8, '\0'));
+        b.MontantAllegement = -inf;
+        b.Totaux[1] = nan;
+        const EnrBulletin relu = EnrBulletin::Decoder(b.Encoder());
+        QCOMPARE(relu.MontantAllegement, 0.0);
+        QCOMPARE(relu.Totaux[1], 0.0);
+        QCOMPARE(relu.Totaux[5], 4880.9);
     }
 
     void nettoyageDesDrapeaux()

@@ -9,7 +9,13 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace Essai;
 
@@ -21,6 +27,29 @@ void FichierCreux(const QString& chemin, qint64 taille)
     QFile f(chemin);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QVERIFY(f.resize(taille));
+}
+
+// No file of the process may grow beyond `octets` while it lives: writes
+// past it fail as on a full disk.
+class LimiteTailleFichiers {
+public:
+    explicit LimiteTailleFichiers(rlim_t octets)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &avant_);
+        rlimit limite = avant_;
+        limite.rlim_cur = octets;
+        setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~LimiteTailleFichiers() { setrlimit(RLIMIT_FSIZE, &avant_); }
+
+private:
+    rlimit avant_{};
+};
+
+QString CauseSysteme(int numero)
+{
+    return QString::fromLocal8Bit(std::strerror(numero));
 }
 
 } // namespace
@@ -103,20 +132,158 @@ private slots:
     }
 
     // An append lands at the record boundary: the torn bytes are overwritten,
-    // nothing before them moves, and the count follows.
+    // nothing before them moves, the count follows and no torn tail is left
+    // to report.
     void ajoutSurFinTronquee()
     {
         const QByteArray debut = Caisse("URSSAF") + Caisse("CAVIMAC");
         Ecrire(Chemin("Caisses."), debut + QByteArray(100, 'Z'));
         QVERIFY(OuvrirFichier(kFichierCaisses));
+        QCOMPARE(OctetsPartielsDossier(kFichierCaisses), qint64(100));
         EnrCaisse c;
         c.Code = "AGIRC";
         QVERIFY(EcrireEnr(kFichierCaisses, 3, c));
         QCOMPARE(LeDossier().NbCaisses, 3);
+        QCOMPARE(OctetsPartielsDossier(kFichierCaisses), qint64(0));
         QCOMPARE(Lire(Chemin("Caisses.")), debut + c.Encoder());
         EnrCaisse relue;
         QVERIFY(LireEnr(kFichierCaisses, 3, &relue));
         QCOMPARE(relue.Code, QStringLiteral("AGIRC   "));
+    }
+
+    // An append that runs out of room fails with the system's cause and
+    // takes back what it wrote: the file holds what it held before.
+    void ajoutSansPlace()
+    {
+        Ecrire(Chemin("Caisses."), Caisse("URSSAF"));
+        QVERIFY(OuvrirFichier(kFichierCaisses));
+        QByteArray vingt;
+        for (int i = 0; i < 20; ++i)
+            vingt += Caisse(QStringLiteral("C%1").arg(i));
+        Boites().AttendreMessage();
+        {
+            const LimiteTailleFichiers limite(222 * 14 + 100);
+            QVERIFY(!EcrireEnregistrements(kFichierCaisses, 2, vingt));
+        }
+        QVERIFY2(Boites().Affiches.last().texte.contains(CauseSysteme(EFBIG)),
+                 qPrintable(Boites().Affiches.last().texte));
+        QCOMPARE(LeDossier().NbCaisses, 1);
+        FermerFichiersDossier();
+        QCOMPARE(Lire(Chemin("Caisses.")), Caisse("URSSAF"));
+        QVERIFY(OuvrirFichier(kFichierCaisses));
+        QCOMPARE(LeDossier().NbCaisses, 1);
+        QCOMPARE(OctetsPartielsDossier(kFichierCaisses), qint64(0));
+    }
+
+    // A whole-file replacement that runs out of room says why.
+    void remplacementSansPlace()
+    {
+        QString erreur;
+        {
+            const LimiteTailleFichiers limite(1000);
+            QVERIFY(!RemplacerFichier(Chemin("Bulletins 2003-0-3."), QByteArray(5000, 'x'), &erreur));
+        }
+        QVERIFY2(erreur.contains(CauseSysteme(EFBIG)), qPrintable(erreur));
+        QVERIFY(!QFile::exists(Chemin("Bulletins 2003-0-3.")));
+        QCOMPARE(QDir(essai.Dossier()).entryList(QDir::Files), QStringList());
+    }
+
+    // What was written reaches the disk or the user is told: a record file
+    // whose flush fails on closing, and a replacement whose folder cannot
+    // be flushed after the rename.
+    void synchronisationsEchouees()
+    {
+        Ecrire(Chemin("Caisses."), Caisse("URSSAF"));
+        QVERIFY(EcrireEnregistrements(kFichierCaisses, 2, Caisse("AGIRC")));
+        InjectionPannes::EchouerSynchronisationsApres(0);
+        Boites().AttendreMessage();
+        FermerFichier(kFichierCaisses);
+        QVERIFY(!Boites().Affiches.isEmpty());
+        QVERIFY2(Boites().Affiches.last().texte.contains(CauseSysteme(EIO)),
+                 qPrintable(Boites().Affiches.last().texte));
+        InjectionPannes::Desactiver();
+
+        // The file itself is flushed; the folder is not.
+        InjectionPannes::EchouerSynchronisationsApres(1);
+        QString erreur;
+        QVERIFY(!RemplacerFichier(Chemin("Modele_82."), QByteArray(365, 'm'), &erreur));
+        QVERIFY2(erreur.contains(CauseSysteme(EIO)), qPrintable(erreur));
+    }
+
+    void droits_data()
+    {
+        QTest::addColumn<int>("avant");
+        QTest::addColumn<int>("apres");
+        QTest::newRow("nouveau") << 0 << 0600;
+        QTest::newRow("privé") << 0600 << 0600;
+        QTest::newRow("lu par le groupe") << 0640 << 0640;
+    }
+    // Dossier files hold names and pay: a new one is the owner's alone, and
+    // a rewrite keeps the mode of the file it replaces.
+    void droits()
+    {
+        QFETCH(int, avant);
+        QFETCH(int, apres);
+        const QString caisses = Chemin("Caisses.");
+        const QString modeles = Chemin("Modele_82.");
+        if (avant != 0) {
+            Ecrire(caisses, Caisse("URSSAF"));
+            Ecrire(modeles, Modele("M1"));
+            QVERIFY(::chmod(QFile::encodeName(caisses).constData(), static_cast<mode_t>(avant)) == 0);
+            QVERIFY(::chmod(QFile::encodeName(modeles).constData(), static_cast<mode_t>(avant)) == 0);
+        }
+        QVERIFY(OuvrirFichier(kFichierCaisses));
+        QCOMPARE(Droits(caisses), mode_t(apres));
+        QVERIFY(RemplacerFichier(modeles, Modele("M2")));
+        QCOMPARE(Droits(modeles), mode_t(apres));
+    }
+
+    // A dossier file that is a symbolic link is rewritten where it points.
+    void lienSymbolique()
+    {
+        QTemporaryDir ailleurs;
+        const QString cible = ailleurs.filePath("modeles.dat");
+        Ecrire(cible, Modele("M1"));
+        QVERIFY(QFile::link(cible, Chemin("Modele_82.")));
+        QVERIFY(RemplacerFichier(Chemin("Modele_82."), Modele("M2")));
+        QVERIFY(QFileInfo(Chemin("Modele_82.")).isSymLink());
+        QCOMPARE(Lire(cible), Modele("M2"));
+        QCOMPARE(QDir(ailleurs.path()).entryList(QDir::Files), QStringList{"modeles.dat"});
+    }
+
+    void lecturesHorsFichier_data()
+    {
+        QTest::addColumn<qint64>("premier");
+        QTest::addColumn<qint64>("nombre");
+        QTest::newRow("2^40 enregistrements") << qint64(1) << (qint64(1) << 40);
+        QTest::newRow("au-delà de la fin") << qint64(2) << qint64(2);
+        QTest::newRow("numéro 0") << qint64(0) << qint64(1);
+        QTest::newRow("dernier numéro possible") << std::numeric_limits<qint64>::max() << qint64(2);
+        QTest::newRow("nombre négatif") << qint64(1) << qint64(-3);
+    }
+    // Records that are not in the file are refused with a message before
+    // anything is allocated, and no record number overflows.
+    void lecturesHorsFichier()
+    {
+        QFETCH(qint64, premier);
+        QFETCH(qint64, nombre);
+        Ecrire(Chemin("Caisses."), Caisse("URSSAF") + Caisse("AGIRC"));
+        QVERIFY(OuvrirFichier(kFichierCaisses));
+        QByteArray o;
+        Boites().AttendreMessage();
+        QVERIFY(!LireEnregistrements(kFichierCaisses, premier, nombre, &o));
+        QVERIFY(o.size() <= 2 * 222);
+    }
+
+    // A write from a record number far beyond the file is refused as such.
+    void ecritureLoinDuFichier()
+    {
+        Ecrire(Chemin("Caisses."), Caisse("URSSAF"));
+        QVERIFY(OuvrirFichier(kFichierCaisses));
+        Boites().AttendreMessage();
+        QVERIFY(!EcrireEnregistrements(kFichierCaisses, std::numeric_limits<qint64>::max(), Caisse("LOIN")));
+        QVERIFY(Boites().Affiches.last().texte.contains(QStringLiteral("au-delà de la fin")));
+        QCOMPARE(Lire(Chemin("Caisses.")), Caisse("URSSAF"));
     }
 
     void autreCasse()
@@ -188,8 +355,10 @@ private slots:
 
         // Inserted inside the record, with another fill character.
         Ecrire(Chemin("A."), "ABCDabcd");
+        QVERIFY(::chmod(QFile::encodeName(Chemin("A.")).constData(), 0640) == 0);
         QVERIFY(ConvertirFichierEnregistrements(Chemin("A."), 4, Chemin("B."), 6, 2, '*'));
         QCOMPARE(Lire(Chemin("B.")), QByteArray("A**BCDa**bcd"));
+        QCOMPARE(Droits(Chemin("B.")), mode_t(0640));   // the mode of the file it replaces
 
         // A new file that already holds a record is left alone, and so is the old one.
         Ecrire(Chemin("A."), "WXYZ");

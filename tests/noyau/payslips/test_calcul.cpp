@@ -442,9 +442,26 @@ private slots:
         QCOMPARE(obtenus, lus);
     }
 
-    // Line numbers beyond the lines file are passed over; those within are read.
+    void lignesHorsFichier_data()
+    {
+        QTest::addColumn<int>("premiere");
+        QTest::addColumn<int>("derniere");
+        QTest::addColumn<int>("lues");
+        QTest::newRow("dans le fichier") << 2 << 3 << 2;
+        QTest::newRow("sans ligne") << 9 << 8 << 0;
+        QTest::newRow("au-delà de la fin") << 2 << 40 << -1;
+        QTest::newRow("tout le fichier et plus") << 1 << 2147483647 << -1;
+        QTest::newRow("après la fin") << 8 << 15 << -1;
+        QTest::newRow("avant le début") << -5 << 1 << -1;
+    }
+    // A payslip whose lines are not all in the file is unreadable: none of
+    // its lines count (they would be other employees'), and the user is
+    // told which payslip, once for all the payslips read.
     void lignesHorsFichier()
     {
+        QFETCH(int, premiere);
+        QFETCH(int, derniere);
+        QFETCH(int, lues);
         DossierCalculMemoire d;
         for (int i = 0; i < 3; ++i) {
             EnrCotisation l;
@@ -454,18 +471,23 @@ private slots:
         EnrBulletin b;
         b.NumeroSalarie = 1;
         b.Periode = QStringLiteral("202601");
-        b.PremiereLigne = 2;
-        b.DerniereLigne = 40;
+        b.PremiereLigne = premiere;
+        b.DerniereLigne = derniere;
         d.Bulletins.append(b);
-        b.PremiereLigne = -5;
-        b.DerniereLigne = 1;
         d.Bulletins.append(b);
+        ScriptDialogues script;
+        if (lues < 0)
+            script->AttendreMessage();
         const QVector<BulletinAnterieur> lus = BulletinsAnterieursAnnee(d, 3, 1, 2026);
         QCOMPARE(lus.size(), 2);
-        QCOMPARE(lus.at(0).Lignes.size(), 1);
-        QCOMPARE(lus.at(0).Lignes.at(0).MontantBase, 1.0);
-        QCOMPARE(lus.at(1).Lignes.size(), 2);
-        QCOMPARE(lus.at(1).Lignes.at(1).MontantBase, 3.0);
+        for (const BulletinAnterieur& a : lus) {
+            QCOMPARE(a.Lignes.size(), std::max(lues, 0));
+            if (lues > 0)
+                QCOMPARE(a.Lignes.last().MontantBase, 3.0);
+        }
+        if (lues < 0)
+            QVERIFY2(script->Affiches.last().texte.contains(QStringLiteral("n° 1, 2")),
+                     qPrintable(script->Affiches.last().texte));
     }
 
     // A full payslip with regularised lines over eleven earlier payslips

@@ -6,7 +6,7 @@
 #include "noyau/shell/CommandesMenus.h"
 #include "noyau/shell/DispositionPrincipale.h"
 #include "noyau/shell/LiensShell.h"
-#include "noyau/shell/PlacementParametres.h"
+#include "noyau/common/PlacementParametres.h"
 #include "noyau/shell/SymbolesMonnaie.h"
 #include "noyau/shell/TableauDeBord.h"
 

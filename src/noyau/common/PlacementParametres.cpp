@@ -1,4 +1,4 @@
-#include "noyau/shell/PlacementParametres.h"
+#include "noyau/common/PlacementParametres.h"
 
 PlacementFenetre PlacementAMemoriser(const PlacementFenetre& normale, const PlacementFenetre& precedente)
 {

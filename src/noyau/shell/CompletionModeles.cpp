@@ -1,0 +1,5 @@
+#include "noyau/shell/CompletionModeles.h"
+
+void CompleterDepuisModeles()
+{
+}

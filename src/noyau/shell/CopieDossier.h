@@ -1,0 +1,32 @@
+#pragma once
+// Duplication of a dossier under a new suffix: its seven record files are
+// copied into a new folder, which appears under its dossier name only once
+// every copy is complete. The source is only read.
+#include <QString>
+#include <functional>
+
+class VerrouDossier;
+
+enum class ResultatDuplication {
+    Duplique,
+    SuffixeInvalide,
+    DejaExistant,   // a dossier folder of that suffix is there (text 155 shown)
+    NonVerrouille,  // the source's lock is not held by the caller
+    Echec,          // a copy failed (the copy routine told the user)
+};
+
+// Copies one file; 0 when done (also for a missing source), else an error
+// number after the routine has told the user.
+using CopieFichier = std::function<int(const QString& source, const QString& destination)>;
+
+// Duplicates the dossier named by SuffixeDossier and CheminDossier, whose
+// lock `verrouSource` holds for the whole copy, into dossier
+// `nouveauSuffixe` of the data folder. On success SuffixeDossier and
+// CheminDossier name the copy; otherwise nothing is left that lists as a
+// dossier.
+ResultatDuplication DupliquerDossier(const QString& nouveauSuffixe, const VerrouDossier& verrouSource,
+                                     const CopieFichier& copier);
+
+namespace TextesDuplication {
+constexpr int SuffixeExistant = 155;   // p1 the new suffix
+}

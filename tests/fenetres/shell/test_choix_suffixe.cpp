@@ -1,0 +1,326 @@
+// The dossier chooser, the password window and the duplication window,
+// driven headless through the modal seam and the scripted dialogs.
+#include "EssaiDossiers.h"
+#include "fenetres/common/Arret.h"
+#include "fenetres/platform/Grille.h"
+#include "fenetres/platform/Modal.h"
+#include "fenetres/shell/ChoixSuffixe.h"
+#include "fenetres/shell/DuplicationDossier.h"
+#include "fenetres/shell/MotDePasse.h"
+#include "noyau/common/Catalogue.h"
+#include "noyau/common/EnrChamps.h"
+#include "noyau/shell/VerrouDossier.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Essai;
+
+namespace {
+
+// Acts on each modal window by its kind; a window without an action is
+// closed by its Cancel path (which for these windows is Quitter).
+struct ScriptFenetres {
+    std::function<void(ChoixSuffixe&)> choix;
+    std::function<void(MotDePasse&)> motDePasse;
+    std::function<void(DuplicationDossier&)> duplication;
+
+    ScriptFenetres()
+    {
+        ancien_ = InstallerScriptModal([this](QDialog& d) {
+            if (auto* c = qobject_cast<ChoixSuffixe*>(&d); c && choix)
+                choix(*c);
+            else if (auto* m = qobject_cast<MotDePasse*>(&d); m && motDePasse)
+                motDePasse(*m);
+            else if (auto* u = qobject_cast<DuplicationDossier*>(&d); u && duplication)
+                duplication(*u);
+            else
+                QFAIL(qPrintable("unexpected window " + d.objectName()));
+        });
+    }
+    ~ScriptFenetres() { InstallerScriptModal(ancien_); }
+
+private:
+    ScriptModal ancien_;
+};
+
+QStringList Colonne(const Grille& grille, int colonne)
+{
+    QStringList textes;
+    for (int i = 0; i < grille.RowCount(); ++i)
+        textes << grille.CellText(i + 1, colonne);
+    return textes;
+}
+
+} // namespace
+
+class TestChoixSuffixe : public QObject {
+    Q_OBJECT
+    DonneesDEssai essai;
+    int fins = 0;
+    std::function<void()> ancienneFin;
+
+    DialoguesScriptes& Boites() { return essai.Boites(); }
+
+private slots:
+    void init()
+    {
+        essai.Preparer();
+        ChoixSuffixe::ReinitialiserExecution();
+        LesParametres().FichierParametres = essai.Donnees() + "/VADAVIRI.INI";
+        fins = 0;
+        ancienneFin = InstallerFinProgramme([this] { ++fins; });
+    }
+    void cleanup()
+    {
+        InstallerFinProgramme(ancienneFin);
+        VerrouDossierOuvert().Liberer();
+        essai.Liberer();
+    }
+
+    // Rows in the order of the employers' names; the suffix box decides
+    // the buttons.
+    void listeEtSuffixe()
+    {
+        essai.CreerDossier("MIRTO-PC.ZZ1", Employeur("ALPHA", "LYON", VersDateOle(kMaintenant.addSecs(-3600))));
+        essai.CreerDossier("MIRTO-PC.AA1", Employeur("OMEGA", "PARIS"));
+        LeDossier().SuffixeDossier = "../../x";
+        ChoixSuffixe choix;
+        choix.show();
+        QCOMPARE(Colonne(*choix.ListeDossiers, 1), (QStringList{"ZZ1", "AA1"}));
+        QCOMPARE(Colonne(*choix.ListeDossiers, 3), (QStringList{"75011 LYON", "75011 PARIS"}));
+        QCOMPARE(Colonne(*choix.ListeDossiers, 4), (QStringList{"13h07", ""}));
+        QVERIFY(choix.Suffixe->text().isEmpty());
+        QVERIFY(!choix.OK->isEnabled());
+
+        QTest::keyClicks(choix.Suffixe, "ab");
+        QCOMPARE(choix.Suffixe->text(), QString("AB"));
+        QVERIFY(!choix.OK->isEnabled());
+        QTest::keyClicks(choix.Suffixe, "9");
+        QVERIFY(choix.OK->isEnabled());
+        QCOMPARE(choix.OK->text(), QString("Créer"));
+        QVERIFY(choix.Restaurer->isEnabled());
+        QVERIFY(!choix.Dupliquer->isEnabled());
+        QCOMPARE(choix.ListeDossiers->SelectedRow(), -1);
+
+        choix.Suffixe->clear();
+        QTest::keyClicks(choix.Suffixe, "../aa1");
+        QCOMPARE(choix.Suffixe->text(), QString("AA1"));
+        QCOMPARE(choix.OK->text(), QString("&Ouvrir"));
+        QCOMPARE(choix.ListeDossiers->SelectedRow(), 1);
+        for (QPushButton* b : {choix.Sauvegarder, choix.Dupliquer, choix.Supprimer, choix.Restaurer})
+            QVERIFY(b->isEnabled());
+
+        choix.ListeDossiers->SetSelectedRow(0);
+        QCOMPARE(choix.Suffixe->text(), QString("ZZ1"));
+        QCOMPARE(LeDossier().SuffixeDossier, QString("ZZ1"));
+    }
+
+    // From the chooser to a new dossier on disk, open and locked.
+    void creer()
+    {
+        ScriptFenetres script;
+        script.choix = [](ChoixSuffixe& c) {
+            QTest::keyClicks(c.Suffixe, "ab1");
+            c.OK->click();
+        };
+        Boites().AttendreQuestion(true);
+        QVERIFY(ChoisirDossierPaye());
+        const EnrAssociation e = EnrAssociation::Decoder(Lire(essai.Dossier("MIRTO-PC.AB1/Associat.AB1")));
+        QCOMPARE(ChampsEnr::SansBlancsFinals(e.Nom), QString("<NOUVEAU DOSSIER>"));
+        QCOMPARE(e.VersionDonnees, qint16(82));
+        QVERIFY(VerrouDossierOuvert().EstPris());
+        QCOMPARE(fins, 0);
+    }
+
+    // Declining the creation empties the box and the chooser stays.
+    void creationDeclinee()
+    {
+        ChoixSuffixe choix;
+        choix.show();
+        QTest::keyClicks(choix.Suffixe, "AB1");
+        Boites().AttendreQuestion(false);
+        choix.OK->click();
+        QVERIFY(choix.Suffixe->text().isEmpty());
+        QVERIFY(choix.isVisible());
+        QVERIFY(!QFileInfo::exists(essai.Dossier("MIRTO-PC.AB1")));
+    }
+
+    // Escape and the close box ask to quit; No keeps the chooser.
+    void quitter()
+    {
+        ChoixSuffixe choix;
+        choix.show();
+        Boites().AttendreQuestion(false).AttendreQuestion(false).AttendreQuestion(true);
+        QTest::keyClick(&choix, Qt::Key_Escape);
+        QVERIFY(choix.isVisible());
+        choix.close();
+        QVERIFY(choix.isVisible());
+        QCOMPARE(fins, 0);
+        choix.Quitter->click();
+        QCOMPARE(Boites().Affiches.at(2).texte, QString("Quitter MIRTO Duvu"));
+        QCOMPARE(fins, 1);
+        QVERIFY(QFile::exists(LesParametres().FichierParametres));
+    }
+
+    // A dossier open in another running copy stays closed, and cannot be
+    // duplicated either.
+    void dossierEnCours()
+    {
+        const QString dossier = essai.CreerDossier("MIRTO-PC.AB1", Employeur("ZOE", "", 1, "marie/poste2"), "x");
+        AutreCopie copie(dossier);
+        QVERIFY(copie.Tient());
+        LeDossier().SuffixeDossier = "AB1";
+        ChoixSuffixe choix;
+        choix.show();
+        QCOMPARE(choix.ListeDossiers->SelectedRow(), 0);
+        Boites().AttendreMessage().AttendreMessage();
+        choix.OK->click();
+        choix.Dupliquer->click();
+        QCOMPARE(Boites().Affiches.at(0).texte, LireMessage(203, "AB1", "marie/poste2"));
+        QCOMPARE(Boites().Affiches.at(1).texte, LireMessage(203, "AB1", "marie/poste2"));
+        QVERIFY(choix.isVisible());
+        QVERIFY(!VerrouDossierOuvert().EstPris());
+    }
+
+    // A dossier removed since the listing is reported and leaves the list.
+    void dossierDisparu()
+    {
+        const QString dossier = essai.CreerDossier("MIRTO-PC.AB1", Employeur("ZOE"));
+        LeDossier().SuffixeDossier = "AB1";
+        ChoixSuffixe choix;
+        choix.show();
+        QCOMPARE(choix.ListeDossiers->RowCount(), 1);
+        QVERIFY(QDir(dossier).removeRecursively());
+        Boites().AttendreMessage();
+        choix.OK->click();
+        QCOMPARE(Boites().Affiches.at(0).texte, LireMessage(42, "AB1", ""));
+        QCOMPARE(choix.ListeDossiers->RowCount(), 0);
+        QCOMPARE(choix.OK->text(), QString("Créer"));
+        QVERIFY(!QFileInfo::exists(dossier));
+    }
+
+    // Duplication from the chooser: the copy is then listed and selected;
+    // the source's lock is held while the window is up.
+    void dupliquer()
+    {
+        const QString source = essai.CreerDossier("MIRTO-PC.AB1", Employeur("ZOE"), "x");
+        LeDossier().SuffixeDossier = "AB1";
+        ChoixSuffixe choix;
+        choix.show();
+        ScriptFenetres script;
+        script.duplication = [&source](DuplicationDossier& d) {
+            QCOMPARE(d.NomDossier->text(), QString("ZOE"));
+            QVERIFY(VerrouilleAilleurs(source));
+            QTest::keyClicks(d.NouveauSuffixe, "ab");
+            QVERIFY(!d.Dupliquer->isEnabled());
+            QTest::keyClicks(d.NouveauSuffixe, "2");
+            QVERIFY(d.Dupliquer->isEnabled());
+            d.Dupliquer->click();
+            QVERIFY(!d.isVisible());
+        };
+        choix.Dupliquer->click();
+        QVERIFY(!VerrouilleAilleurs(source));
+        QCOMPARE(Colonne(*choix.ListeDossiers, 1), (QStringList{"AB1", "AB2"}));
+        QCOMPARE(choix.Suffixe->text(), QString("AB2"));
+        QCOMPARE(choix.ListeDossiers->CellText(choix.ListeDossiers->SelectedRow() + 1, 1), QString("AB2"));
+        QCOMPARE(Lire(essai.Dossier("MIRTO-PC.AB2/Personne.AB2")), QByteArray("xPersonne."));
+    }
+
+    // Three wrong passwords end the program at once, without the settings.
+    void troisErreurs()
+    {
+        LesParametres().MotDePasseAcces = "SECRET";
+        ScriptFenetres script;
+        script.motDePasse = [](MotDePasse& m) {
+            QVERIFY(m.MotPasseIni->echoMode() == QLineEdit::Password);
+            QVERIFY(m.NewMotDePasse->echoMode() == QLineEdit::Password);
+            QVERIFY(!m.NewMotDePasse->isEnabled());
+            for (const char* essaiFaux : {"a", "b", "c"}) {
+                m.MotPasseIni->setText(essaiFaux);
+                m.OK->click();
+            }
+        };
+        Boites().AttendreMessage().AttendreMessage().AttendreMessage();
+        ChoixSuffixe choix;
+        QCOMPARE(fins, 1);
+        QCOMPARE(Boites().Affiches.at(0).texte, PreparerBoiteMessage(39).texte);
+        QVERIFY(!QFile::exists(LesParametres().FichierParametres));
+    }
+
+    // The password asked once per run; pasted in lower case it is right.
+    void motDePasseUneFois()
+    {
+        LesParametres().MotDePasseAcces = "MOTµß";
+        int demandes = 0;
+        ScriptFenetres script;
+        script.motDePasse = [&demandes](MotDePasse& m) {
+            ++demandes;
+            m.MotPasseIni->setText("motµß");
+            QVERIFY(m.NewMotDePasse->isEnabled());
+            m.OK->click();
+            QVERIFY(!m.isVisible());
+        };
+        { ChoixSuffixe premier; }
+        {
+            ChoixSuffixe second;
+            second.show();
+            QVERIFY(!second.Proteger->isEnabled());
+        }
+        QCOMPARE(demandes, 1);
+        QCOMPARE(LesParametres().MotDePasseAcces, QString("MOTµß"));
+    }
+
+    // Setting a password from Protéger: typed in lower case, confirmed,
+    // stored in upper case; the close box of the prompt acts as Quitter.
+    void proteger()
+    {
+        ChoixSuffixe choix;
+        choix.show();
+        QVERIFY(choix.Proteger->isEnabled());
+        ScriptFenetres script;
+        script.motDePasse = [](MotDePasse& m) {
+            QVERIFY(m.NewMotDePasse->isEnabled());
+            QVERIFY(!m.Protection->isChecked());
+            QTest::keyClicks(m.NewMotDePasse, "paie");
+            QVERIFY(m.Protection->isChecked());
+            m.OK->click();
+        };
+        Boites().AttendreQuestion(true);
+        choix.Proteger->click();
+        QCOMPARE(Boites().Affiches.at(0).texte, QString("Votre nouveau mot de passe est : PAIE"));
+        QCOMPARE(LesParametres().MotDePasseAcces, QString("PAIE"));
+        QVERIFY(!choix.Proteger->isEnabled());
+
+        MotDePasse invite;
+        invite.show();
+        Boites().AttendreQuestion(false);
+        invite.close();
+        QVERIFY(invite.isVisible());
+        QCOMPARE(fins, 0);
+    }
+
+    // The picture of the chooser, on request.
+    void capture()
+    {
+        const QByteArray fichier = qgetenv("MIRTO_CAPTURE_CHOIX");
+        if (fichier.isEmpty())
+            QSKIP("no capture asked");
+        essai.CreerDossier("MIRTO-PC.ASS", Employeur("ASSOCIATION LES AMIS DU JARDIN", "LYON",
+                                                      VersDateOle(kMaintenant.addSecs(-5000))));
+        essai.CreerDossier("MIRTO-PC.PAR", Employeur("PAROISSE SAINT-MARTIN", "TOURS",
+                                                      VersDateOle(QDateTime(QDate(2026, 3, 5), QTime(10, 0)))));
+        essai.CreerDossier("MIRTO-PC.CLU", Employeur("CLUB NAUTIQUE DU LAC", "ANNECY",
+                                                      VersDateOle(QDateTime(QDate(2025, 11, 20), QTime(16, 0)))));
+        LeDossier().SuffixeDossier = "PAR";
+        ChoixSuffixe choix;
+        choix.show();
+        QTest::qWait(200);
+        QVERIFY(choix.grab().save(QString::fromLocal8Bit(fichier)));
+    }
+};
+
+QTEST_MAIN(TestChoixSuffixe)
+#include "test_choix_suffixe.moc"

@@ -1,0 +1,294 @@
+// The dossier list of the data folder, the in-use lock against a second
+// holder (another open file description, another process), and the access
+// password as the settings file keeps it.
+#include "EssaiDossiers.h"
+#include "noyau/common/Catalogue.h"
+#include "noyau/common/Demarrage.h"
+#include "noyau/common/FichierParametres.h"
+#include "noyau/shell/ListeDossiers.h"
+#include "noyau/shell/MotDePasseAcces.h"
+#include "noyau/shell/VerrouDossier.h"
+#include "noyau/platform/Texte1252.h"
+
+#include <QLocale>
+
+using namespace Essai;
+
+class TestListeVerrou : public QObject {
+    Q_OBJECT
+    DonneesDEssai essai;
+
+    QStringList Suffixes(const QList<DossierListe>& liste)
+    {
+        QStringList s;
+        for (const DossierListe& d : liste)
+            s << d.Suffixe;
+        s.sort();
+        return s;
+    }
+
+private slots:
+    void init() { essai.Preparer(); }
+    void cleanup()
+    {
+        VerrouDossierOuvert().Liberer();
+        essai.Liberer();
+    }
+
+    void suffixes_data()
+    {
+        QTest::addColumn<QString>("suffixe");
+        QTest::addColumn<bool>("valide");
+        QTest::newRow("lettres") << "ABC" << true;
+        QTest::newRow("minuscules et chiffres") << "ab1" << true;
+        QTest::newRow("deux") << "AB" << false;
+        QTest::newRow("vide") << "" << false;
+        QTest::newRow("quatre") << "ABCD" << false;
+        QTest::newRow("chemin") << "../../x" << false;
+        QTest::newRow("point") << "A.B" << false;
+        QTest::newRow("blanc") << "AB " << false;
+        QTest::newRow("accent") << "ABÉ" << false;
+    }
+    void suffixes()
+    {
+        QFETCH(QString, suffixe);
+        QFETCH(bool, valide);
+        QCOMPARE(EstSuffixeValide(suffixe), valide);
+        DesignerDossier(suffixe);
+        QCOMPARE(LeDossier().SuffixeDossier.isEmpty(), !valide);
+        QCOMPARE(LeDossier().CheminDossier.isEmpty(), !valide);
+    }
+
+    void acces_data()
+    {
+        QTest::addColumn<QDateTime>("acces");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("jamais") << QDateTime() << "";
+        QTest::newRow("aujourd'hui") << QDateTime(QDate(2026, 12, 12), QTime(14, 7)) << "14h07";
+        QTest::newRow("ce matin") << QDateTime(QDate(2026, 12, 12), QTime(9, 5)) << "9h05";
+        QTest::newRow("cette année") << QDateTime(QDate(2026, 3, 5), QTime(9, 5)) << "5 mars";
+        QTest::newRow("avant") << QDateTime(QDate(2024, 2, 1), QTime(9, 5)) << "1 févr. 2024";
+    }
+    void acces()
+    {
+        QFETCH(QDateTime, acces);
+        QFETCH(QString, texte);
+        QCOMPARE(TexteAcces(acces.isValid() ? VersDateOle(acces) : 0, kMaintenant), texte);
+    }
+
+    // Rows come from the employer records; names differing only in case are
+    // dossiers too; only three letters or digits make a suffix.
+    void liste()
+    {
+        const QDateTime hier(QDate(2026, 12, 11), QTime(8, 0));
+        essai.CreerDossier("MIRTO-PC.ABC", Employeur("ZOE  ", "PARIS  ", VersDateOle(hier)));
+        const QString minuscules = essai.Dossier("mirto-pc.ab1");
+        QDir().mkpath(minuscules);
+        Ecrire(minuscules + "/associat.ab1", Employeur("ALAIN").Encoder());
+        essai.CreerDossier("MIRTO-PC.A.B", Employeur("POINT"));
+        essai.CreerDossier("MIRTO-PC.ABCD", Employeur("LONG"));
+        essai.CreerDossier("MIRTO-PC.A B", Employeur("BLANC"));
+        Ecrire(essai.Dossier("MIRTO-PC.FIC"), "un fichier");
+
+        const QList<DossierListe> liste = ListerDossiers(essai.Donnees(), kMaintenant);
+        QCOMPARE(Suffixes(liste), (QStringList{"AB1", "ABC"}));
+        for (const DossierListe& d : liste) {
+            if (d.Suffixe == "ABC") {
+                QCOMPARE(d.Nom, QString("ZOE"));
+                QCOMPARE(d.Ville, QString("75011 PARIS"));
+                QCOMPARE(d.CodePostal, QString("75011"));
+                QCOMPARE(d.Acces, QString("11 déc."));
+            } else {
+                QCOMPARE(d.Nom, QString("ALAIN"));
+                QCOMPARE(d.Dossier, minuscules + '/');
+            }
+        }
+        DesignerDossier("ab1");
+        QCOMPARE(LeDossier().SuffixeDossier, QString("AB1"));
+        QCOMPARE(LeDossier().CheminDossier, minuscules + '/');
+    }
+
+    // An employer file left empty is removed with its folder when nothing
+    // else is in it; a missing one is never created; a locked one is left.
+    void dossiersVides()
+    {
+        const QString vide = essai.Dossier("MIRTO-PC.VID");
+        QDir().mkpath(vide);
+        Ecrire(vide + "/Associat.VID", "");
+        const QString autres = essai.Dossier("MIRTO-PC.AUT");
+        QDir().mkpath(autres);
+        Ecrire(autres + "/Associat.AUT", "");
+        Ecrire(autres + "/Personne.AUT", "x");
+        const QString sans = essai.Dossier("MIRTO-PC.SAN");
+        QDir().mkpath(sans);
+        Ecrire(sans + "/Personne.SAN", "x");
+        const QString cree = essai.Dossier("MIRTO-PC.CRE");
+        QDir().mkpath(cree);
+        Ecrire(cree + "/Associat.CRE", "");
+        AutreCopie copie(cree);
+        QVERIFY(copie.Tient());
+
+        QVERIFY(ListerDossiers(essai.Donnees(), kMaintenant).isEmpty());
+        QVERIFY(!QFileInfo::exists(vide));
+        QCOMPARE(QDir(autres).entryList(QDir::Files), QStringList{"Personne.AUT"});
+        QCOMPARE(QDir(sans).entryList(QDir::Files), QStringList{"Personne.SAN"});
+        QVERIFY(QFile::exists(cree + "/Associat.CRE"));
+    }
+
+    // Two open file descriptions of one program are two holders, as two
+    // running copies are; the lock ends with its holder.
+    void verrouDeuxHolders()
+    {
+        const QString dossier = essai.CreerDossier("MIRTO-PC.ABC", Employeur("ZOE"));
+        VerrouDossier premier, second;
+        QCOMPARE(premier.Prendre(dossier), VerrouDossier::Etat::Pris);
+        QVERIFY(QFile::exists(dossier + "/access.dnd"));
+        QCOMPARE(second.Prendre(dossier), VerrouDossier::Etat::EnCours);
+        QVERIFY(VerrouilleAilleurs(dossier));
+        premier.Liberer();
+        QVERIFY(!VerrouilleAilleurs(dossier));
+        QCOMPARE(second.Prendre(dossier), VerrouDossier::Etat::Pris);
+        QCOMPARE(premier.Prendre(essai.Dossier("MIRTO-PC.ZZZ")), VerrouDossier::Etat::DossierIntrouvable);
+    }
+
+    void verrouAutreProcessus()
+    {
+        const QString dossier = essai.CreerDossier("MIRTO-PC.ABC", Employeur("ZOE"));
+        AutreCopie copie(dossier);
+        QVERIFY(copie.Tient());
+        VerrouDossier verrou;
+        QCOMPARE(verrou.Prendre(dossier), VerrouDossier::Etat::EnCours);
+        copie.Terminer();
+        QCOMPARE(verrou.Prendre(dossier), VerrouDossier::Etat::Pris);
+    }
+
+    // What backup, restore, deletion, duplication and opening are told when
+    // the dossier is in use: 203 with its last user, 42 without employer
+    // file and without the user of any other dossier.
+    void dossierEnCours_data()
+    {
+        QTest::addColumn<bool>("employeur");
+        QTest::addColumn<int>("texte");
+        QTest::addColumn<QString>("utilisateur");
+        QTest::newRow("employeur") << true << 203 << "marie/poste2";
+        QTest::newRow("sans employeur") << false << 42 << "";
+    }
+    void dossierEnCours()
+    {
+        QFETCH(bool, employeur);
+        QFETCH(int, texte);
+        QFETCH(QString, utilisateur);
+        LeDossier().DossierCourant.DernierUtilisateur = "ancien/autre dossier";
+        const QString dossier = employeur ? essai.CreerDossier("MIRTO-PC.ABC", Employeur("ZOE", "", 1, "marie/poste2"))
+                                          : essai.Dossier("MIRTO-PC.ABC");
+        QDir().mkpath(dossier);
+        AutreCopie copie(dossier);
+        QVERIFY(copie.Tient());
+        DesignerDossier("ABC");
+        essai.Boites().AttendreMessage();
+        VerrouDossier local;
+        bool introuvable = true;
+        QVERIFY(!PrendreVerrouDossier(local, &introuvable));
+        QVERIFY(!introuvable);
+        QVERIFY(!local.EstPris());
+        QCOMPARE(essai.Boites().Affiches.at(0).texte, LireMessage(texte, "ABC", utilisateur));
+        QCOMPARE(essai.Boites().Affiches.at(0).icone, IconeMessage::Exclamation);
+        copie.Terminer();
+        QVERIFY(PrendreVerrouDossier(local));
+    }
+
+    void emplacements_data()
+    {
+        QTest::addColumn<QString>("choisi");
+        QTest::addColumn<QString>("emplacement");
+        QTest::newRow("dossier des données") << "/srv/Data/OBRIN6_Data" << "/srv/Data/";
+        QTest::newRow("autre casse") << "/srv/Data/obrin6_data/" << "/srv/Data/";
+        QTest::newRow("dossier parent") << "/srv/Paie" << "/srv/Paie/";
+    }
+    // The data folder chosen itself stands for the location that holds it.
+    void emplacements()
+    {
+        QFETCH(QString, choisi);
+        QFETCH(QString, emplacement);
+        QCOMPARE(EmplacementDepuisChoix(choisi), emplacement);
+        QCOMPARE(CheminDonneesDe(emplacement), emplacement + "OBRIN6_Data");
+    }
+
+    // A dossiers location where the data folder cannot be made falls back
+    // to the program's root, and says so.
+    void dossierDonneesImpossible()
+    {
+        QVERIFY(VerifierDossierDonnees());
+        const QString fichier = essai.Donnees() + "/un-fichier";
+        Ecrire(fichier, "x");
+        Parametres& p = LesParametres();
+        p.EmplacementDossiers = fichier + '/';
+        p.CheminDonnees = CheminDonneesDe(p.EmplacementDossiers);
+        essai.Boites().AttendreMessage();
+        QVERIFY(!VerifierDossierDonnees());
+        QCOMPARE(p.EmplacementDossiers, RacineProgramme());
+        QCOMPARE(p.CheminDonnees, RacineProgramme() + "OBRIN6_Data");
+        QCOMPARE(essai.Boites().Affiches.at(0).texte, LireMessage(192, fichier + '/', RacineProgramme()));
+        QCOMPARE(essai.Boites().Affiches.at(0).icone, IconeMessage::Critique);
+    }
+
+    // The sample dossier comes only on the default location with no
+    // dossier; a missing archive is no error.
+    void premierLancement()
+    {
+        const QString defaut = RacineProgramme() + "OBRIN6_Data";
+        QVERIFY(PremierLancement(defaut, 0));
+        QVERIFY(!PremierLancement(defaut, 1));
+        QVERIFY(!PremierLancement("/autre/OBRIN6_Data", 0));
+
+        LesParametres().CheminDonnees = defaut;
+        QVERIFY(!DeballerDossierExemple("EXE"));
+        Ecrire(ArchiveDossierExemple("EXE"), "zip");
+        QString recu;
+        auto ancien = InstallerDeballageExemple([&recu](const QString& archive, const QString& donnees) {
+            recu = archive;
+            return QDir().mkpath(donnees + "/MIRTO-PC.EXE");
+        });
+        QVERIFY(DeballerDossierExemple("EXE"));
+        QCOMPARE(recu, essai.Programme() + "/MIRTO-PC.EXE.zip");
+        QVERIFY(!DeballerDossierExemple("../x"));
+        InstallerDeballageExemple(ancien);
+    }
+
+    void majuscules_data()
+    {
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QString>("forme");
+        QTest::newRow("lettres") << "motpasse" << "MOTPASSE";
+        QTest::newRow("micro et eszett") << "motµß" << "MOTµß";
+        QTest::newRow("accents") << "éàœÿ" << "ÉÀŒŸ";
+        QTest::newRow("hors page de code") << "abł" << "AB?";
+    }
+    void majuscules()
+    {
+        QFETCH(QString, saisie);
+        QFETCH(QString, forme);
+        QCOMPARE(FormeMotDePasse(saisie), forme);
+    }
+
+    // The password goes through the settings file and still matches, typed
+    // or pasted in lower case.
+    void motDePasseAllerRetour()
+    {
+        InitialiserApplication(1e6, 1e6);
+        LesParametres().MotDePasseAcces = FormeMotDePasse(QString("motµß"));
+        QVERIFY(EcrireParametres());
+        ReinitialiserEtat();
+        InitialiserApplication(1e6, 1e6);
+        QCOMPARE(LesParametres().MotDePasseAcces, QString("MOTµß"));
+        QVERIFY(MotDePasseReconnu("MOTµß"));
+        QVERIFY(MotDePasseReconnu("motµß"));
+        QVERIFY(!MotDePasseReconnu("MOTMSS"));
+        QVERIFY(!MotDePasseReconnu(""));
+        LesParametres().MotDePasseAcces.clear();
+        QVERIFY(MotDePasseReconnu(""));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestListeVerrou)
+#include "test_liste_verrou.moc"

@@ -1,0 +1,339 @@
+// Opening and creating a dossier, end to end on a temporary data folder with
+// the scripted dialogs; the dossier's duplication.
+#include "EssaiDossiers.h"
+#include "noyau/common/Catalogue.h"
+#include "noyau/common/CopieFichier.h"
+#include "noyau/common/EnrChamps.h"
+#include "noyau/common/FichiersDossier.h"
+#include "noyau/shell/CopieDossier.h"
+#include "noyau/shell/ListeDossiers.h"
+#include "noyau/shell/OuvertureDossier.h"
+#include "noyau/shell/VerrouDossier.h"
+
+#include <QDirIterator>
+#include <QMap>
+
+using namespace Essai;
+
+namespace {
+
+// Every file under `dossier` with its bytes, the lock file aside.
+QMap<QString, QByteArray> Contenu(const QString& dossier)
+{
+    QMap<QString, QByteArray> contenu;
+    QDirIterator it(dossier, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString chemin = it.next();
+        if (!chemin.endsWith("access.dnd"))
+            contenu.insert(QDir(dossier).relativeFilePath(chemin), Lire(chemin));
+    }
+    return contenu;
+}
+
+bool VerrouLibre(const QString& dossier)
+{
+    VerrouDossier autre;
+    return autre.Prendre(dossier) == VerrouDossier::Etat::Pris;
+}
+
+int CopieSimple(const QString& source, const QString& destination)
+{
+    QString description;
+    return CopierFichierSansMessage(source, destination, [](int) {}, &description);
+}
+
+} // namespace
+
+class TestOuvertureDossier : public QObject {
+    Q_OBJECT
+    DonneesDEssai essai;
+
+    DialoguesScriptes& Boites() { return essai.Boites(); }
+    EnrAssociation EmployeurSurDisque(const QString& dossier, const QString& suffixe)
+    {
+        return EnrAssociation::Decoder(Lire(dossier + "/Associat." + suffixe));
+    }
+
+private slots:
+    void init() { essai.Preparer(); }
+    void cleanup()
+    {
+        InstallerParametresNouveauDossier(nullptr);
+        VerrouDossierOuvert().Liberer();
+        essai.Liberer();
+    }
+
+    // A new suffix: the question, the folder, the lock at once, the employer
+    // settings, the record on disk, the output folders, the files counted.
+    void creer()
+    {
+        DesignerDossier("ab1");
+        Boites().AttendreQuestion(true);
+        bool parametres = false;
+        const QString dossier = essai.Dossier("MIRTO-PC.AB1");
+        InstallerParametresNouveauDossier([&] {
+            parametres = true;
+            QVERIFY(!VerrouLibre(dossier));
+            QCOMPARE(LeDossier().DossierCourant.Nom, QString(kNomNouveauDossier));
+        });
+        QCOMPARE(OuvrirDossier(false), ResultatOuverture::Ouvert);
+
+        QCOMPARE(Boites().Affiches.at(0).texte, QString("Voulez-vous créer le dossier AB1"));
+        QCOMPARE(Boites().Affiches.at(0).icone, IconeMessage::Question);
+        QVERIFY(!Boites().Affiches.at(0).ouiParDefaut);
+        QVERIFY(parametres);
+        QCOMPARE(LeDossier().CheminDossier, dossier + '/');
+
+        EnrAssociation attendu;
+        attendu.Nom = "<NOUVEAU DOSSIER>";
+        attendu.Adresse1 = attendu.Adresse2 = attendu.CodePostal = attendu.Ville = attendu.SIRET = attendu.CodeAPE = "";
+        attendu.HoraireMensuel = 151.67;
+        attendu.PlafondSS = 4005;
+        attendu.SMICHoraire = 12.31;
+        attendu.PlafondSSJour = 220;
+        attendu.BaremeFormateurs = LaSession().BaremeFormateursDefaut;
+        attendu.VersionDonnees = 82;
+        attendu.DernierUtilisateur = "paul/bureau";
+        attendu.DateDernierAcces = VersDateOle(kMaintenant);
+        QCOMPARE(Lire(dossier + "/Associat.AB1").toHex(), attendu.Encoder().toHex());
+        QCOMPARE(LeDossier().DossierCourant.Encoder(), attendu.Encoder());
+
+        const QFile::Permissions autres = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFileInfo(dossier).permissions() & (autres | QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const QFileInfo& f : QDir(dossier).entryInfoList({"*.AB1"}, QDir::Files))
+            QVERIFY2(!(f.permissions() & autres), qPrintable(f.fileName()));
+        QVERIFY(QFileInfo(essai.Documents() + "/Gestion/-NOUVEAU DOSSIER--AB1/Duvu").isDir());
+        QStringList fichiers = QDir(dossier).entryList(QDir::Files);
+        fichiers.sort();
+        QCOMPARE(fichiers,
+                 (QStringList{"Associat.AB1", "Bulletins 2003-0-3.AB1", "Caisses.AB1", "Cotisations 2004-0-1.AB1",
+                              "LigneCotisations 2004-0-1.AB1", "Modele_82.AB1", "Personne.AB1", "access.dnd"}));
+        QVERIFY(LeDossier().Fichiers[kFichierPersonnes].EstOuvert());
+        QVERIFY(LeDossier().Fichiers[kFichierModeles].EstOuvert());
+        QVERIFY(!LeDossier().Fichiers[kFichierAssociation].EstOuvert());
+        QVERIFY(!VerrouLibre(dossier));
+        QVERIFY(DossierOuvertVerrouille());
+        QCOMPARE(Suffixes(), QStringList{"AB1"});
+        VerrouDossierOuvert().Liberer();
+        QVERIFY(!DossierOuvertVerrouille());
+    }
+
+    void creationDeclinee()
+    {
+        DesignerDossier("AB1");
+        Boites().AttendreQuestion(false);
+        QCOMPARE(OuvrirDossier(false), ResultatOuverture::CreationDeclinee);
+        QVERIFY(LeDossier().SuffixeDossier.isEmpty());
+        QVERIFY(QDir(essai.Donnees()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    // Nothing is touched for a suffix that names no dossier.
+    void suffixeRefuse()
+    {
+        LeDossier().SuffixeDossier = "../../x";
+        LeDossier().CheminDossier = essai.Donnees() + "/../../x/";
+        QCOMPARE(OuvrirDossier(false), ResultatOuverture::Refuse);
+        QCOMPARE(OuvrirDossier(true), ResultatOuverture::Refuse);
+        QVERIFY(!VerrouDossierOuvert().EstPris());
+    }
+
+    void valeursLegales_data()
+    {
+        QTest::addColumn<int>("champ");
+        QTest::addColumn<double>("valeur");
+        QTest::addColumn<double>("attendu");
+        QTest::newRow("horaire 25.99") << 0 << 25.99 << 151.67;
+        QTest::newRow("horaire 26") << 0 << 26.0 << 26.0;
+        QTest::newRow("plafond 9.99") << 1 << 9.99 << 4005.0;
+        QTest::newRow("plafond 10") << 1 << 10.0 << 10.0;
+        QTest::newRow("SMIC 0.99") << 2 << 0.99 << 12.31;
+        QTest::newRow("SMIC 1") << 2 << 1.0 << 1.0;
+        QTest::newRow("plafond jour 9.99") << 3 << 9.99 << 220.0;
+        QTest::newRow("plafond jour 10") << 3 << 10.0 << 10.0;
+        QTest::newRow("barème nul") << 4 << 0.0 << 0.5;
+        QTest::newRow("barème avec une valeur") << 4 << 0.25 << 0.25;
+    }
+    // Defaults replace what is too small, written back on opening.
+    void valeursLegales()
+    {
+        QFETCH(int, champ);
+        QFETCH(double, valeur);
+        QFETCH(double, attendu);
+        EnrAssociation e = Employeur("ZOE");
+        double* champs[] = {&e.HoraireMensuel, &e.PlafondSS, &e.SMICHoraire, &e.PlafondSSJour, &e.BaremeFormateurs[0]};
+        *champs[champ] = valeur;
+        const QString dossier = essai.CreerDossier("MIRTO-PC.ABC", e);
+        DesignerDossier("ABC");
+        QCOMPARE(OuvrirDossier(true), ResultatOuverture::Ouvert);
+        EnrAssociation lu = EmployeurSurDisque(dossier, "ABC");
+        double* lus[] = {&lu.HoraireMensuel, &lu.PlafondSS, &lu.SMICHoraire, &lu.PlafondSSJour, &lu.BaremeFormateurs[0]};
+        QCOMPARE(*lus[champ], attendu);
+        if (champ == 4)
+            QCOMPARE(lu.BaremeFormateurs[15], valeur > 0 ? 0.0 : 8.0);
+    }
+
+    void autreUtilisateur_data()
+    {
+        QTest::addColumn<QString>("dernier");
+        QTest::addColumn<double>("acces");
+        QTest::addColumn<bool>("message");
+        const double hier = VersDateOle(QDateTime(QDate(2026, 12, 11), QTime(17, 45, 3)));
+        QTest::newRow("autre utilisateur") << "marie/bureau" << hier << true;
+        QTest::newRow("autre ordinateur") << "paul/portable" << hier << true;
+        QTest::newRow("même utilisateur") << "paul/bureau" << hier << false;
+        QTest::newRow("jamais ouvert") << "marie/bureau" << 0.0 << false;
+    }
+    void autreUtilisateur()
+    {
+        QFETCH(QString, dernier);
+        QFETCH(double, acces);
+        QFETCH(bool, message);
+        const QString dossier = essai.CreerDossier("MIRTO-PC.ABC", Employeur("ZOE", "", acces, dernier));
+        DesignerDossier("ABC");
+        if (message)
+            Boites().AttendreMessage();
+        QCOMPARE(OuvrirDossier(true), ResultatOuverture::Ouvert);
+        if (message) {
+            QCOMPARE(Boites().Affiches.at(0).texte, LireMessage(202, dernier, "11/12/26 à 17:45:03"));
+            QCOMPARE(Boites().Affiches.at(0).icone, IconeMessage::Information);
+        }
+        const EnrAssociation lu = EmployeurSurDisque(dossier, "ABC");
+        QCOMPARE(ChampsEnr::SansBlancsFinals(lu.DernierUtilisateur), QString("paul/bureau"));
+        QCOMPARE(lu.DateDernierAcces, VersDateOle(kMaintenant));
+    }
+
+    // A newer dossier is refused before anything in it is written, and its
+    // lock is released.
+    void versionRecente()
+    {
+        const QString dossier = essai.CreerDossier("MIRTO-PC.ABC", Employeur("ZOE", "", 0, "", 83), "x");
+        Ecrire(dossier + "/Modeles 2004-0-1.ABC", QByteArray(245, 'M'));
+        const auto avant = Contenu(dossier);
+        DesignerDossier("ABC");
+        Boites().AttendreMessage();
+        QCOMPARE(OuvrirDossier(true), ResultatOuverture::Refuse);
+        QCOMPARE(Boites().Affiches.at(0).texte, LireMessage(163, "83"));
+        QCOMPARE(Contenu(dossier), avant);
+        QVERIFY(QDir(essai.Documents() + "/Gestion").entryList(QDir::Dirs | QDir::NoDotAndDotDot) ==
+                QStringList{"Corbeille"});
+        QVERIFY(VerrouLibre(dossier));
+        QVERIFY(!LeDossier().Fichiers[kFichierPersonnes].EstOuvert());
+    }
+
+    // Another running copy holds the dossier: nothing of it is opened.
+    void dossierEnCours()
+    {
+        const QString dossier = essai.CreerDossier("MIRTO-PC.ABC", Employeur("ZOE", "", 1, "marie/poste2"), "x");
+        const auto avant = Contenu(dossier);
+        AutreCopie copie(dossier);
+        QVERIFY(copie.Tient());
+        DesignerDossier("ABC");
+        Boites().AttendreMessage();
+        bool introuvable = true;
+        QCOMPARE(OuvrirDossier(true, &introuvable), ResultatOuverture::EnCours);
+        QVERIFY(!introuvable);
+        QCOMPARE(Boites().Affiches.at(0).texte, LireMessage(203, "ABC", "marie/poste2"));
+        QCOMPARE(Contenu(dossier), avant);
+        QVERIFY(!LeDossier().Fichiers[kFichierPersonnes].EstOuvert());
+        QVERIFY(!VerrouDossierOuvert().EstPris());
+        QVERIFY(!DossierOuvertVerrouille());
+    }
+
+    // An older template file becomes the current one, widened with blanks.
+    void modelesAnciens()
+    {
+        const QString dossier = essai.CreerDossier("MIRTO-PC.ABC", Employeur("ZOE"));
+        Ecrire(dossier + "/Modeles 2004-0-1.ABC", QByteArray(245, 'M'));
+        DesignerDossier("ABC");
+        QCOMPARE(OuvrirDossier(true), ResultatOuverture::Ouvert);
+        QCOMPARE(Lire(dossier + "/Modele_82.ABC"), QByteArray(245, 'M') + QByteArray(120, ' '));
+        QVERIFY(!QFile::exists(dossier + "/Modeles 2004-0-1.ABC"));
+        QCOMPARE(LeDossier().NbModeles, 1);
+    }
+
+    // The seven files, byte for byte, under the new suffix; the source is
+    // left as it was.
+    void dupliquer()
+    {
+        const QString source = essai.CreerDossier("MIRTO-PC.AB1", Employeur("ZOE", "", 1, "marie/poste2"), "donnees ");
+        Ecrire(source + "/Bulletin.AB1", "ancien");
+        const auto avant = Contenu(source);
+        DesignerDossier("AB1");
+        VerrouDossier verrou;
+        QVERIFY(PrendreVerrouDossier(verrou));
+        QCOMPARE(DupliquerDossier("ab2", verrou, CopieSimple), ResultatDuplication::Duplique);
+        QCOMPARE(Contenu(source), avant);
+        QCOMPARE(LeDossier().SuffixeDossier, QString("AB2"));
+        const QString copie = essai.Dossier("MIRTO-PC.AB2");
+        QCOMPARE(LeDossier().CheminDossier, copie + '/');
+        QMap<QString, QByteArray> attendu;
+        for (auto it = avant.cbegin(); it != avant.cend(); ++it)
+            if (it.key() != "Bulletin.AB1")
+                attendu.insert(it.key().chopped(3) + "AB2", it.value());
+        QCOMPARE(Contenu(copie), attendu);
+        QCOMPARE(Suffixes(), (QStringList{"AB1", "AB2"}));
+    }
+
+    void dupliquerVersExistant()
+    {
+        essai.CreerDossier("MIRTO-PC.AB1", Employeur("ZOE"), "x");
+        const QString existant = essai.Dossier("mirto-pc.ab2");
+        QDir().mkpath(existant);
+        DesignerDossier("AB1");
+        VerrouDossier verrou;
+        QVERIFY(PrendreVerrouDossier(verrou));
+        Boites().AttendreMessage();
+        QCOMPARE(DupliquerDossier("AB2", verrou, CopieSimple), ResultatDuplication::DejaExistant);
+        QCOMPARE(Boites().Affiches.at(0).texte, LireMessage(155, "AB2"));
+        QVERIFY(QDir(existant).isEmpty());
+        QCOMPARE(LeDossier().SuffixeDossier, QString("AB1"));
+    }
+
+    // A copy that fails leaves nothing that lists as a dossier; without the
+    // source's lock nothing is copied.
+    void dupliquerEchec()
+    {
+        const QString source = essai.CreerDossier("MIRTO-PC.AB1", Employeur("ZOE"), "x");
+        DesignerDossier("AB1");
+        VerrouDossier verrou;
+        QCOMPARE(DupliquerDossier("AB2", verrou, CopieSimple), ResultatDuplication::NonVerrouille);
+        QVERIFY(PrendreVerrouDossier(verrou));
+        int copies = 0;
+        const auto panne = [&copies](const QString& s, const QString& d) { return ++copies == 4 ? 57 : CopieSimple(s, d); };
+        QCOMPARE(DupliquerDossier("AB2", verrou, panne), ResultatDuplication::Echec);
+        QCOMPARE(QDir(essai.Donnees()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"MIRTO-PC.AB1"});
+        QCOMPARE(LeDossier().SuffixeDossier, QString("AB1"));
+        QCOMPARE(Suffixes(), QStringList{"AB1"});
+    }
+
+    // The duplication command of another copy cannot take the lock of a
+    // dossier this one has open.
+    void dupliquerDossierOuvertAilleurs()
+    {
+        const QString source = essai.CreerDossier("MIRTO-PC.AB1", Employeur("ZOE", "", 1, "marie/poste2"), "x");
+        AutreCopie copie(source);
+        QVERIFY(copie.Tient());
+        DesignerDossier("AB1");
+        Boites().AttendreMessage();
+        VerrouDossier verrou;
+        QVERIFY(!PrendreVerrouDossier(verrou));
+        QCOMPARE(DupliquerDossier("AB2", verrou, CopieSimple), ResultatDuplication::NonVerrouille);
+        QVERIFY(!QFileInfo::exists(essai.Dossier("MIRTO-PC.AB2")));
+    }
+
+private:
+    QStringList Suffixes()
+    {
+        QStringList s;
+        for (const DossierListe& d : ListerDossiers(essai.Donnees(), kMaintenant))
+            s << d.Suffixe;
+        s.sort();
+        return s;
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOuvertureDossier)
+#include "test_ouverture_dossier.moc"
