@@ -34,15 +34,6 @@ using namespace Essai;
 
 namespace {
 
-template <class Enr>
-QByteArray Octets(const QVector<Enr>& enregistrements)
-{
-    QByteArray octets;
-    for (const Enr& e : enregistrements)
-        octets += e.Encoder();
-    return octets;
-}
-
 EnrPersonne Salarie(const char* code, qint16 caisse)
 {
     EnrPersonne p;

@@ -8,6 +8,16 @@
 
 namespace Essai {
 
+// Records one after another, as a file holds them.
+template <class Enr>
+QByteArray Octets(const QVector<Enr>& enregistrements)
+{
+    QByteArray octets;
+    for (const Enr& e : enregistrements)
+        octets += e.Encoder();
+    return octets;
+}
+
 inline EnrCotisation TypeEssai(const char* code, int calcul, int base, double tauxSalarial = 0,
                                double tauxPatronal = 0, double montantSalarial = 0, double montantPatronal = 0)
 {
