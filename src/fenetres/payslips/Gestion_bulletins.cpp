@@ -681,6 +681,23 @@ bool Gestion_bulletins::Form_KeyDown(int touche, Qt::KeyboardModifiers modificat
         ListeCotisations->setFocus();
         return true;
     }
+    if (touche == Qt::Key_Escape) {
+        // The cancel button: Abandonner during an entry, Fermer at rest.
+        if (Abandonner->isEnabled())
+            Abandonner->click();
+        else if (Quitter->isEnabled())
+            Quitter->click();
+        return true;
+    }
+    if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && !TextHautBulletin->hasFocus()
+        && !TextBasBulletin->hasFocus()) {
+        for (QPushButton* b : {Valider, AjouterLigne, ModifierBulletin, AjouterBulletin})
+            if (b->isDefault() && b->isEnabled() && b->isVisible()) {
+                b->click();
+                return true;
+            }
+        return false;
+    }
     if (touche == Qt::Key_K && (modificateurs & Qt::ControlModifier)) {
         ImprimerGrille(*ListeCotisations, 7,
                        QStringLiteral("Bulletin %1 %2 %3")
@@ -705,9 +722,10 @@ bool Gestion_bulletins::Form_KeyDown(int touche, Qt::KeyboardModifiers modificat
 
 void Gestion_bulletins::closeEvent(QCloseEvent* evenement)
 {
-    // The close box does nothing during an entry; the main window closing
-    // its children is not stopped here.
-    if (evenement->spontaneous() && !Quitter->isEnabled()) {
+    // The close box does nothing during an entry. The main window never
+    // closes its children that way during one: it hides them, and only
+    // when no entry is in progress.
+    if (!Quitter->isEnabled()) {
         evenement->ignore();
         return;
     }

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -329,6 +330,28 @@ private slots:
         F().Form_Activate();
         QCOMPARE(F().NomSalarie->text(), QStringLiteral("MARTIN Claude"));
         QCOMPARE(F().MoisFeuille->currentIndex(), 1);
+    }
+
+    // Enter and Escape go to the buttons of the moment; "+" starts a payslip.
+    void clavier()
+    {
+        QTest::keyClick(F().NumeroBulletin, Qt::Key_Plus);
+        QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('O'));
+        QTest::keyClick(F().CodeSalarie, Qt::Key_Escape);
+        QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('N'));
+        F().NumeroBulletin->setText(QStringLiteral("1"));
+        Boites().AttendreQuestion(false);
+        QTest::keyClick(F().NumeroBulletin, Qt::Key_Return);
+        QVERIFY(!F().ModifierBulletin->isEnabled());
+        QCOMPARE(G().RowCount(), 7);
+        // The close box does nothing during an entry.
+        QCloseEvent fermeture;
+        QApplication::sendEvent(fenetre.get(), &fermeture);
+        QVERIFY(!fermeture.isAccepted());
+        F().Abandonner_Click();
+        QCloseEvent repos;
+        QApplication::sendEvent(fenetre.get(), &repos);
+        QVERIFY(repos.isAccepted());
     }
 
     void tropDeBulletins()
