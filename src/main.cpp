@@ -1,8 +1,13 @@
 #include "fenetres/common/Arret.h"
 #include "fenetres/platform/DialoguesQt.h"
 #include "fenetres/shell/ChoixSuffixe.h"
+#include "fenetres/shell/CommandesSauvegarde.h"
+#include "fenetres/shell/Gestion_Dossier_Courant.h"
 #include "fenetres/shell/MDIFrmLesMenus.h"
 #include "fenetres/shell/OuverturesFenetres.h"
+#include "fenetres/reference/OuvertureReference.h"
+#include "fenetres/reference/VoisinsReference.h"
+#include "fenetres/payslips/OuvertureBulletins.h"
 
 #include <QApplication>
 
@@ -11,6 +16,16 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     InstallerDialogues(std::make_shared<DialoguesQt>());
     LesOuvertures().OuvrirChoixDossier = [] { ChoisirDossierPaye(); };
+    LesOuvertures().OuvrirGestionSalaries = [] { OuvrirGestionSalaries(QString()); };
+    LesOuvertures().OuvrirListePersonnel = [] { OuvrirListePersonnel(); };
+    LesOuvertures().OuvrirGestionCaisses = [] { OuvrirGestionCaisses(QString()); };
+    LesOuvertures().OuvrirTableFormateurs = [] { OuvrirTableFormateurs(); };
+    LesOuvertures().OuvrirGestionBulletins = [] { OuvrirGestionBulletins(); };
+    InstallerOuvertureBulletin([](const QString& action, const QString& code) {
+        OuvrirGestionBulletinsPour(action, 0, code);
+    });
+    EnregistrerOuvertureGestionDossierCourant();
+    EnregistrerCommandesArchives();
     MDIFrmLesMenus fenetre;
     fenetre.MDIForm_Load();
     // Ended from the chooser during start-up: its loop is left, and there is

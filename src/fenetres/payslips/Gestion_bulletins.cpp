@@ -7,6 +7,7 @@
 #include "fenetres/common/PlacementFenetres.h"
 #include "fenetres/common/RoutinesGrille.h"
 #include "fenetres/payslips/AccrochesBulletins.h"
+#include "fenetres/payslips/OuvertureBulletins.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Sablier.h"
@@ -42,6 +43,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -761,4 +763,35 @@ void Gestion_bulletins::DimensionnerColonnes()
         ListeCotisations->SetColumnWidth(c, 1000 * echelle);
     const double grille = ListeCotisations->width() * ListeCotisations->TwipsParPixelX();
     ListeCotisations->SetColumnWidth(2, qMax(600.0, grille - 350 - 6000 * echelle));
+}
+
+namespace {
+QPointer<Gestion_bulletins> fenetreBulletins;
+}
+
+void OuvrirGestionBulletinsPour(const QString& action, int numeroBulletin, const QString& codeSalarie)
+{
+    const bool nouvelle = !fenetreBulletins;
+    if (nouvelle) {
+        fenetreBulletins = new Gestion_bulletins;
+        fenetreBulletins->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    Gestion_bulletins& f = *fenetreBulletins;
+    if (!action.isEmpty()) {
+        f.SetActionImportee(action);
+        if (numeroBulletin > 0)
+            f.SetNumeroBulletinImporte(numeroBulletin);
+        f.SetCodeSalariePourAjouter(codeSalarie);
+    }
+    QMdiSubWindow* sous = AfficherFenetreFille(&f);
+    if (nouvelle)
+        CentrerFeuilleDansMDI(&f);
+    // Already the active window: no activation comes to act on the request.
+    if (!action.isEmpty() && (!sous || !f.ActionImportee().isEmpty()))
+        f.Form_Activate();
+}
+
+void OuvrirGestionBulletins()
+{
+    OuvrirGestionBulletinsPour(QString(), 0, QString());
 }

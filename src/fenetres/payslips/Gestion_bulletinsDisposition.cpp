@@ -7,7 +7,7 @@
 #include "fenetres/common/ListesCodesCombos.h"
 #include "fenetres/common/RoutinesGrille.h"
 #include "fenetres/platform/Grille.h"
-#include "fenetres/shell/OuverturesFenetres.h"
+#include "fenetres/reference/OuvertureReference.h"
 #include "noyau/common/CodesClavier.h"
 
 #include <QCheckBox>
@@ -205,13 +205,13 @@ void Gestion_bulletins::Connecter()
     connect(SSTab1, &QTabWidget::currentChanged, this, &Gestion_bulletins::SSTab1_ChangementOnglet);
     connect(CheckClotureConges, &QCheckBox::clicked, this, &Gestion_bulletins::CheckClotureConges_Click);
     connect(InterroCaisse, &QToolButton::clicked, this, [this] {
-        Ouvrir(LesOuvertures().OuvrirGestionCaisses);
+        OuvrirGestionCaisses(ComboCaisseSS->currentText());
         RemplirComboCaisses(ComboCaisseSS);
         ComboCaisseSS->removeItem(0);
         ComboCaisseSS->setFocus();
     });
     connect(DonneesSalarie, &QPushButton::clicked, this, [this] {
-        Ouvrir(LesOuvertures().OuvrirGestionSalaries);
+        OuvrirGestionSalaries(CodeSalarie->currentText());
         RemplirComboSalaries(CodeSalarie, false);
         CodeSalarie->setFocus();
     });

@@ -11,7 +11,6 @@
 #include "fenetres/shell/MDIFrmLesMenus.h"
 #include "fenetres/shell/OuverturesFenetres.h"
 #include "fenetres/shell/Stat.h"
-#include "fenetres/payslips/Gestion_bulletins.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/Compaction.h"
 #include "noyau/shell/VerrouDossier.h"
@@ -54,12 +53,7 @@ F* OuvrirFille()
 
 } // namespace
 
-Commandes::Commandes(MDIFrmLesMenus& principale) : QObject(&principale), principale_(principale)
-{
-    // An entry already given (a test's stand-in) is kept.
-    if (!LesOuvertures().OuvrirGestionBulletins)
-        LesOuvertures().OuvrirGestionBulletins = [] { OuvrirFille<Gestion_bulletins>(); };
-}
+Commandes::Commandes(MDIFrmLesMenus& principale) : QObject(&principale), principale_(principale) {}
 
 void Commandes::Executer(Commande commande)
 {

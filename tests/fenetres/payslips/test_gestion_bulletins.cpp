@@ -10,6 +10,8 @@
 #include "fenetres/payslips/AccrochesBulletins.h"
 #include "fenetres/payslips/Forcage_ligne_bulletin.h"
 #include "fenetres/payslips/Gestion_bulletins.h"
+#include "fenetres/payslips/OuvertureBulletins.h"
+#include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Modal.h"
 #include "noyau/payslips/CalculBulletin.h"
@@ -27,6 +29,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -352,6 +357,26 @@ private slots:
         QCloseEvent repos;
         QApplication::sendEvent(fenetre.get(), &repos);
         QVERIFY(repos.isAccepted());
+    }
+
+    // One payslip window in the main window, whoever opens it; the staff
+    // list's request starts the employee's payslip.
+    void ouverture()
+    {
+        QMainWindow principale;
+        auto* zone = new QMdiArea(&principale);
+        principale.setCentralWidget(zone);
+        principale.show();
+        DefinirFenetrePrincipale(&principale, zone);
+        OuvrirGestionBulletinsPour(CodesAction::Ajouter, 0, QStringLiteral("MARTIN"));
+        OuvrirGestionBulletins();
+        QCOMPARE(zone->subWindowList().size(), 1);
+        auto* f = qobject_cast<Gestion_bulletins*>(zone->subWindowList().first()->widget());
+        QVERIFY(f);
+        QCOMPARE(f->NomSalarie->text(), QStringLiteral("MARTIN Claude"));
+        QVERIFY(f->ActionImportee().isEmpty());
+        QCOMPARE(f->ListeCotisations->RowCount(), 7);
+        DefinirFenetrePrincipale(nullptr, nullptr);
     }
 
     void tropDeBulletins()
