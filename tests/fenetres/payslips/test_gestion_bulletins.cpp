@@ -201,6 +201,40 @@ private slots:
         QCOMPARE(G().RowCount(), 7);
     }
 
+    // A template chosen over existing lines asks first.
+    void modeleSurLignes()
+    {
+        NouveauAvecModele();
+        Boites().AttendreMessage().AttendreQuestion(false);
+        F().ComboModeles_Click();
+        QCOMPARE(Boites().Affiches.first().texte, TexteBoite(MessagesBulletins::ModeleSurLignes));
+        QCOMPARE(F().ComboModeles->currentIndex(), 0);
+        QCOMPARE(G().RowCount(), 7);
+        F().ComboModeles->setCurrentIndex(F().ComboModeles->findText(QStringLiteral("NONCADRE")));
+        Boites().AttendreMessage().AttendreQuestion(true);
+        F().ComboModeles_Click();
+        QCOMPARE(G().RowCount(), 5);
+        F().SSTab1->setCurrentIndex(0);
+        F().SSTab1->setCurrentIndex(1);
+        QCOMPARE(G().RowCount(), 7);
+    }
+
+    void clotureConges()
+    {
+        NouveauAvecModele();
+        F().CongesRestant->setText(QStringLiteral("12,5"));
+        F().CongesAcquisN->setText(QStringLiteral("25"));
+        F().CheckClotureConges->click();
+        QCOMPARE(F().CongesRestant->text(), QStringLiteral("37,5"));
+        QCOMPARE(F().CongesAcquisN->text(), QStringLiteral("0,0"));
+        F().CheckClotureConges->click();
+        QCOMPARE(F().CongesRestant->text(), QStringLiteral("30,0"));
+        QCOMPARE(F().CongesAcquisN->text(), QStringLiteral("7,5"));
+        F().CongesAcquisN->setText(QStringLiteral("-"));
+        F().CheckClotureConges->click();
+        QCOMPARE(F().CongesRestant->text(), QStringLiteral("30,0"));
+    }
+
     // A salary typed in the editor, the line computed on Enter, the whole
     // payslip on "<C>"; a number being typed stays as typed.
     void saisieLigne()
