@@ -53,7 +53,7 @@ int BulletinPrecedentSalarie(const DossierCalcul& dossier, int salarie, int avan
 // PeriodePlancherInitiale when there is none.
 QString PeriodePlancher(const DossierCalcul& dossier, int numeroBulletin, int salarie);
 // "YYYYMM" of a period, and whether it comes after the floor.
-QString TextePeriode(int annee, int mois);
+QString PeriodeBulletin(int annee, int mois);
 bool PeriodeApresPlancher(int annee, int mois, const QString& plancher);
 
 // The template preselected for an employee's first payslip by the code of

@@ -112,7 +112,7 @@ private slots:
         QFETCH(QString, attendue);
         int a = annee, m = mois;
         PeriodeSuivante(a, m);
-        QCOMPARE(TextePeriode(a, m), periode);
+        QCOMPARE(PeriodeBulletin(a, m), periode);
         QCOMPARE(DateVersementSuivante(date, annee, mois, a, m), attendue);
     }
 
