@@ -413,6 +413,25 @@ private slots:
         DefinirFenetrePrincipale(nullptr, nullptr);
     }
 
+    void numeroIncorrect_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<int>("texte");
+        QTest::newRow("zéro") << "0" << 27;
+        QTest::newRow("au-delà") << "2" << 27;
+        QTest::newRow("pas un nombre") << "abc" << 26;
+    }
+    void numeroIncorrect()
+    {
+        QFETCH(QString, numero);
+        QFETCH(int, texte);
+        F().NumeroBulletin->setText(numero);
+        Boites().AttendreMessage();
+        F().ModifierBulletin_Click();
+        QCOMPARE(Boites().Affiches.last().texte, LireMessage(texte, QStringLiteral("1")));
+        QVERIFY(F().ModifierBulletin->isEnabled());
+    }
+
     void tropDeBulletins()
     {
         LeDossier().NbBulletins = MaxBulletins;
