@@ -145,7 +145,14 @@ void Gestion_bulletins::FermerSaisieLigne()
 void Gestion_bulletins::PlacerSaisieLigne(int ligne)
 {
     Grille& g = *ListeCotisations;
-    g.scrollToItem(g.item(ligne, 0));
+    if (ligne < g.TopRow() || ligne > g.BottomRow())
+        g.SetTopRow(ligne);
+    // Each box must be wide enough to type in.
+    for (int c = 1; c <= 7; ++c) {
+        const double minimum = c == 2 ? 2000 : 1000;
+        if (g.ColumnWidth(c) < minimum)
+            g.SetColumnWidth(c, minimum);
+    }
     const QRect code = g.visualRect(g.model()->index(ligne, 0));
     const int hauteur = qMax(code.height(), ComboCodesCotisations->sizeHint().height());
     g.setRowHeight(ligne, hauteur);
