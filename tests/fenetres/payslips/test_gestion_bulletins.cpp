@@ -263,6 +263,24 @@ private slots:
         QCOMPARE(G().CellText(LigneDeCode(G(), QString()) + 1, 8).left(3), QStringLiteral("LF-"));
     }
 
+    // A code typed in a new row fills it from its line type.
+    void codeSaisi()
+    {
+        NouveauAvecModele();
+        F().AjouterLigne_Click();
+        QVERIFY(F().SaisieLigneOuverte());
+        QTest::keyClicks(F().ComboCodesCotisations->lineEdit(), QStringLiteral("c01"));
+        QCOMPARE(F().ComboCodesCotisations->currentText(), QStringLiteral("C01"));
+        QCOMPARE(F().LibelleCotisation->text(), QStringLiteral("Libellé C01"));
+        QVERIFY(!F().MontantSalarial->isEnabled());
+        QTest::keyClick(F().ComboCodesCotisations->lineEdit(), Qt::Key_Return);
+        QCOMPARE(Cellule("C01", 5), QStringLiteral("-12,50"));
+        QCOMPARE(Cellule("C01", 7), QStringLiteral("-25,00"));
+        F().ExecuterActionLigne(CodesAction::Recalculer);
+        // Put in its section by the whole computation.
+        QCOMPARE(LigneDeCode(G(), "C01"), 3);
+    }
+
     // A forced contribution survives the whole computation and the line
     // editor opened on it.
     void forcage()
