@@ -1,5 +1,6 @@
 #include "fenetres/common/Arret.h"
 #include "fenetres/platform/DialoguesQt.h"
+#include "fenetres/shell/Aide.h"
 #include "fenetres/shell/ChoixSuffixe.h"
 #include "fenetres/shell/CommandesSauvegarde.h"
 #include "fenetres/shell/Gestion_Dossier_Courant.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     });
     EnregistrerOuvertureGestionDossierCourant();
     EnregistrerCommandesArchives();
+    LesOuvertures().OuvrirAide = [] { OuvrirAideProgramme(); };
     MDIFrmLesMenus fenetre;
     fenetre.MDIForm_Load();
     // Ended from the chooser during start-up: its loop is left, and there is
