@@ -21,6 +21,8 @@ int main(int argc, char** argv)
     LesOuvertures().OuvrirListePersonnel = [] { OuvrirListePersonnel(); };
     LesOuvertures().OuvrirGestionCaisses = [] { OuvrirGestionCaisses(QString()); };
     LesOuvertures().OuvrirTableFormateurs = [] { OuvrirTableFormateurs(); };
+    LesOuvertures().OuvrirGestionCotisations = [] { OuvrirGestionCotisations(QString(), QStringLiteral("   ")); };
+    LesOuvertures().OuvrirListeCotisations = [] { OuvrirListeCotisations(); };
     LesOuvertures().OuvrirGestionBulletins = [] { OuvrirGestionBulletins(); };
     InstallerOuvertureBulletin([](const QString& action, const QString& code) {
         OuvrirGestionBulletinsPour(action, 0, code);

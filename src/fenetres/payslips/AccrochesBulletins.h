@@ -1,12 +1,11 @@
 #pragma once
-// What the payslip window asks of the windows and routines built beside it:
-// storing, deleting and printing a payslip, and the line-type chooser. Each
-// part sets its entry when it is built; an entry left empty does nothing.
+// What the payslip window asks of the routines built beside it: the header
+// checks, storing and deleting a payslip. Each part sets its entry when it
+// is built; an entry left empty does nothing.
 #include <QString>
 #include <functional>
 
 class Gestion_bulletins;
-class QWidget;
 
 struct AccrochesBulletins {
     // Checks and stores the payslip in the window; true when it was stored
@@ -17,8 +16,6 @@ struct AccrochesBulletins {
     std::function<bool(Gestion_bulletins&)> ControlerEntete;
     // Deletes the payslip whose number the window's NumeroBulletin shows.
     std::function<void(Gestion_bulletins&)> Supprimer;
-    // The line-type chooser: the chosen code, "" when nothing was chosen.
-    std::function<QString(QWidget* parent, const QString& codeDefaut, bool ajouterModifier)> ChoisirCotisation;
 };
 
 AccrochesBulletins& LesAccrochesBulletins();

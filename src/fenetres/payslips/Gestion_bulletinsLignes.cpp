@@ -3,7 +3,7 @@
 #include "fenetres/payslips/Gestion_bulletins.h"
 
 #include "fenetres/common/FrmImages.h"
-#include "fenetres/payslips/AccrochesBulletins.h"
+#include "fenetres/reference/ChoixCotisation.h"
 #include "fenetres/payslips/Forcage_ligne_bulletin.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Sablier.h"
@@ -434,9 +434,7 @@ void Gestion_bulletins::ExecuterActionLigne(const QString& action)
 
 void Gestion_bulletins::InterroCotisation_Click()
 {
-    QString choisi;
-    if (auto& choisir = LesAccrochesBulletins().ChoisirCotisation)
-        choisi = choisir(this, ComboCodesCotisations->currentText(), true);
+    const QString choisi = ChoixCotisation::Choisir(this, ComboCodesCotisations->currentText(), true);
     remplissage_ = true;
     const QString texte = ComboCodesCotisations->currentText();
     RemplirComboCotisations(ComboCodesCotisations);

@@ -281,6 +281,24 @@ private slots:
         QCOMPARE(LigneDeCode(G(), "C01"), 3);
     }
 
+    // The chooser's code goes into the row being edited.
+    void choixDuCode()
+    {
+        NouveauAvecModele();
+        F().AjouterLigne_Click();
+        QString ouvertSur;
+        InstallerScriptModal([&](QDialog& d) {
+            ouvertSur = d.objectName();
+            LaSession().CodeChoisi = QStringLiteral("C00");
+            d.reject();
+        });
+        F().InterroCotisation_Click();
+        QCOMPARE(ouvertSur, QStringLiteral("ChoixCotisation"));
+        QCOMPARE(F().ComboCodesCotisations->currentText(), QStringLiteral("C00"));
+        QCOMPARE(Cellule("C00", 6), QStringLiteral("4,000"));
+        QVERIFY(F().MontantBase->isEnabled());
+    }
+
     // A forced contribution survives the whole computation and the line
     // editor opened on it.
     void forcage()
