@@ -6,6 +6,7 @@
 #include "fenetres/platform/Modal.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/CodesCalcul.h"
+#include "noyau/reference/TypesCalcul.h"
 #include "noyau/common/Etat.h"
 
 #include <QCheckBox>
@@ -129,7 +130,7 @@ void Forcage_ligne_bulletin::AfficherLigneBulletin()
     MontantPatronal->setEnabled(genre == GenreForcage::Cotisation);
     Check_Inclus_Base_CSG->setEnabled(genre == GenreForcage::Remuneration);
     Check_CotisSalarialeSS->setEnabled(genre == GenreForcage::Cotisation);
-    const QString unite = TauxParUnite(type) ? MotMonnaie() : QStringLiteral("%");
+    const QString unite = TypesCalcul::TauxParUnite(type) ? MotMonnaie() : QStringLiteral("%");
     Label_taux_salarial->setText(QStringLiteral("Taux « salarial » en ") + unite);
     Label_taux_patronal->setText(QStringLiteral("Taux « patronal » en ") + unite);
     EcrireZones(SaisieDepuisLigne(ligne_));

@@ -1,6 +1,7 @@
 #include "noyau/payslips/ForcageLigne.h"
 
 #include "noyau/common/CodesCalcul.h"
+#include "noyau/reference/TypesCalcul.h"
 #include "noyau/platform/Nombres.h"
 
 #include <cmath>
@@ -38,13 +39,6 @@ GenreForcage GenreDuType(int typeCalcul)
     case CotisationPlafonnee: return GenreForcage::CotisationPlafonnee;
     default: return GenreForcage::Cotisation;
     }
-}
-
-bool TauxParUnite(int typeCalcul)
-{
-    using namespace TypesCalcul;
-    return typeCalcul == RemunerationQuantite || typeCalcul == NonSoumisQuantite
-        || typeCalcul == RemunerationAllegement || typeCalcul == CotisationHoraire;
 }
 
 SaisieForcage SaisieDepuisLigne(const LigneBulletin& l)
@@ -106,7 +100,7 @@ ControleForcage ControlerForcage(SaisieForcage& s, int typeCalcul)
     if (std::fabs(Valeur(s.TauxPatronal)) >= 100)
         return faute(TauxHorsLimites, ChampForcage::TauxPatronal);
     if (std::fabs(Valeur(s.TauxSalarial)) >= 100)
-        return faute(TauxParUnite(typeCalcul) ? TauxUnitaireHorsLimites : TauxHorsLimites,
+        return faute(TypesCalcul::TauxParUnite(typeCalcul) ? TauxUnitaireHorsLimites : TauxHorsLimites,
                      ChampForcage::TauxSalarial);
     if (std::fabs(Valeur(s.MontantSalarial)) >= 1000000)
         return faute(MontantHorsLimites, ChampForcage::MontantSalarial);
@@ -122,7 +116,7 @@ ControleForcage CalculerMontantsForcage(SaisieForcage& s, int typeCalcul)
     const ControleForcage c = ControlerForcage(s, typeCalcul);
     if (!c.Ok)
         return c;
-    const double diviseur = TauxParUnite(typeCalcul) ? 1 : 100;
+    const double diviseur = TypesCalcul::TauxParUnite(typeCalcul) ? 1 : 100;
     const double base = Valeur(s.MontantBase);
     s.MontantSalarial = FormaterNombre(base * Valeur(s.TauxSalarial) / diviseur, k2);
     s.MontantPatronal = FormaterNombre(base * Valeur(s.TauxPatronal) / diviseur, k2);
@@ -137,7 +131,7 @@ ControleForcage CalculerTauxForcage(SaisieForcage& s, int typeCalcul)
     const double base = Valeur(s.MontantBase);
     if (!c.Ok || base == 0)
         return c;
-    const double facteur = TauxParUnite(typeCalcul) ? 1 : 100;
+    const double facteur = TypesCalcul::TauxParUnite(typeCalcul) ? 1 : 100;
     s.TauxSalarial = FormaterNombre(Valeur(s.MontantSalarial) * facteur / base, k3);
     s.TauxPatronal = FormaterNombre(Valeur(s.MontantPatronal) * facteur / base, k3);
     return c;

@@ -16,8 +16,6 @@ constexpr int SaisieIncorrecte = 200;
 // How the dialog treats a row, by its calculation type.
 enum class GenreForcage { Cotisation, CotisationPlafonnee, Remuneration };
 GenreForcage GenreDuType(int typeCalcul);
-// Rates in currency per unit rather than in percent.
-bool TauxParUnite(int typeCalcul);
 
 // The dialog's boxes, as texts, and its check boxes.
 struct SaisieForcage {
