@@ -6,7 +6,6 @@
 #include "fenetres/common/ListesCodesCombos.h"
 #include "fenetres/common/PlacementFenetres.h"
 #include "fenetres/common/RoutinesGrille.h"
-#include "fenetres/payslips/AccrochesBulletins.h"
 #include "fenetres/payslips/OuvertureBulletins.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
@@ -442,10 +441,10 @@ void Gestion_bulletins::SSTab1_ChangementOnglet(int onglet)
 {
     const int precedent = ongletPrecedent_;
     ongletPrecedent_ = onglet;
-    if (precedent == 0 && onglet != 0 && LibelleFeuille->isEnabled() && BulletinCourant.NumeroSalarie > 0) {
-        auto& controler = LesAccrochesBulletins().ControlerEntete;
-        if (!controler || controler(*this))
-            ActiverSaisieEntete();
+    if (precedent == 0 && onglet != 0 && LibelleFeuille->isEnabled()) {
+        if (!ControlerEnteteEnSortie())
+            return;
+        ActiverSaisieEntete();
     }
     EcrireAideBarreEtat(onglet == 1 ? LireMessage(TextesBulletins::AideLignes) : QString());
     if (onglet == 1 && BulletinCourant.NumeroSalarie > 0 && Bulletin.Lignes.size() == 5)
@@ -493,15 +492,7 @@ void Gestion_bulletins::ModifierBulletin_Click()
                                                + BulletinCourant.Prenom.trimmed()),
                                IconeMessage::Information);
     DebutSaisieBulletin();
-    {
-        const QSignalBlocker bloque(CodeSalarie);
-        QString code;
-        EnrPersonne salarie;
-        if (LireEnr(kFichierPersonnes, BulletinCourant.NumeroSalarie, &salarie))
-            code = salarie.CodeSalarie.trimmed();
-        CodeSalarie->setCurrentIndex(CodeSalarie->findText(code));
-        CodeSalarie_Click();
-    }
+    AfficherSalarie();
     Bulletin = charge;
     AfficherEntete();
     AfficherLignes();
@@ -514,21 +505,17 @@ void Gestion_bulletins::ModifierBulletin_Click()
     }
 }
 
-void Gestion_bulletins::SupprimerBulletin_Click()
+void Gestion_bulletins::AfficherSalarie()
 {
-    if (auto& supprimer = LesAccrochesBulletins().Supprimer)
-        supprimer(*this);
-}
-
-void Gestion_bulletins::Valider_Click()
-{
-    FermerSaisieLigne();
-    LireEntete();
-    auto& valider = LesAccrochesBulletins().Valider;
-    if (valider && valider(*this)) {
-        InitialiserFormulaire();
-        actionImportee_.clear();
+    QString code;
+    EnrPersonne salarie;
+    if (LireEnr(kFichierPersonnes, BulletinCourant.NumeroSalarie, &salarie))
+        code = salarie.CodeSalarie.trimmed();
+    {
+        const QSignalBlocker bloque(CodeSalarie);
+        CodeSalarie->setCurrentIndex(CodeSalarie->findText(code));
     }
+    CodeSalarie_Click();
 }
 
 void Gestion_bulletins::Abandonner_Click()

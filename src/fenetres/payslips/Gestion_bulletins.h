@@ -5,6 +5,7 @@
 // grid shows them and every figure comes from the computation.
 #include "noyau/payslips/BulletinEnCours.h"
 #include "noyau/payslips/SaisieLigne.h"
+#include "noyau/payslips/ValidationBulletin.h"
 #include "noyau/common/EnrBulletin.h"
 
 #include <QWidget>
@@ -134,6 +135,14 @@ private:
     void LireEntete();
     void AfficherEntete();
     void AfficherConges(const CompteursConges& conges);
+    void AfficherSalarie();
+    // The boxes as the checks read them, and the user put back where a
+    // check stopped.
+    SaisieBulletin LireSaisie() const;
+    void Refuser(const RefusSaisie& refus);
+    // The header checks when the header tab is left; true when the header
+    // may be opened.
+    bool ControlerEnteteEnSortie();
     void AfficherLigne(int ligne);
     void AfficherRemuneration();
     void RemplirZonesDepuisLigne(int ligne);

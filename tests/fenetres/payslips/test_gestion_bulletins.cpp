@@ -7,7 +7,6 @@
 #include "DossierBulletinsEssai.h"
 #include "OutilsEnregistrements.h"
 #include "fenetres/common/FrmImages.h"
-#include "fenetres/payslips/AccrochesBulletins.h"
 #include "fenetres/payslips/Forcage_ligne_bulletin.h"
 #include "fenetres/payslips/Gestion_bulletins.h"
 #include "fenetres/payslips/OuvertureBulletins.h"
@@ -124,7 +123,6 @@ private slots:
         dossier.Preparer();
         LaSession().DateDuJour = QStringLiteral("15/03/2025");
         EcrireDossier(DossierEssai());
-        LesAccrochesBulletins() = AccrochesBulletins();
         fenetre = std::make_unique<Gestion_bulletins>();
         fenetre->show();
     }
@@ -178,13 +176,13 @@ private slots:
 
     void modeleEtLignes()
     {
-        LesAccrochesBulletins().ControlerEntete = [](Gestion_bulletins&) { return false; };
+        // The header checks keep the header closed without an employee.
         F().AjouterBulletin_Click();
-        ChoisirSalarie(QStringLiteral("DURAND"));
+        Boites().AttendreMessage();
         F().SSTab1->setCurrentIndex(1);
+        QCOMPARE(Boites().Affiches.last().texte, TexteBoite(MessagesBulletins::SalarieNonChoisi));
         QVERIFY(!F().ListeCotisations->isEnabled());
         F().Abandonner_Click();
-        LesAccrochesBulletins().ControlerEntete = nullptr;
 
         NouveauAvecModele();
         QVERIFY(F().ListeCotisations->isEnabled());
@@ -199,6 +197,30 @@ private slots:
         F().SSTab1->setCurrentIndex(0);
         F().SSTab1->setCurrentIndex(1);
         QCOMPARE(G().RowCount(), 7);
+    }
+
+    // A payslip validated is stored, and the window is ready for the next.
+    void validation()
+    {
+        NouveauAvecModele();
+        F().ExecuterActionLigne(CodesAction::Recalculer);
+        Boites().AttendreQuestion(false);
+        F().Valider_Click();
+        QCOMPARE(LeDossier().NbBulletins, 2);
+        QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('N'));
+        QVERIFY(F().AjouterBulletin->isEnabled());
+        EnrBulletin stocke;
+        QVERIFY(LireEnr(kFichierBulletins, 2, &stocke));
+        QCOMPARE(stocke.NumeroSalarie, qint16(2));
+        QCOMPARE(stocke.Periode, QStringLiteral("202503"));
+        QCOMPARE(stocke.DerniereLigne - stocke.PremiereLigne + 1, 2);
+
+        // Deleted again: it is the employee's last payslip.
+        F().NumeroBulletin->setText(QStringLiteral("2"));
+        Boites().AttendreQuestion(true);
+        F().SupprimerBulletin_Click();
+        QCOMPARE(LeDossier().NbBulletins, 1);
+        QVERIFY(F().NumeroBulletin->text().isEmpty());
     }
 
     // A template chosen over existing lines asks first.
@@ -376,13 +398,15 @@ private slots:
     // The requests of the payslip list and the staff list are acted on once.
     void requetes()
     {
-        int suppressions = 0;
-        LesAccrochesBulletins().Supprimer = [&](Gestion_bulletins&) { ++suppressions; };
+        // A deletion asked once is asked once, however often the window
+        // comes back to the front.
         F().SetActionImportee(CodesAction::Supprimer);
+        F().SetNumeroBulletinImporte(1);
+        Boites().AttendreQuestion(false);
         F().Form_Activate();
         F().Form_Activate();
-        QCOMPARE(suppressions, 1);
         QVERIFY(F().ActionImportee().isEmpty());
+        QCOMPARE(LeDossier().NbBulletins, 1);
 
         F().SetActionImportee(CodesAction::Modifier);
         F().SetNumeroBulletinImporte(1);

@@ -1,7 +1,0 @@
-#include "fenetres/payslips/AccrochesBulletins.h"
-
-AccrochesBulletins& LesAccrochesBulletins()
-{
-    static AccrochesBulletins accroches;
-    return accroches;
-}
