@@ -457,11 +457,11 @@ void Gestion_bulletins::LibelleFeuille_GotFocus()
     DonneesSalarie->setEnabled(false);
     ActiverSaisieEntete();
     LibelleFeuille->selectAll();
-    if (!PeriodeApresPlancher(AnneeFeuille->currentText().toInt(), MoisFeuille->currentIndex() + 1, PeriodePlancher)
+    if (!PeriodeAcceptee(AnneeFeuille->currentText().toInt(), MoisFeuille->currentIndex() + 1, PeriodePlancher, QString())
         && MoisFeuille->isEnabled()) {
         SSTab1->setCurrentIndex(0);
         MoisFeuille->setFocus();
-        AfficherErreur(MessagesBulletins::PeriodeRefusee);
+        AfficherErreur(MessagesValidation::PeriodeRefusee);
     }
 }
 
@@ -654,7 +654,7 @@ bool Gestion_bulletins::eventFilter(QObject* objet, QEvent* evenement)
                 Valider->setDefault(true);
         } else if (objet == CodeSalarie && parUtilisateur && CodeSalarie->isEnabled()
                    && BulletinCourant.NumeroSalarie < 1) {
-            AfficherErreur(MessagesBulletins::SalarieNonChoisi);
+            AfficherErreur(MessagesValidation::SalarieNonChoisi);
             CodeSalarie->setFocus();
         }
     }

@@ -56,16 +56,6 @@ QString PeriodePlancher(const DossierCalcul& dossier, int numeroBulletin, int sa
     return PeriodePlancherInitiale;
 }
 
-QString PeriodeBulletin(int annee, int mois)
-{
-    return QStringLiteral("%1%2").arg(annee, 4, 10, QLatin1Char('0')).arg(mois, 2, 10, QLatin1Char('0'));
-}
-
-bool PeriodeApresPlancher(int annee, int mois, const QString& plancher)
-{
-    return PeriodeBulletin(annee, mois) > plancher;
-}
-
 QString ModeleParDefaut(const QString& codeCaisse)
 {
     if (codeCaisse == QLatin1String("URSSAF"))

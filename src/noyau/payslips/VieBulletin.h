@@ -20,8 +20,6 @@ inline const QString PeriodePlancherInitiale = QStringLiteral("200001");
 
 // Message boxes and texts of the payslip window.
 namespace MessagesBulletins {
-constexpr int SalarieNonChoisi = 12;     // leaving the employee box with no employee
-constexpr int PeriodeRefusee = 13;       // a period at or before the floor
 constexpr int LimiteLignes = 18;         // the grid already holds MaxLignesGrille rows
 constexpr int ModeleSurLignes = 48;      // a template chosen while lines exist
 constexpr int TauxUnitaire = 61;         // a rate in currency per unit at 100 or more
@@ -52,9 +50,6 @@ int BulletinPrecedentSalarie(const DossierCalcul& dossier, int salarie, int avan
 // The period of the employee's payslip before payslip `numeroBulletin`,
 // PeriodePlancherInitiale when there is none.
 QString PeriodePlancher(const DossierCalcul& dossier, int numeroBulletin, int salarie);
-// "YYYYMM" of a period, and whether it comes after the floor.
-QString PeriodeBulletin(int annee, int mois);
-bool PeriodeApresPlancher(int annee, int mois, const QString& plancher);
 
 // The template preselected for an employee's first payslip by the code of
 // the social-security fund shown; "" for none.

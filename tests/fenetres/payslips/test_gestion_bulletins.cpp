@@ -180,7 +180,7 @@ private slots:
         F().AjouterBulletin_Click();
         Boites().AttendreMessage();
         F().SSTab1->setCurrentIndex(1);
-        QCOMPARE(Boites().Affiches.last().texte, TexteBoite(MessagesBulletins::SalarieNonChoisi));
+        QCOMPARE(Boites().Affiches.last().texte, TexteBoite(MessagesValidation::SalarieNonChoisi));
         QVERIFY(!F().ListeCotisations->isEnabled());
         F().Abandonner_Click();
 

@@ -5,6 +5,7 @@
 #include "DossierBulletinsEssai.h"
 #include "noyau/payslips/ForcageLigne.h"
 #include "noyau/payslips/SaisieLigne.h"
+#include "noyau/payslips/ValidationBulletin.h"
 #include "noyau/payslips/VieBulletin.h"
 
 #include <QLocale>
@@ -72,7 +73,7 @@ private slots:
         QFETCH(int, mois);
         QFETCH(QString, plancher);
         QFETCH(bool, acceptee);
-        QCOMPARE(PeriodeApresPlancher(annee, mois, plancher), acceptee);
+        QCOMPARE(PeriodeAcceptee(annee, mois, plancher, QString()), acceptee);
     }
 
     void plancherDuSalarie()
@@ -112,7 +113,7 @@ private slots:
         QFETCH(QString, attendue);
         int a = annee, m = mois;
         PeriodeSuivante(a, m);
-        QCOMPARE(PeriodeBulletin(a, m), periode);
+        QCOMPARE(TextePeriode(a, m), periode);
         QCOMPARE(DateVersementSuivante(date, annee, mois, a, m), attendue);
     }
 
