@@ -740,10 +740,14 @@ void Gestion_Modeles::keyPressEvent(QKeyEvent* evenement)
         QDialog::keyPressEvent(evenement);
 }
 
+bool Gestion_Modeles::Form_QueryUnload(bool parUtilisateur) const
+{
+    return parUtilisateur && !Cmd_Quitter->isEnabled();
+}
+
 void Gestion_Modeles::closeEvent(QCloseEvent* evenement)
 {
-    // The close box is refused during an entry; closing by code never is.
-    if (evenement->spontaneous() && !Cmd_Quitter->isEnabled()) {
+    if (Form_QueryUnload(evenement->spontaneous())) {
         evenement->ignore();
         return;
     }

@@ -46,6 +46,9 @@ public:
     void Affichage(bool complet);
     void FinSaisie();
     bool SaisieLigneVisible() const;
+    // True when closing for that reason must be refused: from the close box
+    // (`parUtilisateur`) during an entry.
+    bool Form_QueryUnload(bool parUtilisateur) const;
     // The buttons Enter and Escape go to; none while the line editor is shown.
     QPushButton* BoutonParDefaut() const { return parDefaut_; }
     QPushButton* BoutonAnnuler() const { return annuler_; }
