@@ -553,6 +553,9 @@ void Gestion_Modeles::AfficherSaisieLigne()
     const double largeur = ListeCotisations->width() * ListeCotisations->TwipsParPixelX();
     if (kMargeSaisie + ListeCotisations->ColumnWidth(1) + ListeCotisations->ColumnWidth(2) > largeur)
         DimensionnerColonnes();
+    // New widths may bring or take away a scroll bar: that happens now,
+    // before the editor is shown, not just after, which would hide it.
+    ListeCotisations->doItemsLayout();
     PlacerSaisieLigne();
     for (QWidget* w : {static_cast<QWidget*>(ComboCodesCotisations), static_cast<QWidget*>(InterroCotisation),
                        static_cast<QWidget*>(LibelleCotisation)}) {
