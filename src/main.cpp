@@ -1,9 +1,11 @@
 #include "fenetres/common/Arret.h"
 #include "fenetres/platform/DialoguesQt.h"
-#include "fenetres/reference/Gestion_Modeles.h"
 #include "fenetres/shell/ChoixSuffixe.h"
+#include "fenetres/shell/CommandesSauvegarde.h"
+#include "fenetres/shell/Gestion_Dossier_Courant.h"
 #include "fenetres/shell/MDIFrmLesMenus.h"
 #include "fenetres/shell/OuverturesFenetres.h"
+#include "fenetres/reference/OuvertureReference.h"
 
 #include <QApplication>
 
@@ -12,7 +14,13 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     InstallerDialogues(std::make_shared<DialoguesQt>());
     LesOuvertures().OuvrirChoixDossier = [] { ChoisirDossierPaye(); };
-    LesOuvertures().OuvrirGestionModeles = [] { OuvrirEditeurModeles(); };
+    LesOuvertures().OuvrirGestionSalaries = [] { OuvrirGestionSalaries(QString()); };
+    LesOuvertures().OuvrirListePersonnel = [] { OuvrirListePersonnel(); };
+    LesOuvertures().OuvrirGestionCaisses = [] { OuvrirGestionCaisses(QString()); };
+    LesOuvertures().OuvrirTableFormateurs = [] { OuvrirTableFormateurs(); };
+    EnregistrerOuvertureGestionDossierCourant();
+    EnregistrerCommandesArchives();
+    LesOuvertures().OuvrirGestionModeles = [] { OuvrirGestionModeles(); };
     MDIFrmLesMenus fenetre;
     fenetre.MDIForm_Load();
     // Ended from the chooser during start-up: its loop is left, and there is

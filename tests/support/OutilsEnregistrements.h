@@ -9,6 +9,7 @@
 #include "noyau/common/Etat.h"
 #include "noyau/common/EtatDossier.h"
 #include "noyau/common/EnrBulletin.h"
+#include "noyau/common/Catalogue.h"
 
 #include "DialoguesScriptes.h"
 #include "noyau/platform/FichiersDurables.h"
@@ -115,11 +116,38 @@ inline QByteArray Personne(const QString& code, const QString& sortie = QString(
     return e.Encoder();
 }
 
+// An employee as the staff list shows one: names, job, entry and leaving dates.
+inline QByteArray SalarieNomme(const QString& code, const QString& nom, const QString& prenom,
+                               const QString& epouse = QString(), const QString& sortie = QString())
+{
+    EnrPersonne e;
+    e.CodeSalarie = code;
+    e.Nom_de_naissance = nom;
+    e.Prenom = prenom;
+    e.Nom_d_epouse = epouse;
+    e.Nature_emploi = QStringLiteral("Animateur");
+    e.Date_entree = QStringLiteral("01/09/2004");
+    e.Date_sortie = sortie;
+    return e.Encoder();
+}
+
 inline QByteArray Ligne(const QString& code, double montant = 0)
 {
     EnrCotisation e;
     e.Code = code;
     e.MontantSalarial = montant;
+    return e.Encoder();
+}
+
+// A line type linked to fund `caisse`, with its tranche and bounds.
+inline QByteArray LigneDeCaisse(const QString& code, qint16 caisse, qint16 tranche, double plancher, double plafond)
+{
+    EnrCotisation e;
+    e.Code = code;
+    e.Caisse = caisse;
+    e.Tranche = tranche;
+    e.Plancher = plancher;
+    e.Plafond = plafond;
     return e.Encoder();
 }
 
@@ -141,6 +169,13 @@ inline QByteArray Bulletin(qint16 salarie, const QString& periode, double imposa
     e.PremiereLigne = premiere;
     e.DerniereLigne = derniere;
     return e.Encoder();
+}
+
+// The last box shown was message box `numero` of the catalogue.
+inline void VerifierBoite(DialoguesScriptes& boites, int numero)
+{
+    QVERIFY(!boites.Affiches.isEmpty());
+    QCOMPARE(boites.Affiches.last().texte, PreparerBoiteMessage(numero).texte);
 }
 
 } // namespace Essai

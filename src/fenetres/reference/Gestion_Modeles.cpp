@@ -9,12 +9,13 @@
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Modal.h"
+#include "fenetres/reference/OuvertureReference.h"
 #include "fenetres/shell/OuverturesFenetres.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/CodesClavier.h"
-#include "noyau/common/Etat.h"
 #include "noyau/common/EtatDossier.h"
 #include "noyau/common/ListesCodes.h"
+#include "noyau/reference/DrapeauxSaisie.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,9 +32,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Character of DrapeauxSaisie held by this editor.
-constexpr int kDrapeauModeles = 6;
 
 // Fixed row height of the template's lines, whatever the other grids use.
 constexpr double kHauteurLigne = 300;
@@ -63,7 +61,7 @@ Gestion_Modeles::ChoixTypeDeLigne Gestion_Modeles::InstallerChoixTypeDeLigne(Cho
     return choix;
 }
 
-Gestion_Modeles::Gestion_Modeles(QWidget* parent) : QDialog(parent)
+Gestion_Modeles::Gestion_Modeles(QWidget* parent) : EditeurBase(DrapeauxSaisie::Modeles, parent)
 {
     setObjectName(QStringLiteral("Gestion_Modeles"));
     setWindowTitle(QStringLiteral("Gestion des modèles de bulletins"));
@@ -71,15 +69,11 @@ Gestion_Modeles::Gestion_Modeles(QWidget* parent) : QDialog(parent)
     disposition->addWidget(ConstruireEntete());
     disposition->addWidget(ConstruireModele(), 1);
     ConstruireSaisieLigne();
-    // The window sees the keys before its controls.
-    qApp->installEventFilter(this);
+    DefinirBoutons(Cmd_AjouterModele, Cmd_Quitter, Cmd_Valider, Cmd_Abandonner);
     Form_Load();
 }
 
-Gestion_Modeles::~Gestion_Modeles()
-{
-    qApp->removeEventFilter(this);
-}
+Gestion_Modeles::~Gestion_Modeles() = default;
 
 void Gestion_Modeles::Form_Load()
 {
@@ -102,67 +96,34 @@ void Gestion_Modeles::Form_Load()
 
 void Gestion_Modeles::Form_Activate()
 {
-    EcrireAideBarreEtat(QString());
     // The grid has its final width only now.
     DimensionnerColonnes();
 }
 
-void Gestion_Modeles::showEvent(QShowEvent* evenement)
-{
-    QDialog::showEvent(evenement);
-    if (active_)
-        return;
-    active_ = true;
-    Form_Activate();
-}
-
 // ---- Modes ----
-
-void Gestion_Modeles::DefinirDrapeau(bool enCours)
-{
-    enSaisie_ = enCours;
-    LaSession().DrapeauxSaisie[kDrapeauModeles - 1] = enCours ? QLatin1Char('O') : QLatin1Char('N');
-}
-
-void Gestion_Modeles::DefinirBoutons(QPushButton* parDefaut, QPushButton* annuler)
-{
-    if (parDefaut_)
-        parDefaut_->setDefault(false);
-    parDefaut_ = parDefaut;
-    if (parDefaut_)
-        parDefaut_->setDefault(true);
-    annuler_ = annuler;
-}
 
 void Gestion_Modeles::FinSaisie()
 {
-    DefinirDrapeau(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{ComboListeModeles, Cmd_Modifier, cmd_dupliquer,
-                                                      Cmd_AjouterModele, Cmd_Quitter})
+    EntrerModeConsultation();
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboListeModeles, Cmd_Modifier, cmd_dupliquer})
         w->setEnabled(true);
     MasquerSaisieLigne();
-    DefinirBoutons(parDefaut_, Cmd_Quitter);
     for (QWidget* w : std::initializer_list<QWidget*>{Code, Libelle, ListeCotisations, Cmd_AjouterLigne,
-                                                      Cmd_Inserer, Cmd_Supprimer, Cmd_monter, Cmd_Descendre,
-                                                      Cmd_Valider, Cmd_Abandonner})
+                                                      Cmd_Inserer, Cmd_Supprimer, Cmd_monter, Cmd_Descendre})
         w->setEnabled(false);
     ComboListeModeles_Change();
 }
 
 void Gestion_Modeles::DebutSaisie()
 {
-    DefinirDrapeau(true);
+    EntrerModeSaisie();
     // The code of a stored template cannot be changed.
     Code->setEnabled(EstNouveauModele(NumeroModeleCourant));
     Libelle->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{ComboListeModeles, Cmd_Modifier, cmd_dupliquer,
-                                                      Cmd_AjouterModele, Cmd_Quitter})
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboListeModeles, Cmd_Modifier, cmd_dupliquer})
         w->setEnabled(false);
     ListeCotisations->setEnabled(true);
     Cmd_AjouterLigne->setEnabled(true);
-    Cmd_Valider->setEnabled(true);
-    Cmd_Abandonner->setEnabled(true);
-    DefinirBoutons(Cmd_Valider, Cmd_Abandonner);
 }
 
 // ---- The template ----
@@ -172,18 +133,13 @@ void Gestion_Modeles::ComboListeModeles_Change()
     if (!ComboListeModeles->isEnabled())
         return;
     NumeroModeleCourant = IndexModele(ComboListeModeles->currentText());
-    Cmd_Modifier->setEnabled(false);
-    cmd_dupliquer->setEnabled(false);
-    if (NumeroModeleCourant == 0) {
+    const bool montre = NumeroModeleCourant != 0;
+    if (montre)
+        Affichage(false);   // in browse mode only the code and the label are shown
+    else
         EffacerModele();
-        DefinirBoutons(Cmd_AjouterModele, annuler_);
-        return;
-    }
-    // In browse mode only the code and the label are shown.
-    Affichage(false);
-    Cmd_Modifier->setEnabled(true);
-    DefinirBoutons(Cmd_Modifier, annuler_);
-    cmd_dupliquer->setEnabled(true);
+    SuivreChoix(montre, Cmd_Modifier);
+    cmd_dupliquer->setEnabled(montre);
 }
 
 void Gestion_Modeles::Affichage(bool complet)
@@ -423,7 +379,7 @@ void Gestion_Modeles::AfficherSaisieLigne()
     RemplirComboCotisations(ComboCodesCotisations);
     ComboCodesCotisations->setFocus();
     // Enter and Escape belong to the line editor now.
-    DefinirBoutons(nullptr, nullptr);
+    DefinirBoutonParDefaut(nullptr);
 }
 
 void Gestion_Modeles::PlacerSaisieLigne()
@@ -445,8 +401,8 @@ void Gestion_Modeles::MasquerSaisieLigne()
     for (QWidget* w : {static_cast<QWidget*>(ComboCodesCotisations), static_cast<QWidget*>(InterroCotisation),
                        static_cast<QWidget*>(LibelleCotisation)})
         w->hide();
-    if (enSaisie_)
-        DefinirBoutons(Cmd_Valider, Cmd_Abandonner);
+    if (EnSaisie())
+        DefinirBoutonParDefaut(Cmd_Valider);
 }
 
 void Gestion_Modeles::ComboCodesCotisations_Change()
@@ -540,12 +496,6 @@ void Gestion_Modeles::Cmd_Abandonner_Click()
 
 // ---- Keys and closing ----
 
-bool Gestion_Modeles::EstAMoi(QObject* objet) const
-{
-    auto* w = qobject_cast<QWidget*>(objet);
-    return w && (w == this || isAncestorOf(w));
-}
-
 bool Gestion_Modeles::ToucheFenetre(QKeyEvent* touche)
 {
     const int key = touche->key();
@@ -556,7 +506,7 @@ bool Gestion_Modeles::ToucheFenetre(QKeyEvent* touche)
             ListeCotisations->setFocus();
             return true;
         }
-        QPushButton* bouton = key == Qt::Key_Escape ? annuler_ : parDefaut_;
+        QPushButton* bouton = key == Qt::Key_Escape ? BoutonAnnuler() : BoutonParDefaut();
         if (bouton && bouton->isEnabled())
             bouton->click();
         return true;
@@ -565,65 +515,32 @@ bool Gestion_Modeles::ToucheFenetre(QKeyEvent* touche)
         ImprimerGrille(*ListeCotisations, 2, QStringLiteral("*"), false);
         return true;
     }
-    if (touche->text() == QStringLiteral("+")) {
-        if (Cmd_AjouterModele->isEnabled()) {
-            Cmd_AjouterModele_Click();
-            return true;
-        }
-        if (Cmd_AjouterLigne->isEnabled()) {
-            Cmd_AjouterLigne_Click();
-            return true;
-        }
+    // In browse mode "+" is the base's: the new-template button.
+    if (touche->text() == QStringLiteral("+") && !Cmd_AjouterModele->isEnabled() && Cmd_AjouterLigne->isEnabled()) {
+        Cmd_AjouterLigne_Click();
+        return true;
     }
     return false;
 }
 
 bool Gestion_Modeles::eventFilter(QObject* objet, QEvent* evenement)
 {
-    if (evenement->type() == QEvent::KeyPress && isVisible() && EstAMoi(objet)
+    // The window sees the keys before its controls.
+    auto* cible = qobject_cast<QWidget*>(objet);
+    const bool aMoi = cible && (cible == this || isAncestorOf(cible));
+    if (evenement->type() == QEvent::KeyPress && aMoi && isVisible()
         && ToucheFenetre(static_cast<QKeyEvent*>(evenement)))
         return true;
-    if (evenement->type() == QEvent::FocusIn && (objet == Code || objet == Libelle)) {
-        // After the click that gave the focus, which places the cursor.
-        QPointer<QLineEdit> zone(static_cast<QLineEdit*>(objet));
-        QTimer::singleShot(0, zone, [zone] {
-            if (zone)
-                SelectionnerTexte(zone);
-        });
-    }
-    return QDialog::eventFilter(objet, evenement);
+    return EditeurBase::eventFilter(objet, evenement);
 }
 
 void Gestion_Modeles::keyPressEvent(QKeyEvent* evenement)
 {
     if (!ToucheFenetre(evenement))
-        QDialog::keyPressEvent(evenement);
+        EditeurBase::keyPressEvent(evenement);
 }
 
-bool Gestion_Modeles::Form_QueryUnload(bool parUtilisateur) const
-{
-    return parUtilisateur && !Cmd_Quitter->isEnabled();
-}
-
-void Gestion_Modeles::closeEvent(QCloseEvent* evenement)
-{
-    if (Form_QueryUnload(evenement->spontaneous())) {
-        evenement->ignore();
-        return;
-    }
-    QDialog::closeEvent(evenement);
-}
-
-void Gestion_Modeles::done(int resultat)
-{
-    QDialog::done(resultat);
-    // A window closed by code during an entry must not leave every guarded
-    // command blocked.
-    if (enSaisie_)
-        DefinirDrapeau(false);
-}
-
-void OuvrirEditeurModeles()
+void OuvrirGestionModeles()
 {
     Gestion_Modeles editeur(FenetrePrincipale());
     ExecuterModal(editeur);

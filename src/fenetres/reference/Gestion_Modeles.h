@@ -3,11 +3,11 @@
 // creates, modifies and duplicates one, its lines edited in place in a grid.
 // Templates are never deleted. After each save the payslip window is
 // closed, so that it reads the templates afresh when it is next opened.
+#include "fenetres/reference/EditeurBase.h"
 #include "noyau/common/EnrCotisation.h"
 #include "noyau/common/EnrModele.h"
 #include "noyau/reference/Modeles.h"
 
-#include <QDialog>
 #include <functional>
 
 class Grille;
@@ -17,7 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-class Gestion_Modeles : public QDialog {
+class Gestion_Modeles : public EditeurBase {
     Q_OBJECT
 
 public:
@@ -46,12 +46,6 @@ public:
     void Affichage(bool complet);
     void FinSaisie();
     bool SaisieLigneVisible() const;
-    // True when closing for that reason must be refused: from the close box
-    // (`parUtilisateur`) during an entry.
-    bool Form_QueryUnload(bool parUtilisateur) const;
-    // The buttons Enter and Escape go to; none while the line editor is shown.
-    QPushButton* BoutonParDefaut() const { return parDefaut_; }
-    QPushButton* BoutonAnnuler() const { return annuler_; }
 
 public slots:
     void ComboListeModeles_Change();
@@ -72,21 +66,16 @@ public slots:
     void Cmd_Abandonner_Click();
 
 protected:
-    void showEvent(QShowEvent* evenement) override;
-    void closeEvent(QCloseEvent* evenement) override;
+    void Form_Activate() override;
     void keyPressEvent(QKeyEvent* evenement) override;
-    void done(int resultat) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     void Form_Load();
-    void Form_Activate();
     QWidget* ConstruireEntete();
     QWidget* ConstruireModele();
     void ConstruireSaisieLigne();
     void DebutSaisie();
-    void DefinirDrapeau(bool enCours);
-    void DefinirBoutons(QPushButton* parDefaut, QPushButton* annuler);
     void MasquerSaisieLigne();
     void AfficherSaisieLigne();
     void PlacerSaisieLigne();
@@ -99,14 +88,5 @@ private:
     void RemplirGrille(const QVector<LigneModele>& lignes);
     // The grid refilled after a line command, `selection` then selected.
     void RemplacerLignes(const QVector<LigneModele>& lignes, int selection);
-    bool EstAMoi(QObject* objet) const;
     bool ToucheFenetre(QKeyEvent* touche);
-
-    QPushButton* parDefaut_ = nullptr;
-    QPushButton* annuler_ = nullptr;
-    bool enSaisie_ = false;
-    bool active_ = false;
 };
-
-// Opens the editor modally; it returns when the editor is closed.
-void OuvrirEditeurModeles();

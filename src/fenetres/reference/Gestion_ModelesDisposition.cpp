@@ -15,23 +15,6 @@
 
 namespace {
 
-QPushButton* Bouton(QWidget* parent, const char* nom, const QString& texte)
-{
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    // Enter goes to the mode's default button, never to the focused one.
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* Zone(QWidget* parent, const char* nom, int longueur)
-{
-    auto* z = new QLineEdit(parent);
-    z->setObjectName(QString::fromLatin1(nom));
-    z->setMaxLength(longueur);
-    return z;
-}
-
 QComboBox* ListeCodes(QWidget* parent, const char* nom)
 {
     auto* c = new QComboBox(parent);
@@ -55,10 +38,10 @@ QWidget* Gestion_Modeles::ConstruireEntete()
     ComboListeModeles = ListeCodes(FrameEntete, "ComboListeModeles");
     ComboListeModeles->setMinimumWidth(140);
     etiquette->setBuddy(ComboListeModeles);
-    Cmd_Modifier = Bouton(FrameEntete, "Cmd_Modifier", QStringLiteral("&Modifier"));
-    cmd_dupliquer = Bouton(FrameEntete, "cmd_dupliquer", QStringLiteral("Dupliquer"));
-    Cmd_AjouterModele = Bouton(FrameEntete, "Cmd_AjouterModele", QStringLiteral("&Ajouter (+)"));
-    Cmd_Quitter = Bouton(FrameEntete, "Cmd_Quitter", QStringLiteral("&Fermer"));
+    Cmd_Modifier = NouveauBouton(FrameEntete, "Cmd_Modifier", QStringLiteral("&Modifier"));
+    cmd_dupliquer = NouveauBouton(FrameEntete, "cmd_dupliquer", QStringLiteral("Dupliquer"));
+    Cmd_AjouterModele = NouveauBouton(FrameEntete, "Cmd_AjouterModele", QStringLiteral("&Ajouter (+)"));
+    Cmd_Quitter = NouveauBouton(FrameEntete, "Cmd_Quitter", QStringLiteral("&Fermer"));
     ligne->addWidget(etiquette);
     ligne->addWidget(ComboListeModeles);
     ligne->addStretch(1);
@@ -71,7 +54,6 @@ QWidget* Gestion_Modeles::ConstruireEntete()
     connect(Cmd_Modifier, &QPushButton::clicked, this, &Gestion_Modeles::Cmd_Modifier_Click);
     connect(cmd_dupliquer, &QPushButton::clicked, this, &Gestion_Modeles::cmd_dupliquer_Click);
     connect(Cmd_AjouterModele, &QPushButton::clicked, this, &Gestion_Modeles::Cmd_AjouterModele_Click);
-    connect(Cmd_Quitter, &QPushButton::clicked, this, &QDialog::reject);
     return FrameEntete;
 }
 
@@ -80,9 +62,9 @@ QWidget* Gestion_Modeles::ConstruireModele()
     Frame2 = new QFrame(this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     auto* grille = new QGridLayout(Frame2);
-    Code = Zone(Frame2, "Code", 8);
+    Code = NouvelleZone(Frame2, "Code", 8);
     FiltrerToucheMajuscule(Code);
-    Libelle = Zone(Frame2, "Libelle", 35);
+    Libelle = NouvelleZone(Frame2, "Libelle", 35);
     auto* etiquetteCode = new QLabel(QStringLiteral("Code"), Frame2);
     auto* etiquetteLibelle = new QLabel(QStringLiteral("Libellé"), Frame2);
     etiquetteCode->setBuddy(Code);
@@ -101,11 +83,11 @@ QWidget* Gestion_Modeles::ConstruireModele()
     Picture2 = new QFrame(Frame2);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     auto* boutons = new QVBoxLayout(Picture2);
-    Cmd_AjouterLigne = Bouton(Picture2, "Cmd_AjouterLigne", QStringLiteral("&Ajouter (+)"));
-    Cmd_Inserer = Bouton(Picture2, "Cmd_Inserer", QStringLiteral("Insérer"));
-    Cmd_Supprimer = Bouton(Picture2, "Cmd_Supprimer", QStringLiteral("Supprimer"));
-    Cmd_monter = Bouton(Picture2, "Cmd_monter", QStringLiteral("Monter"));
-    Cmd_Descendre = Bouton(Picture2, "Cmd_Descendre", QStringLiteral("&Descendre"));
+    Cmd_AjouterLigne = NouveauBouton(Picture2, "Cmd_AjouterLigne", QStringLiteral("&Ajouter (+)"));
+    Cmd_Inserer = NouveauBouton(Picture2, "Cmd_Inserer", QStringLiteral("Insérer"));
+    Cmd_Supprimer = NouveauBouton(Picture2, "Cmd_Supprimer", QStringLiteral("Supprimer"));
+    Cmd_monter = NouveauBouton(Picture2, "Cmd_monter", QStringLiteral("Monter"));
+    Cmd_Descendre = NouveauBouton(Picture2, "Cmd_Descendre", QStringLiteral("&Descendre"));
     for (QPushButton* b : {Cmd_AjouterLigne, Cmd_Inserer, Cmd_Supprimer, Cmd_monter, Cmd_Descendre})
         boutons->addWidget(b);
     boutons->addStretch(1);
@@ -114,8 +96,8 @@ QWidget* Gestion_Modeles::ConstruireModele()
     Picture1 = new QFrame(Frame2);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     auto* bas = new QHBoxLayout(Picture1);
-    Cmd_Valider = Bouton(Picture1, "Cmd_Valider", QStringLiteral("&Valider"));
-    Cmd_Abandonner = Bouton(Picture1, "Cmd_Abandonner", QStringLiteral("A&bandonner"));
+    Cmd_Valider = NouveauBouton(Picture1, "Cmd_Valider", QStringLiteral("&Valider"));
+    Cmd_Abandonner = NouveauBouton(Picture1, "Cmd_Abandonner", QStringLiteral("A&bandonner"));
     bas->addStretch(1);
     bas->addWidget(Cmd_Valider);
     bas->addWidget(Cmd_Abandonner);
@@ -145,7 +127,7 @@ void Gestion_Modeles::ConstruireSaisieLigne()
     InterroCotisation = new QToolButton(Frame2);
     InterroCotisation->setObjectName(QStringLiteral("InterroCotisation"));
     InterroCotisation->setToolTip(QStringLiteral("?"));
-    LibelleCotisation = Zone(Frame2, "LibelleCotisation", 40);
+    LibelleCotisation = NouvelleZone(Frame2, "LibelleCotisation", 40);
     LibelleCotisation->setEnabled(false);
     for (QWidget* w : {static_cast<QWidget*>(ComboCodesCotisations), static_cast<QWidget*>(InterroCotisation),
                        static_cast<QWidget*>(LibelleCotisation)})

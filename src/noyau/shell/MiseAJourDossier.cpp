@@ -25,13 +25,3 @@ void SignalerVersionRecente(qint16 version)
     AfficherTexteCatalogue(TextesMiseAJour::VersionRecente, QString::number(version), QString(),
                            IconeMessage::Information);
 }
-
-bool MiseAJourOK()
-{
-    const qint16 version = VersionDonneesFichier(CheminFichierDossier(kFichierAssociation));
-    if (version <= kVersionDonnees)
-        return true;
-    SignalerVersionRecente(version);
-    FermerFichiersDossier();
-    return false;
-}

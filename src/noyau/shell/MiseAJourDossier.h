@@ -15,12 +15,6 @@ qint16 VersionDonneesFichier(const QString& cheminEmployeur);
 // program (text 163).
 void SignalerVersionRecente(qint16 version);
 
-// With the dossier's files open and counted: true when the dossier may be
-// used. A dossier of a newer version is refused (text 163, files 1 to 11
-// closed). Older files are taken as they are for now: their conversion and
-// the upgrade of older data are not done here yet.
-bool MiseAJourOK();
-
 namespace TextesMiseAJour {
 constexpr int VersionRecente = 163;   // p1 the dossier's data version
 }

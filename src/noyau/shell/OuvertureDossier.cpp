@@ -11,8 +11,9 @@
 #include "noyau/platform/Horloge.h"
 #include "noyau/platform/Nombres.h"
 #include "noyau/platform/Texte1252.h"
-#include "noyau/shell/CompletionModeles.h"
+#include "noyau/shell/Completion.h"
 #include "noyau/shell/ListeDossiers.h"
+#include "noyau/shell/MiseAJour.h"
 #include "noyau/shell/MiseAJourDossier.h"
 #include "noyau/shell/VerrouDossier.h"
 
@@ -185,7 +186,7 @@ ResultatOuverture OuvrirDossier(bool listee, bool* cheminIntrouvable)
         d.DossierCourant = NouvelEmployeur(LHorloge().Maintenant());
         if (ParametresInstalles())
             ParametresInstalles()();
-    } else if (!LireEnr(kFichierAssociation, 1, &d.DossierCourant)) {
+    } else if (!LireEmployeurDossier(&d.DossierCourant)) {
         return Abandonner(ResultatOuverture::Refuse);
     }
     FermerFichier(kFichierAssociation);

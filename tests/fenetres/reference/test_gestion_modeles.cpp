@@ -412,7 +412,6 @@ private slots:
         Taper(f->ListeCotisations, Qt::Key_Space);
         QVERIFY(f->SaisieLigneVisible());
         QCOMPARE(f->BoutonParDefaut(), nullptr);
-        QCOMPARE(f->BoutonAnnuler(), nullptr);
         f->ListeCotisations->verticalScrollBar()->setValue(f->ListeCotisations->verticalScrollBar()->maximum());
         QVERIFY(!f->SaisieLigneVisible());
         QCOMPARE(f->BoutonParDefaut(), f->Cmd_Valider);

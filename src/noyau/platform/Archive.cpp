@@ -1,0 +1,320 @@
+#include "noyau/platform/Archive.h"
+
+#include "noyau/platform/Chemins.h"
+#include "noyau/platform/FichiersDurables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <memory>
+
+namespace Archive {
+
+namespace {
+
+// Dossier files stay far below this; a larger entry is an attack or a
+// damaged archive, never a dossier.
+constexpr qint64 kTailleMaximaleParDefaut = qint64(1) << 30;
+constexpr qint64 kNombreMaximalEntrees = 10000;
+qint64 tailleMaximale = kTailleMaximaleParDefaut;
+
+struct FermerZip {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+using Zip = std::unique_ptr<zip_t, FermerZip>;
+
+QString ErreurZip(zip_t* z)
+{
+    return QString::fromLocal8Bit(zip_strerror(z));
+}
+
+struct EtatProgression {
+    const Progression* progression;
+    int dernier = -1;
+    void Donner(int pourcentage)
+    {
+        if (!progression || !*progression || pourcentage == dernier)
+            return;
+        dernier = pourcentage;
+        (*progression)(pourcentage);
+    }
+};
+
+void RappelProgression(zip_t*, double fraction, void* etat)
+{
+    static_cast<EtatProgression*>(etat)->Donner(qBound(0, static_cast<int>(fraction * 100), 100));
+}
+
+bool NomSur(const QString& nom)
+{
+    if (nom.isEmpty() || nom.startsWith(QLatin1Char('/')) || nom.contains(QLatin1Char(':')))
+        return false;
+    for (const QChar c : nom)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    QString corps = nom;
+    if (corps.endsWith(QLatin1Char('/')))
+        corps.chop(1);
+    const QStringList composants = corps.split(QLatin1Char('/'));
+    for (const QString& composant : composants)
+        if (composant.isEmpty() || composant == QLatin1String(".") || composant == QLatin1String(".."))
+            return false;
+    return true;
+}
+
+// Unix archivers record the file type in the high half of the external
+// attributes; other systems store no type there, which counts as a file.
+bool TypeAccepte(zip_t* z, zip_uint64_t i, bool* dossier)
+{
+    zip_uint8_t systeme = 0;
+    zip_uint32_t attributs = 0;
+    if (zip_file_get_external_attributes(z, i, 0, &systeme, &attributs) != 0)
+        return false;
+    if (systeme != ZIP_OPSYS_UNIX)
+        return true;
+    const zip_uint32_t type = (attributs >> 16) & S_IFMT;
+    if (type == 0 || type == S_IFREG)
+        return true;
+    if (type == S_IFDIR) {
+        *dossier = true;
+        return true;
+    }
+    return false;
+}
+
+Zip OuvrirLecture(const QString& archive, QString* erreur)
+{
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &code);
+    if (!z) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        *erreur = QString::fromLocal8Bit(zip_error_strerror(&e));
+        zip_error_fini(&e);
+    }
+    return Zip(z);
+}
+
+bool ListerOuvert(zip_t* z, QList<Entree>* entrees, bool* refusee, QString* erreur)
+{
+    const zip_int64_t nombre = zip_get_num_entries(z, 0);
+    if (nombre < 0 || nombre > kNombreMaximalEntrees) {
+        *refusee = nombre > 0;
+        *erreur = QStringLiteral("nombre d'entrées inacceptable");
+        return false;
+    }
+    for (zip_int64_t i = 0; i < nombre; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS, &st) != 0 || !st.name) {
+            *erreur = ErreurZip(z);
+            return false;
+        }
+        Entree e;
+        e.nom = QString::fromUtf8(st.name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        e.dossier = e.nom.endsWith(QLatin1Char('/'));
+        e.taille = (st.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(st.size) : -1;
+        if (!NomSur(e.nom)) {
+            *refusee = true;
+            *erreur = QStringLiteral("nom d'entrée refusé : ") + e.nom;
+            return false;
+        }
+        if (!TypeAccepte(z, static_cast<zip_uint64_t>(i), &e.dossier)) {
+            *refusee = true;
+            *erreur = QStringLiteral("entrée qui n'est pas un fichier : ") + e.nom;
+            return false;
+        }
+        if (e.taille < 0 || e.taille > tailleMaximale) {
+            *refusee = true;
+            *erreur = QStringLiteral("entrée trop grande : ") + e.nom;
+            return false;
+        }
+        entrees->append(e);
+    }
+    return true;
+}
+
+bool ExtraireEntree(zip_t* z, zip_uint64_t index, const Entree& entree, const QString& chemin,
+                    qint64* faits, qint64 total, EtatProgression& etat, QString* erreur)
+{
+    if (!QDir().mkpath(QFileInfo(chemin).absolutePath())) {
+        *erreur = QStringLiteral("dossier impossible à créer pour ") + entree.nom;
+        return false;
+    }
+    zip_file_t* f = zip_fopen_index(z, index, 0);
+    if (!f) {
+        *erreur = ErreurZip(z);
+        return false;
+    }
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> garde(f, zip_fclose);
+    QFile sortie(chemin);
+    if (!InjectionPannes::AutoriserEcriture() || !sortie.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        *erreur = sortie.isOpen() ? sortie.errorString() : QStringLiteral("écriture interrompue");
+        return false;
+    }
+    char tampon[65536];
+    qint64 lus = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(f, tampon, sizeof tampon);
+        if (n < 0) {
+            *erreur = QString::fromLocal8Bit(zip_file_strerror(f));
+            return false;
+        }
+        if (n == 0)
+            break;
+        lus += n;
+        if (lus > entree.taille) {
+            *erreur = QStringLiteral("entrée plus longue qu'annoncé : ") + entree.nom;
+            return false;
+        }
+        if (sortie.write(tampon, n) != n) {
+            *erreur = sortie.errorString();
+            return false;
+        }
+        *faits += n;
+        etat.Donner(total > 0 ? static_cast<int>(*faits * 100 / total) : 100);
+    }
+    if (lus != entree.taille) {
+        *erreur = QStringLiteral("entrée tronquée : ") + entree.nom;
+        return false;
+    }
+    if (!(sortie.flush() && SynchroniserDescripteur(sortie.handle()))) {
+        *erreur = sortie.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+qint64 TailleMaximaleEntree()
+{
+    return tailleMaximale;
+}
+
+void DefinirTailleMaximaleEntree(qint64 octets)
+{
+    tailleMaximale = octets > 0 ? octets : kTailleMaximaleParDefaut;
+}
+
+bool Creer(const QString& archive, const QList<FichierAArchiver>& fichiers, const Progression& progression,
+           QString* erreur)
+{
+    QString temporaire;
+    {
+        // Only reserves a name beside the archive; libzip writes its own file.
+        QTemporaryFile reserve(archive + QStringLiteral(".tmp-XXXXXX"));
+        if (!reserve.open()) {
+            *erreur = reserve.errorString();
+            return false;
+        }
+        temporaire = reserve.fileName();
+    }
+    int code = 0;
+    Zip z(zip_open(QFile::encodeName(temporaire).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    if (!z) {
+        *erreur = QStringLiteral("archive impossible à créer");
+        return false;
+    }
+    for (const FichierAArchiver& f : fichiers) {
+        zip_source_t* source = zip_source_file(z.get(), QFile::encodeName(f.chemin).constData(), 0, -1);
+        if (!source) {
+            *erreur = ErreurZip(z.get());
+            return false;
+        }
+        const zip_int64_t i = zip_file_add(z.get(), f.nom.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        if (i < 0) {
+            zip_source_free(source);
+            *erreur = ErreurZip(z.get());
+            return false;
+        }
+        zip_set_file_compression(z.get(), static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 9);
+        zip_file_set_external_attributes(z.get(), static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
+                                         static_cast<zip_uint32_t>(S_IFREG | 0644) << 16);
+    }
+    EtatProgression etat{&progression};
+    zip_register_progress_callback_with_state(z.get(), 0.01, RappelProgression, nullptr, &etat);
+    if (!InjectionPannes::AutoriserEcriture()) {
+        *erreur = QStringLiteral("écriture interrompue");
+        return false;
+    }
+    if (zip_close(z.get()) != 0) {
+        *erreur = ErreurZip(z.get());
+        QFile::remove(temporaire);
+        return false;
+    }
+    z.release();
+    // An archive without entries leaves no file behind: give it one.
+    if (!QFileInfo::exists(temporaire)) {
+        QFile vide(temporaire);
+        static const char kFinVide[22] = {'P', 'K', 5, 6};
+        if (!vide.open(QIODevice::WriteOnly) || vide.write(kFinVide, sizeof kFinVide) != sizeof kFinVide) {
+            *erreur = vide.errorString();
+            return false;
+        }
+    }
+    QFile f(temporaire);
+    if (!f.open(QIODevice::ReadWrite) || !SynchroniserDescripteur(f.handle())) {
+        *erreur = f.errorString();
+        QFile::remove(temporaire);
+        return false;
+    }
+    f.close();
+    if (!RenommerDurable(temporaire, archive, erreur)) {
+        QFile::remove(temporaire);
+        return false;
+    }
+    etat.Donner(100);
+    return true;
+}
+
+bool Lister(const QString& archive, QList<Entree>* entrees, bool* refusee, QString* erreur)
+{
+    *refusee = false;
+    entrees->clear();
+    Zip z = OuvrirLecture(archive, erreur);
+    return z && ListerOuvert(z.get(), entrees, refusee, erreur);
+}
+
+bool Extraire(const QString& archive, const QString& destination,
+              const std::function<QString(const Entree&)>& cible, const Progression& progression,
+              bool* refusee, QString* erreur)
+{
+    *refusee = false;
+    Zip z = OuvrirLecture(archive, erreur);
+    QList<Entree> entrees;
+    if (!z || !ListerOuvert(z.get(), &entrees, refusee, erreur))
+        return false;
+    QStringList chemins;
+    qint64 total = 0;
+    for (const Entree& e : entrees) {
+        const QString relatif = e.dossier ? QString() : cible(e);
+        if (!relatif.isEmpty() && !NomSur(relatif)) {
+            *refusee = true;
+            *erreur = QStringLiteral("nom d'entrée refusé : ") + e.nom;
+            return false;
+        }
+        chemins.append(relatif);
+        if (!relatif.isEmpty())
+            total += e.taille;
+    }
+    EtatProgression etat{&progression};
+    etat.Donner(0);
+    qint64 faits = 0;
+    for (int i = 0; i < entrees.size(); ++i) {
+        if (chemins[i].isEmpty())
+            continue;
+        if (!ExtraireEntree(z.get(), static_cast<zip_uint64_t>(i), entrees[i],
+                            AvecSeparateur(destination) + chemins[i], &faits, total, etat, erreur))
+            return false;
+    }
+    etat.Donner(100);
+    return true;
+}
+
+} // namespace Archive

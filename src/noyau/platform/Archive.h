@@ -1,0 +1,55 @@
+#pragma once
+// Zip archives of dossiers: creation with a progress figure, and extraction
+// that checks every entry before anything is written. An archive comes from
+// outside the program (another computer, a mail), so its entry names and
+// sizes are never trusted: an entry is taken only as a plain file whose
+// name stays inside the folder it is extracted to.
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace Archive {
+
+// Percent done, 0 to 100, each figure given once.
+using Progression = std::function<void(int)>;
+
+struct FichierAArchiver {
+    QString chemin;   // the file on disk
+    QString nom;      // its entry name, components separated by "/"
+};
+
+// Writes `archive` with every file compressed at level 9. The archive is
+// written under a temporary name beside it and takes its name only once
+// complete: an earlier archive of that name stays whole until then, and a
+// failure leaves nothing behind.
+bool Creer(const QString& archive, const QList<FichierAArchiver>& fichiers, const Progression& progression,
+           QString* erreur);
+
+struct Entree {
+    QString nom;            // "/" between components, as stored or with "\" turned to "/"
+    qint64 taille = 0;      // uncompressed size announced by the archive
+    bool dossier = false;   // a folder entry (name ending with "/")
+};
+
+// The archive's entries. False with `refusee` set when an entry is neither a
+// plain file nor a folder (a link, a device), has an absolute name, a drive
+// letter, an empty or "." or ".." component, a control character, or
+// announces more than the size limit; false with `refusee` clear when the
+// file is no readable zip archive.
+bool Lister(const QString& archive, QList<Entree>* entrees, bool* refusee, QString* erreur);
+
+// Extracts into the existing folder `destination` every entry for which
+// `cible` returns a relative path ("" skips the entry); the archive is listed
+// and checked first and nothing is written when it is refused. A file longer
+// than its entry announced, or past the size limit, stops the extraction.
+// What was written before a failure stays in `destination`: callers extract
+// into a temporary folder of their own.
+bool Extraire(const QString& archive, const QString& destination,
+              const std::function<QString(const Entree&)>& cible, const Progression& progression,
+              bool* refusee, QString* erreur);
+
+// Largest entry accepted, in bytes; tests lower it.
+qint64 TailleMaximaleEntree();
+void DefinirTailleMaximaleEntree(qint64 octets);   // 0 puts the default back
+
+} // namespace Archive

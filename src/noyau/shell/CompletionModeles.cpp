@@ -1,5 +1,0 @@
-#include "noyau/shell/CompletionModeles.h"
-
-void CompleterDepuisModeles()
-{
-}

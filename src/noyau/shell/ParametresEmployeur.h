@@ -1,0 +1,45 @@
+#pragma once
+// The employer settings of the open dossier: the legal values checked and
+// saved, the output folder renamed after the employer, the new values
+// carried over to funds and line types, and a new dossier's empty funds
+// and line-type files filled from the model files.
+#include <QString>
+
+namespace TextesParametresEmployeur {
+constexpr int HeuresRefusees = 42;
+constexpr int PlafondRefuse = 43;
+constexpr int SMICRefuse = 44;
+constexpr int PlafondJourRefuse = 50;
+constexpr int PasUnNombre = 200;
+constexpr int CodeCaisseEmployeur = 90;   // text: code of the standard employer fund
+}
+
+// Fills the open dossier's funds file, when empty, with the model funds at
+// the same numbers, then its line-type file, when empty, with the model
+// line types whose fund was copied. True when funds were imported (the
+// employer fund is then preselected).
+bool ImporterModelesDossierVide();
+
+// What the window's fields hold, as typed.
+struct SaisieEmployeur {
+    QString Nom, Adresse1, Adresse2, CodePostal, Ville, SIRET, CodeAPE;
+    QString CaisseSS;   // fund code
+    QString HoraireMensuel, PlafondSS, PlafondSSJour, SMICHoraire;
+};
+
+enum class ChampEmployeur { Aucun, HoraireMensuel, PlafondSS, PlafondSSJour, SMICHoraire };
+struct RefusSaisie {
+    ChampEmployeur champ = ChampEmployeur::Aucun;
+    int message = 0;   // message box
+};
+// The first legal value refused, in the order the window checks them.
+RefusSaisie VerifierSaisieEmployeur(const SaisieEmployeur& saisie);
+
+// The dossier's output folder as it stands, "" when it does not exist.
+QString DossierSortieExistant();
+
+// Stores a checked entry in DossierCourant, writes the employer record,
+// gives `ancienDossierSortie` (when not "") the folder name of the new name
+// and postcode, makes sure the output folders exist, and carries the
+// changed legal values over. False when the record could not be written.
+bool EnregistrerParametresEmployeur(const SaisieEmployeur& saisie, const QString& ancienDossierSortie);

@@ -1,0 +1,57 @@
+#pragma once
+// Backups of a dossier into zip archives, restore from one, and deletion of
+// a dossier. A restore or a deletion first makes an automatic backup and
+// stops when it fails; nothing of the dossier is removed before what
+// replaces it is known to be complete. The chooser holds the dossier's
+// in-use lock around each command.
+#include "noyau/platform/Archive.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace TextesSauvegarde {
+constexpr int RestaurationTerminee = 55;        // message box
+constexpr int ArchiveRefusee = 57;              // message box
+constexpr int SauvegardeEchouee = 65;           // message box
+constexpr int SauvegardeFaite = 195;            // p1 archive
+constexpr int SauvegardeAutomatiqueFaite = 201; // p1 reason, p2 folder
+constexpr int RestaurationEchouee = 1201;       // p1 cause
+constexpr int SuppressionEchouee = 1202;        // p1 cause
+}
+
+// What the chooser knows of the dossier a command acts on.
+struct DossierChoisi {
+    QString suffixe;
+    bool existe = false;   // a row of the list: the dossier folder exists
+    QString nom;           // employer name and postcode from the row, for its output folder
+    QString codePostal;
+    Archive::Progression progression;
+};
+
+// "MIRTO-PC.<suffix>" folder inside the data folder.
+QString CheminDossierDonnees(const QString& suffixe);
+// "MIRTO-PC.<suffix> [yyyy-mm-dd hhhmm].zip", and the automatic form with
+// " avant <reason>" inside the brackets.
+QString NomArchive(const QString& suffixe, const QDateTime& moment, const QString& motif = QString());
+
+// One archive of the dossier: every file of its folder but archives and the
+// lock file, named "MIRTO-PC.<suffix>/<file>". With an empty `nomArchive`
+// the archive is automatic: named after `motif` in `dossier`, never
+// replacing an earlier one. Tells the user of success (texts 201 or 195);
+// says nothing on failure. The archive's path on success, "" otherwise.
+QString SauvegarderDossierZip(const DossierChoisi& choisi, const QString& dossier, const QString& nomArchive,
+                              const QString& motif);
+
+// Backup by hand through a save dialog; message box 65 on failure. The
+// archive made, for the caller to show it in the file manager; "" when
+// nothing was made.
+QString Sauvegarder(const DossierChoisi& choisi);
+
+// Restore from an archive chosen in an open dialog. True when the dossier
+// was replaced (message box 55); on any refusal or failure the dossier is
+// byte for byte as it was.
+bool Restaurer(const DossierChoisi& choisi);
+
+// Deletion after a question and an automatic backup into the recycle
+// folder. True when the dossier is gone.
+bool Supprimer(const DossierChoisi& choisi);

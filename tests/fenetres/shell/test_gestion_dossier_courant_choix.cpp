@@ -1,0 +1,129 @@
+// The chooser with this part's commands installed: a backup from its
+// button, the deletion of the dossier, its restore from that backup byte for
+// byte, and a new dossier that opens its employer settings without a way out
+// but OK.
+#include "EssaiDossiers.h"
+#include "fenetres/common/Arret.h"
+#include "fenetres/platform/Grille.h"
+#include "fenetres/platform/Modal.h"
+#include "OutilsShell.h"
+#include "fenetres/platform/Shell.h"
+#include "fenetres/shell/ChoixSuffixe.h"
+#include "fenetres/shell/CommandesSauvegarde.h"
+#include "fenetres/shell/Gestion_Dossier_Courant.h"
+#include "noyau/common/EnrChamps.h"
+#include "noyau/shell/OuvertureDossier.h"
+#include "noyau/shell/VerrouDossier.h"
+
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+
+using namespace Essai;
+
+namespace {
+
+QMap<QString, QByteArray> Contenu(const QString& dossier)
+{
+    QMap<QString, QByteArray> contenu;
+    QDirIterator it(dossier, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        const QString chemin = it.next();
+        if (!chemin.endsWith(QLatin1String("access.dnd")))
+            contenu.insert(QFileInfo(chemin).fileName(), Lire(chemin));
+    }
+    return contenu;
+}
+
+} // namespace
+
+class TestGestionDossierCourantChoix : public QObject {
+    Q_OBJECT
+    DonneesDEssai essai;
+    std::function<void()> ancienneFin;
+
+    DialoguesScriptes& Boites() { return essai.Boites(); }
+
+private slots:
+    void init()
+    {
+        essai.Preparer();
+        ChoixSuffixe::ReinitialiserExecution();
+        LesParametres().FichierParametres = essai.Donnees() + QStringLiteral("/VADAVIRI.INI");
+        ancienneFin = InstallerFinProgramme([] {});
+        EnregistrerCommandesArchives();
+        EnregistrerOuvertureGestionDossierCourant();
+    }
+    void cleanup()
+    {
+        LesCommandesArchives() = {};
+        InstallerParametresNouveauDossier(nullptr);
+        InstallerFinProgramme(ancienneFin);
+        VerrouDossierOuvert().Liberer();
+        essai.Liberer();
+    }
+
+    void sauvegarderSupprimerRestaurer()
+    {
+        const QString dossier =
+            essai.CreerDossier(QStringLiteral("MIRTO-PC.AB1"), Employeur(QStringLiteral("ALPHA"), QStringLiteral("LYON")),
+                               QByteArray("contenu de "));
+        const QMap<QString, QByteArray> avant = Contenu(dossier);
+        auto shell = std::make_shared<Essai::ShellEnregistre>();
+        auto ancienShell = InstallerShell(shell);
+        ChoixSuffixe choix;
+        choix.show();
+        choix.Suffixe->setText(QStringLiteral("AB1"));
+        QCOMPARE(choix.ListeDossiers->SelectedRow(), 0);
+
+        const QString archive = essai.Documents() + QStringLiteral("/sauvegarde AB1.zip");
+        Boites().AttendreEnregistrer(archive).AttendreMessage();
+        choix.Sauvegarder->click();
+        QCOMPARE(Boites().Affiches.at(0).demande.dossier,
+                 essai.Documents() + QStringLiteral("/Gestion/ALPHA-AB1-75011"));
+        QVERIFY(shell->demandes.contains(QStringLiteral("reveler ") + archive));
+        QVERIFY(choix.Frame1->isEnabled());
+
+        Boites().AttendreQuestion(true).AttendreMessage();
+        choix.Supprimer->click();
+        QVERIFY(!QFileInfo::exists(dossier));
+        QCOMPARE(choix.ListeDossiers->RowCount(), 0);
+        QVERIFY(!QDir(essai.Documents() + QStringLiteral("/Gestion/Corbeille")).isEmpty());
+
+        choix.Suffixe->setText(QStringLiteral("AB1"));
+        Boites().AttendreOuvrir(archive).AttendreMessage();
+        choix.Restaurer->click();
+        QCOMPARE(Contenu(dossier), avant);
+        QCOMPARE(choix.ListeDossiers->RowCount(), 1);
+        InstallerShell(ancienShell);
+    }
+
+    void nouveauDossier()
+    {
+        ChoixSuffixe choix;
+        choix.show();
+        choix.Suffixe->setText(QStringLiteral("NEW"));
+        bool vu = false;
+        ScriptModal ancien = InstallerScriptModal([&vu](QDialog& d) {
+            auto* f = qobject_cast<Gestion_Dossier_Courant*>(&d);
+            QVERIFY(f);
+            vu = true;
+            QVERIFY(!f->Annuler->isEnabled());
+            f->Nom->setText(QStringLiteral("NOUVELLE PAROISSE"));
+            f->OK->click();
+        });
+        Boites().AttendreQuestion(true);
+        choix.OK->click();
+        InstallerScriptModal(ancien);
+        QVERIFY(vu);
+        QCOMPARE(ChampsEnr::SansBlancsFinals(LeDossier().DossierCourant.Nom), QStringLiteral("NOUVELLE PAROISSE"));
+        const EnrAssociation surDisque =
+            EnrAssociation::Decoder(Lire(essai.Dossier(QStringLiteral("MIRTO-PC.NEW")) + QStringLiteral("/Associat.NEW")));
+        QCOMPARE(ChampsEnr::SansBlancsFinals(surDisque.Nom), QStringLiteral("NOUVELLE PAROISSE"));
+        QCOMPARE(surDisque.PlafondSS, 4005.0);
+    }
+};
+
+QTEST_MAIN(TestGestionDossierCourantChoix)
+#include "test_gestion_dossier_courant_choix.moc"

@@ -1,0 +1,185 @@
+// Zip archives: what is written reads back byte for byte, with its progress,
+// and an archive with a dangerous entry is refused before any file is made.
+#include "noyau/platform/Archive.h"
+#include "noyau/platform/FichiersDurables.h"
+
+#include "ArchivesEssai.h"
+
+#include <QDir>
+#include <algorithm>
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList FichiersSous(const QString& dossier)
+{
+    QStringList noms;
+    QDirIterator it(dossier, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        noms << QDir(dossier).relativeFilePath(it.next());
+    noms.sort();
+    return noms;
+}
+
+QString Identite(const Archive::Entree& e)
+{
+    return e.nom;
+}
+
+} // namespace
+
+class TestArchive : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        Archive::DefinirTailleMaximaleEntree(0);
+        InjectionPannes::Desactiver();
+    }
+
+    void creerPuisExtraire()
+    {
+        QTemporaryDir dossier;
+        QByteArray gros;
+        for (quint32 i = 0; i < 300000; ++i)
+            gros.append(static_cast<char>((i * 7919) % 251));
+        const QList<QPair<QString, QByteArray>> fichiers = {
+            {QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), QByteArray("employeur\0\x01\xFF", 13)},
+            {QStringLiteral("MIRTO-PC.AB1/Cotisations 2004-0-1.AB1"), gros},
+            {QStringLiteral("MIRTO-PC.AB1/Vide.AB1"), QByteArray()},
+        };
+        QList<Archive::FichierAArchiver> aArchiver;
+        for (int i = 0; i < fichiers.size(); ++i) {
+            const QString chemin = dossier.filePath(QString::number(i));
+            QFile f(chemin);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(fichiers[i].second);
+            aArchiver.append({chemin, fichiers[i].first});
+        }
+        const QString archive = dossier.filePath(QStringLiteral("essai.zip"));
+        QList<int> etapes;
+        QString erreur;
+        QVERIFY2(Archive::Creer(archive, aArchiver, [&](int p) { etapes << p; }, &erreur), qPrintable(erreur));
+        QVERIFY(!etapes.isEmpty());
+        QCOMPARE(etapes.last(), 100);
+        QVERIFY(std::is_sorted(etapes.begin(), etapes.end()));
+        QCOMPARE(QDir(dossier.path()).entryList({QStringLiteral("*.tmp-*")}, QDir::Files), QStringList());
+
+        const QList<Essai::EntreeZip> lues = Essai::LireZip(archive);
+        QCOMPARE(lues.size(), fichiers.size());
+        for (int i = 0; i < fichiers.size(); ++i) {
+            QCOMPARE(lues[i].nom, fichiers[i].first);
+            QCOMPARE(lues[i].contenu, fichiers[i].second);
+        }
+
+        QTemporaryDir sortie;
+        bool refusee = true;
+        etapes.clear();
+        QVERIFY2(Archive::Extraire(archive, sortie.path(), Identite, [&](int p) { etapes << p; }, &refusee, &erreur),
+                 qPrintable(erreur));
+        QVERIFY(!refusee);
+        QCOMPARE(etapes.first(), 0);
+        QCOMPARE(etapes.last(), 100);
+        for (const auto& f : fichiers) {
+            QFile relu(sortie.filePath(f.first));
+            QVERIFY(relu.open(QIODevice::ReadOnly));
+            QCOMPARE(relu.readAll(), f.second);
+        }
+    }
+
+    void remplaceSeulementUneFoisComplete()
+    {
+        QTemporaryDir dossier;
+        const QString archive = dossier.filePath(QStringLiteral("a.zip"));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("ancien"), "ancien"}}));
+        const QString source = dossier.filePath(QStringLiteral("nouveau"));
+        QFile f(source);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("nouveau");
+        f.close();
+        QFile a(archive);
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        const QByteArray avant = a.readAll();
+        a.close();
+        QString erreur;
+        InjectionPannes::ArreterApres(0);
+        QVERIFY(!Archive::Creer(archive, {{source, QStringLiteral("nouveau")}}, {}, &erreur));
+        InjectionPannes::Desactiver();
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), avant);
+        QCOMPARE(QDir(dossier.path()).entryList(QDir::Files), QStringList({QStringLiteral("a.zip"), QStringLiteral("nouveau")}));
+    }
+
+    void refusees_data()
+    {
+        QTest::addColumn<QList<Essai::EntreeZip>>("entrees");
+        const Essai::EntreeZip bon{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), "employeur"};
+        QTest::newRow("remontee") << QList<Essai::EntreeZip>{bon, {QStringLiteral("../hors.txt"), "x"}};
+        QTest::newRow("remontee au milieu") << QList<Essai::EntreeZip>{bon, {QStringLiteral("MIRTO-PC.AB1/../../x"), "x"}};
+        QTest::newRow("remontee avec barres inverses") << QList<Essai::EntreeZip>{bon, {QStringLiteral("..\\x"), "x"}};
+        QTest::newRow("chemin absolu") << QList<Essai::EntreeZip>{bon, {QStringLiteral("/tmp/x"), "x"}};
+        QTest::newRow("lecteur") << QList<Essai::EntreeZip>{bon, {QStringLiteral("C:/x"), "x"}};
+        QTest::newRow("composant vide") << QList<Essai::EntreeZip>{bon, {QStringLiteral("a//x"), "x"}};
+        QTest::newRow("lien") << QList<Essai::EntreeZip>{bon, {QStringLiteral("MIRTO-PC.AB1/lien"), "/etc/passwd", S_IFLNK | 0777}};
+        QTest::newRow("peripherique") << QList<Essai::EntreeZip>{bon, {QStringLiteral("fifo"), "", S_IFIFO | 0644}};
+        QTest::newRow("trop grande") << QList<Essai::EntreeZip>{bon, {QStringLiteral("gros"), QByteArray(5000, 'a')}};
+    }
+    void refusees()
+    {
+        QFETCH(QList<Essai::EntreeZip>, entrees);
+        Archive::DefinirTailleMaximaleEntree(4096);
+        QTemporaryDir dossier;
+        const QString archive = dossier.filePath(QStringLiteral("hostile.zip"));
+        QVERIFY(Essai::EcrireZip(archive, entrees));
+        QList<Archive::Entree> liste;
+        bool refusee = false;
+        QString erreur;
+        QVERIFY(!Archive::Lister(archive, &liste, &refusee, &erreur));
+        QVERIFY(refusee);
+        QTemporaryDir sortie;
+        refusee = false;
+        QVERIFY(!Archive::Extraire(archive, sortie.path(), Identite, {}, &refusee, &erreur));
+        QVERIFY(refusee);
+        QCOMPARE(FichiersSous(sortie.path()), QStringList());
+        QCOMPARE(QDir(sortie.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void illisible()
+    {
+        QTemporaryDir dossier;
+        const QString archive = dossier.filePath(QStringLiteral("faux.zip"));
+        QFile f(archive);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("ceci n'est pas une archive");
+        f.close();
+        QList<Archive::Entree> liste;
+        bool refusee = true;
+        QString erreur;
+        QVERIFY(!Archive::Lister(archive, &liste, &refusee, &erreur));
+        QVERIFY(!refusee);
+        QVERIFY(!erreur.isEmpty());
+    }
+
+    void entreesChoisiesEtDossiersIgnores()
+    {
+        QTemporaryDir dossier;
+        const QString archive = dossier.filePath(QStringLiteral("a.zip"));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/"), "", S_IFDIR | 0755},
+                                           {QStringLiteral("MIRTO-PC.AB1\\Associat.AB1"), "employeur"},
+                                           {QStringLiteral("autre.txt"), "autre"}}));
+        QTemporaryDir sortie;
+        bool refusee = false;
+        QString erreur;
+        const auto aPlat = [](const Archive::Entree& e) {
+            return e.nom.startsWith(QLatin1String("MIRTO-PC.AB1/")) ? e.nom.mid(13) : QString();
+        };
+        QVERIFY2(Archive::Extraire(archive, sortie.path(), aPlat, {}, &refusee, &erreur), qPrintable(erreur));
+        QCOMPARE(FichiersSous(sortie.path()), QStringList{QStringLiteral("Associat.AB1")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArchive)
+#include "test_archive.moc"
