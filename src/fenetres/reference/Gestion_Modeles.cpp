@@ -1,6 +1,5 @@
 #include "fenetres/reference/Gestion_Modeles.h"
 
-#include "fenetres/common/ControlesSaisie.h"
 #include "fenetres/common/FrmImages.h"
 #include "fenetres/common/ImpressionGrille.h"
 #include "fenetres/common/ListesCodesCombos.h"
@@ -17,17 +16,13 @@
 #include "noyau/common/ListesCodes.h"
 #include "noyau/reference/DrapeauxSaisie.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 

@@ -21,27 +21,6 @@ using namespace Essai;
 
 namespace {
 
-QByteArray TypeDeLigne(const QString& code, const QString& libelle)
-{
-    EnrCotisation e;
-    e.Code = code;
-    e.Libelle = libelle;
-    return e.Encoder();
-}
-
-QByteArray ModeleAvec(const QString& code, const QString& libelle, const QStringList& codes)
-{
-    EnrModele e;
-    e.Reserve = 5;
-    e.Code = code;
-    e.Libelle = libelle;
-    QString lignes;
-    for (const QString& c : codes)
-        lignes += c.leftJustified(8, QLatin1Char(' '));
-    e.Lignes = lignes;
-    return e.Encoder();
-}
-
 QStringList Colonne(const Grille& grille, int colonne)
 {
     QStringList textes;
@@ -67,12 +46,6 @@ class TestGestionModeles : public QObject {
 
     DialoguesScriptes& Boites() { return essai.Boites(); }
 
-    // The box shown last was message box `numero`.
-    void VerifierBoite(int numero)
-    {
-        QVERIFY(!Boites().Affiches.isEmpty());
-        QCOMPARE(Boites().Affiches.last().texte, PreparerBoiteMessage(numero).texte);
-    }
     void Choisir(const QString& code)
     {
         f->ComboListeModeles->setEditText(code);
@@ -110,11 +83,11 @@ private slots:
         essai.Preparer();
         DefinirDossierProgramme(QCoreApplication::applicationDirPath());
         Ecrire(essai.Chemin("Cotisations 2004-0-1."),
-               TypeDeLigne("SALBASE", "Salaire de base") + TypeDeLigne("CSG", "CSG déductible")
-                   + TypeDeLigne("URSSAF", "Sécurité sociale"));
-        Ecrire(essai.Chemin("Modele_82."), ModeleAvec("NONCADRE", "Non cadres", kLignesNonCadre)
-                                               + ModeleAvec("CULTE", "Ministres du culte", {"CSG", "PARTI"})
-                                               + ModeleAvec("LONG", "Trente-six lignes", QStringList(36, "CSG")));
+               LigneNommee("SALBASE", "Salaire de base") + LigneNommee("CSG", "CSG déductible")
+                   + LigneNommee("URSSAF", "Sécurité sociale"));
+        Ecrire(essai.Chemin("Modele_82."), ModeleAvecLignes("NONCADRE", "Non cadres", kLignesNonCadre, 5)
+                                               + ModeleAvecLignes("CULTE", "Ministres du culte", {"CSG", "PARTI"}, 5)
+                                               + ModeleAvecLignes("LONG", "Trente-six lignes", QStringList(36, "CSG"), 5));
         QVERIFY(OuvrirFichier(kFichierCotisations));
         QVERIFY(OuvrirFichier(kFichierModeles));
         dechargements = 0;
@@ -252,7 +225,7 @@ private slots:
         const QByteArray avant = Fichier();
         Boites().AttendreMessage();
         f->Cmd_Valider->click();
-        VerifierBoite(MessagesModeles::CodeRefuse);
+        VerifierBoite(Boites(), MessagesModeles::CodeRefuse);
         QCOMPARE(Fichier(), avant);
         QCOMPARE(Drapeau(), QString("O"));
         QCOMPARE(dechargements, 0);
@@ -272,7 +245,7 @@ private slots:
         const QByteArray avant = Fichier();
         Boites().AttendreMessage();
         f->Cmd_Valider->click();
-        VerifierBoite(MessagesModeles::CodeRefuse);
+        VerifierBoite(Boites(), MessagesModeles::CodeRefuse);
         QCOMPARE(Fichier(), avant);
 
         f->Code->setText("NONCADR2");
@@ -309,7 +282,7 @@ private slots:
         const QByteArray avant = Fichier();
         Boites().AttendreMessage();
         f->Cmd_Valider->click();
-        VerifierBoite(MessagesModeles::LigneSansType);
+        VerifierBoite(Boites(), MessagesModeles::LigneSansType);
         QCOMPARE(Fichier(), avant);
         QCOMPARE(f->ListeCotisations->SelectedRow(), 0);
         QVERIFY(f->SaisieLigneVisible());
@@ -328,10 +301,10 @@ private slots:
         QCOMPARE(f->ListeCotisations->RowCount(), 33);
         Boites().AttendreMessage().AttendreMessage();
         f->Cmd_AjouterLigne->click();
-        VerifierBoite(MessagesModeles::TropDeLignes);
+        VerifierBoite(Boites(), MessagesModeles::TropDeLignes);
         f->ListeCotisations->SetSelectedRow(3);
         f->Cmd_Inserer->click();
-        VerifierBoite(MessagesModeles::TropDeLignes);
+        VerifierBoite(Boites(), MessagesModeles::TropDeLignes);
         QCOMPARE(f->ListeCotisations->RowCount(), 33);
         f->Cmd_Valider->click();
         QCOMPARE(CodesEnregistres(4).size(), 33);

@@ -10,27 +10,6 @@ using namespace Essai;
 
 namespace {
 
-QByteArray TypeDeLigne(const QString& code, const QString& libelle)
-{
-    EnrCotisation e;
-    e.Code = code;
-    e.Libelle = libelle;
-    return e.Encoder();
-}
-
-QByteArray ModeleAvec(const QString& code, const QString& libelle, const QStringList& codes, qint16 reserve = 0)
-{
-    EnrModele e;
-    e.Reserve = reserve;
-    e.Code = code;
-    e.Libelle = libelle;
-    QString lignes;
-    for (const QString& c : codes)
-        lignes += c.leftJustified(8, QLatin1Char(' '));
-    e.Lignes = lignes;
-    return e.Encoder();
-}
-
 QVector<LigneModele> Lignes(const QString& codes)
 {
     QVector<LigneModele> lignes;
@@ -58,11 +37,11 @@ private slots:
     {
         essai.Preparer();
         Ecrire(essai.Chemin("Cotisations 2004-0-1."),
-               TypeDeLigne("SALBASE", "Salaire de base") + TypeDeLigne("", "") + TypeDeLigne("CSG", "CSG déductible")
-                   + TypeDeLigne("URSSAF", "Sécurité sociale"));
+               LigneNommee("SALBASE", "Salaire de base") + LigneNommee("", "") + LigneNommee("CSG", "CSG déductible")
+                   + LigneNommee("URSSAF", "Sécurité sociale"));
         Ecrire(essai.Chemin("Modele_82."),
-               ModeleAvec("NONCADRE", "Non cadres", {"SALBASE", "ANCIEN", "", "URSSAF", "CSG"}, 7)
-                   + ModeleAvec("CULTE", "Ministres du culte", {}));
+               ModeleAvecLignes("NONCADRE", "Non cadres", {"SALBASE", "ANCIEN", "", "URSSAF", "CSG"}, 7)
+                   + ModeleAvecLignes("CULTE", "Ministres du culte", {}));
         QVERIFY(OuvrirFichier(kFichierCotisations));
         QVERIFY(OuvrirFichier(kFichierModeles));
     }
@@ -175,7 +154,7 @@ private slots:
         const QByteArray apres = Lire(essai.Chemin("Modele_82."));
         QCOMPARE(apres.left(avant.size()), avant);
         QCOMPARE(apres.mid(avant.size()),
-                 ModeleAvec("CADRE", "Cadres", {"CSG"}).replace(45 + 8, 320 - 8, QByteArray(320 - 8, ' ')));
+                 ModeleAvecLignes("CADRE", "Cadres", {"CSG"}).replace(45 + 8, 320 - 8, QByteArray(320 - 8, ' ')));
     }
 
     // Every slot written and read back, in order; the leading integer kept.
