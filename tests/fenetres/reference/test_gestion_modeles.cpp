@@ -200,6 +200,28 @@ private slots:
         QCOMPARE(f->ListeCotisations->RowCount(), 0);
     }
 
+    // A save the disk refuses leaves the entry as it was, to be tried again.
+    void ecriture_refusee_garde_la_saisie()
+    {
+        f->Cmd_AjouterModele->click();
+        QTest::keyClicks(f->Code, "CADRE");
+        AjouterLigne("CSG");
+        const QByteArray avant = Fichier();
+        InjectionPannes::ArreterApres(0);
+        Boites().AttendreMessage();
+        f->Cmd_Valider->click();
+        InjectionPannes::Desactiver();
+        QCOMPARE(Fichier(), avant);
+        QCOMPARE(Drapeau(), QString("O"));
+        QCOMPARE(f->Code->text(), QString("CADRE"));
+        QCOMPARE(Colonne(*f->ListeCotisations, 1), QStringList{"CSG"});
+        QCOMPARE(dechargements, 0);
+        f->Cmd_Valider->click();
+        QCOMPARE(LeDossier().NbModeles, 4);
+        QCOMPARE(CodesEnregistres(4), QStringList{"CSG"});
+        QCOMPARE(dechargements, 1);
+    }
+
     // A new template without any line may be saved: all its slots blank.
     void nouveau_sans_ligne()
     {
