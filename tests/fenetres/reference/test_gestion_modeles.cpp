@@ -390,8 +390,11 @@ private slots:
         f->Cmd_Modifier->click();
         f->ListeCotisations->SetSelectedRow(0);
         QVERIFY(f->Cmd_Supprimer->isEnabled());
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
         f->Cmd_Supprimer->click();
         QCOMPARE(f->ListeCotisations->RowCount(), 0);
+        QCOMPARE(QApplication::focusWidget(), f->Cmd_AjouterLigne);
         for (QPushButton* b : {f->Cmd_Inserer, f->Cmd_Supprimer, f->Cmd_monter, f->Cmd_Descendre})
             QVERIFY(!b->isEnabled());
         f->Cmd_Valider->click();
