@@ -1,5 +1,6 @@
 #include "fenetres/common/Arret.h"
 #include "fenetres/platform/DialoguesQt.h"
+#include "fenetres/shell/Aide.h"
 #include "fenetres/shell/ChoixSuffixe.h"
 #include "fenetres/shell/CommandesSauvegarde.h"
 #include "fenetres/shell/Gestion_Dossier_Courant.h"
@@ -18,8 +19,11 @@ int main(int argc, char** argv)
     LesOuvertures().OuvrirListePersonnel = [] { OuvrirListePersonnel(); };
     LesOuvertures().OuvrirGestionCaisses = [] { OuvrirGestionCaisses(QString()); };
     LesOuvertures().OuvrirTableFormateurs = [] { OuvrirTableFormateurs(); };
+    LesOuvertures().OuvrirGestionCotisations = [] { OuvrirGestionCotisations(QString(), QStringLiteral("   ")); };
+    LesOuvertures().OuvrirListeCotisations = [] { OuvrirListeCotisations(); };
     EnregistrerOuvertureGestionDossierCourant();
     EnregistrerCommandesArchives();
+    LesOuvertures().OuvrirAide = [] { OuvrirAideProgramme(); };
     LesOuvertures().OuvrirGestionModeles = [] { OuvrirGestionModeles(); };
     MDIFrmLesMenus fenetre;
     fenetre.MDIForm_Load();

@@ -44,6 +44,9 @@ public:
         Parametres& p = LesParametres();
         p.EmplacementDossiers = AvecSeparateur(racine_->path());
         p.CheminDonnees = racine_->path() + QStringLiteral("/OBRIN6_Data");
+        // A model folder of its own, without model files: the program's
+        // would otherwise be found beside the tests, in their working folder.
+        p.CheminModeles = programme_->filePath(QStringLiteral("QX_MODEL/"));
         p.EmplacementExportations = AvecSeparateur(documents_->path());
         QVERIFY(QDir().mkpath(p.CheminDonnees));
         QVERIFY(QDir().mkpath(documents_->path() + QStringLiteral("/Gestion/Corbeille")));

@@ -8,6 +8,7 @@
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Modal.h"
+#include "fenetres/reference/ChoixCotisation.h"
 #include "fenetres/reference/OuvertureReference.h"
 #include "fenetres/shell/OuverturesFenetres.h"
 #include "noyau/common/Catalogue.h"
@@ -37,24 +38,12 @@ constexpr double kCodeMiniSaisie = 1500;
 constexpr double kLibelleMiniSaisie = 4000;
 constexpr double kMargeSaisie = 300;
 
-Gestion_Modeles::ChoixTypeDeLigne& ChoixInstalle()
-{
-    static Gestion_Modeles::ChoixTypeDeLigne choix;
-    return choix;
-}
-
 QString TexteLigne(const LigneModele& ligne)
 {
     return ligne.Code + QLatin1Char('\t') + ligne.Libelle;
 }
 
 } // namespace
-
-Gestion_Modeles::ChoixTypeDeLigne Gestion_Modeles::InstallerChoixTypeDeLigne(ChoixTypeDeLigne choix)
-{
-    std::swap(ChoixInstalle(), choix);
-    return choix;
-}
 
 Gestion_Modeles::Gestion_Modeles(QWidget* parent) : EditeurBase(DrapeauxSaisie::Modeles, parent)
 {
@@ -421,8 +410,8 @@ void Gestion_Modeles::ComboCodesCotisations_Change()
 
 void Gestion_Modeles::InterroCotisation_Click()
 {
-    const ChoixTypeDeLigne& choix = ChoixInstalle();
-    const QString choisi = choix ? choix(this, ComboCodesCotisations->currentText()) : QString();
+    // Adding, modifying and duplicating line types allowed from there.
+    const QString choisi = ChoixCotisation::Choisir(this, ComboCodesCotisations->currentText(), true);
     // Line types may have been created from the chooser.
     RemplirComboCotisations(ComboCodesCotisations);
     ComboCodesCotisations->setFocus();

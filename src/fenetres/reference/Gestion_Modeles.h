@@ -8,7 +8,6 @@
 #include "noyau/common/EnrModele.h"
 #include "noyau/reference/Modeles.h"
 
-#include <functional>
 
 class Grille;
 class QComboBox;
@@ -23,13 +22,6 @@ class Gestion_Modeles : public EditeurBase {
 public:
     explicit Gestion_Modeles(QWidget* parent = nullptr);
     ~Gestion_Modeles() override;
-
-    // The line-type chooser as the "?" button opens it (adding, modifying
-    // and duplicating line types allowed), `code` current; it returns
-    // CodeChoisi, "" when nothing was chosen. The chooser installs itself
-    // here; until then the button chooses nothing.
-    using ChoixTypeDeLigne = std::function<QString(QWidget* parent, const QString& code)>;
-    static ChoixTypeDeLigne InstallerChoixTypeDeLigne(ChoixTypeDeLigne choix);
 
     EnrModele ModeleCourant;
     int NumeroModeleCourant = 0;

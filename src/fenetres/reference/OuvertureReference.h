@@ -12,5 +12,15 @@ void OuvrirGestionSalaries(const QString& codeSalarieAModifier);
 void OuvrirListePersonnel();
 // The trainers' flat-rate table, modal.
 void OuvrirTableFormateurs();
+// The line-type editor, modal: to browse (code "", action blanks), or on a
+// code with "<A>", "<M>" or "<D>" (the window then closes after its save).
+// Returns CodeChoisi: the code saved, "" when none was.
+QString OuvrirGestionCotisations(const QString& code, const QString& action);
+// The line-type list, a child window: opened, or brought to the front.
+void OuvrirListeCotisations();
+// The line-type chooser, modal, `codeDefaut` current; `ajouterModifier`
+// lets it add, modify and duplicate through the editor. Returns CodeChoisi:
+// the chosen code, "" when nothing was chosen.
+QString ChoisirCotisation(const QString& codeDefaut, bool ajouterModifier);
 // The template editor, modal.
 void OuvrirGestionModeles();

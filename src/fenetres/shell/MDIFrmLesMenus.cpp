@@ -157,7 +157,9 @@ void MDIFrmLesMenus::ConstruireBarreMenus()
     RemplirMenuFenetres();
 
     QMenu* questions = menu("Questions", "&?");
-    item(questions, "Aide_MIRTO_PAYE", "Aide", Commande::Aide_MIRTO_PAYE, QKeySequence(Qt::CTRL | Qt::Key_F1));
+    QAction* aide = item(questions, "Aide_MIRTO_PAYE", "Aide", Commande::Aide_MIRTO_PAYE);
+    // F1 as well, the key every desktop program answers with its help.
+    aide->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F1), QKeySequence(Qt::Key_F1)});
     item(questions, "Mnu_AideInternet", "Aide et compléments sur Internet", Commande::Mnu_AideInternet);
     questions->addSeparator();
     A_propos_de = item(questions, "A_propos_de", "A propos de", Commande::A_propos_de);

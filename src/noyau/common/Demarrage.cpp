@@ -82,7 +82,7 @@ void InitialiserApplication(double largeurEcran, double hauteurEcran)
         DeplacerSansErreur(programme.filePath(nom), p.CheminDonnees + QLatin1Char('/') + nom);
 
     s.DrapeauxSaisie = QStringLiteral("NNNNNN");
-    s.FichierAide = DossierProgramme() + QStringLiteral("/VADAVIRI.CHM");
+    s.FichierAide = DossierProgramme() + QLatin1Char('/') + QLatin1String(kFichierAide);
     s.DateDuJour = FormaterDate(LHorloge().Maintenant().date());
     p.SymbolesMonnaie = TexteAjuste(LireMessage(TextesDemarrage::SymbolesMonnaie), 9);
 

@@ -31,6 +31,8 @@ constexpr int kDossierDocuments = 5;
 inline constexpr char kNomDonnees[] = "OBRIN6_Data";
 inline constexpr char kNomModeles[] = "QX_MODEL";
 inline constexpr const char* kFichiersModeles[] = {"Modele_82.QXM", "Caisses.QXM", "Cotisations 2004-0-1.QXM"};
+// The help, beside the program: HTML pages a browser shows.
+inline constexpr char kFichierAide[] = "aide/index.html";
 
 // Texts of the catalogue that start-up reads.
 namespace TextesDemarrage {

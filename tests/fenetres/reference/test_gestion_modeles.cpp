@@ -2,6 +2,8 @@
 // the line commands and the in-place line editor, saving and its refusals.
 #include "OutilsEnregistrements.h"
 #include "fenetres/platform/Grille.h"
+#include "fenetres/platform/Modal.h"
+#include "fenetres/reference/ChoixCotisation.h"
 #include "fenetres/reference/Gestion_Modeles.h"
 #include "fenetres/shell/OuverturesFenetres.h"
 #include "noyau/common/Catalogue.h"
@@ -100,7 +102,7 @@ private slots:
     {
         f.reset();
         LesOuvertures().DechargerGestionBulletins = nullptr;
-        Gestion_Modeles::InstallerChoixTypeDeLigne(nullptr);
+        InstallerScriptModal(nullptr);
         DefinirDossierProgramme(QString());
         essai.Liberer();
     }
@@ -436,9 +438,15 @@ private slots:
     void choix_par_le_bouton_interrogation()
     {
         QString recu;
-        Gestion_Modeles::InstallerChoixTypeDeLigne([&recu](QWidget*, const QString& code) {
-            recu = code;
-            return QStringLiteral("SALBASE");
+        bool modifiable = false;
+        QString reponse = QStringLiteral("SALBASE");
+        InstallerScriptModal([&](QDialog& d) {
+            auto* choix = qobject_cast<ChoixCotisation*>(&d);
+            QVERIFY(choix);
+            recu = choix->CodeCotisationAModifier;
+            modifiable = choix->AjouterModifierCotisation;
+            LaSession().CodeChoisi = reponse;
+            d.accept();
         });
         Choisir("CULTE");
         f->Cmd_Modifier->click();
@@ -447,13 +455,15 @@ private slots:
         QVERIFY(f->SaisieLigneVisible());
         f->InterroCotisation->click();
         QCOMPARE(recu, QString("CSG"));
+        QVERIFY(modifiable);
         QCOMPARE(Colonne(*f->ListeCotisations, 1), QStringList{"SALBASE"});
         QCOMPARE(Colonne(*f->ListeCotisations, 2), QStringList{"Salaire de base"});
         QCOMPARE(f->ComboCodesCotisations->count(), 3);
 
         // Nothing chosen: the row stays.
-        Gestion_Modeles::InstallerChoixTypeDeLigne([](QWidget*, const QString&) { return QString(); });
+        reponse.clear();
         f->InterroCotisation->click();
+        QCOMPARE(recu, QString("SALBASE"));
         QCOMPARE(Colonne(*f->ListeCotisations, 1), QStringList{"SALBASE"});
     }
 

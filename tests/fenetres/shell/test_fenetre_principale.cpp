@@ -4,6 +4,7 @@
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/shell/APropos.h"
+#include "fenetres/shell/Aide.h"
 #include "fenetres/shell/Commandes.h"
 #include "fenetres/shell/Stat.h"
 #include "noyau/common/Catalogue.h"
@@ -181,6 +182,42 @@ private slots:
         const QString attendu = "ouvrir " + LireMessage(33);
         QCOMPARE(env->shell->demandes, (QStringList{attendu, attendu}));
         QVERIFY(!LireMessage(33).isEmpty());
+    }
+
+    // F1 and the "?" menu's "Aide" open the help installed beside the
+    // program through the desktop; a help that is not there is told.
+    void aide_data()
+    {
+        QTest::addColumn<bool>("installee");
+        QTest::newRow("installee") << true;
+        QTest::newRow("absente") << false;
+    }
+    void aide()
+    {
+        QFETCH(bool, installee);
+        Demarrer();
+        LesOuvertures().OuvrirAide = [] { OuvrirAideProgramme(); };
+        const QString fichier = QCoreApplication::applicationDirPath() + "/aide/index.html";
+        QCOMPARE(LaSession().FichierAide, fichier);
+        QVERIFY(QFile::exists(fichier));
+        if (!installee) {
+            LaSession().FichierAide = fichier + ".absent";
+            (*boites)->AttendreMessage().AttendreMessage();
+        }
+        fenetre->show();
+        fenetre->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fenetre.get()));
+        QTest::keyClick(fenetre.get(), Qt::Key_F1);
+        Action(*fenetre, "Aide_MIRTO_PAYE")->trigger();
+        Traiter();
+        if (installee) {
+            QCOMPARE(env->shell->demandes, (QStringList{"ouvrir " + fichier, "ouvrir " + fichier}));
+        } else {
+            QVERIFY(env->shell->demandes.isEmpty());
+            QCOMPARE((*boites)->Affiches.size(), 2);
+            QCOMPARE((*boites)->Affiches[0].texte, LireMessage(TextesAide::AideIntrouvable, LaSession().FichierAide));
+            QVERIFY((*boites)->Affiches[0].texte.contains(".absent"));
+        }
     }
 
     // The six top menus in their order.

@@ -13,6 +13,7 @@
 #include "OutilsEnregistrements.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +107,41 @@ private slots:
         QCOMPARE(relu.VersionDonnees, qint16(82));
         QCOMPARE(Essai::Lire(essai_.Chemin(QStringLiteral("Caisses."))).size(), 2 * EnrCaisse::Longueur);
         QVERIFY(QFileInfo::exists(LesParametres().EmplacementExportations + QStringLiteral("Gestion/PAROISSE-TST")));
+    }
+
+    // A new dossier made from the model files installed beside the program:
+    // the standard funds with the URSSAF preselected, every standard line
+    // type. With MIRTO_CAPTURES naming a folder, the window is kept there
+    // as an image.
+    void modelesInstalles()
+    {
+        const QString installes = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+        LesParametres().CheminModeles = installes;
+        bool vu = false;
+        Ouvrir(true, [&](Gestion_Dossier_Courant& f) {
+            vu = true;
+            QCOMPARE(f.CaisseSS->currentText(), QStringLiteral("URSSAF"));
+            QCOMPARE(f.NomCaisseSS->text(), QStringLiteral("URSSAF"));
+            QStringList codes;
+            for (int i = 0; i < f.CaisseSS->count(); ++i)
+                if (!f.CaisseSS->itemText(i).isEmpty())
+                    codes << f.CaisseSS->itemText(i);
+            QCOMPARE(codes, (QStringList{"URSSAF", "AGIRC", "CHOMAGE", "CAVIMAC", "PREVOY"}));
+            f.Nom->setText(QStringLiteral("ASSOCIATION LES TILLEULS"));
+            f.Adresse1->setText(QStringLiteral("3 place de l'Eglise"));
+            f.CodePostal->setText(QStringLiteral("69003"));
+            f.Adresse3->setText(QStringLiteral("LYON"));
+            const QString captures = qEnvironmentVariable("MIRTO_CAPTURES");
+            if (!captures.isEmpty()) {
+                QVERIFY(QTest::qWaitForWindowExposed(&f));
+                QVERIFY(f.grab().save(QDir(captures).filePath(QStringLiteral("parametres-employeur.png"))));
+            }
+            f.OK->click();
+        });
+        QVERIFY(vu);
+        FermerFichiersDossier();
+        QCOMPARE(Essai::Lire(essai_.Chemin(QStringLiteral("Cotisations 2004-0-1."))),
+                 Essai::Lire(installes + QStringLiteral("Cotisations 2004-0-1.QXM")));
     }
 
     void valeurRefusee()

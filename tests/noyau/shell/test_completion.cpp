@@ -6,6 +6,7 @@
 
 #include "OutilsEnregistrements.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTest>
 
@@ -160,6 +161,26 @@ private slots:
         QCOMPARE(Essai::Lire(essai_.Chemin(QStringLiteral("Caisses."))), caisses);
         QCOMPARE(Essai::Lire(essai_.Chemin(QStringLiteral("Cotisations 2004-0-1."))), types);
         QCOMPARE(Essai::Lire(essai_.Chemin(QStringLiteral("Modele_82."))), modeles);
+    }
+
+    // The model files installed beside the program reach a new dossier
+    // whole: its funds, line types and templates are the models' records,
+    // byte for byte, each line type linked to the fund of its code.
+    void modelesInstalles()
+    {
+        const QString installes = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+        LesParametres().CheminModeles = installes;
+        for (int n : {kFichierCaisses, kFichierCotisations, kFichierModeles})
+            QVERIFY(OuvrirFichier(n));
+        essai_.Boites().AttendreMessage().AttendreMessage().AttendreMessage();
+        QVERIFY(CompleterDepuisModeles());
+        for (const char* nom : {"Caisses.", "Cotisations 2004-0-1.", "Modele_82."}) {
+            const QByteArray modele = Essai::Lire(installes + QLatin1String(nom) + QStringLiteral("QXM"));
+            QVERIFY2(!modele.isEmpty(), nom);
+            QCOMPARE(Essai::Lire(essai_.Chemin(QLatin1String(nom))), modele);
+        }
+        QVERIFY(essai_.Boites().Affiches[2].texte.contains(QStringLiteral("NONCADRE - « Salarié non cadre")));
+        QVERIFY(essai_.Boites().Affiches[2].texte.contains(QStringLiteral("CULTE - « Ministre du culte (CAVIMAC) »")));
     }
 
     void sansFichiersModeles()
