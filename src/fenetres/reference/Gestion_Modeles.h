@@ -4,10 +4,8 @@
 // Templates are never deleted. After each save the payslip window is
 // closed, so that it reads the templates afresh when it is next opened.
 #include "fenetres/reference/EditeurBase.h"
-#include "noyau/common/EnrCotisation.h"
 #include "noyau/common/EnrModele.h"
 #include "noyau/reference/Modeles.h"
-
 
 class Grille;
 class QComboBox;
@@ -25,7 +23,6 @@ public:
 
     EnrModele ModeleCourant;
     int NumeroModeleCourant = 0;
-    EnrCotisation CotisationLue;
 
     QFrame *FrameEntete, *Frame2, *Picture1, *Picture2;
     QComboBox *ComboListeModeles, *ComboCodesCotisations;
