@@ -11,6 +11,7 @@
 #include "noyau/common/ListesCodes.h"
 #include "noyau/common/EnrBulletin.h"
 #include "noyau/platform/FichiersDurables.h"
+#include "DossierLimites.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,76 +22,9 @@
 
 namespace {
 
-constexpr int kBulletins = 32767;
-constexpr qint64 kLignes = 1000000;
-constexpr int kSalaries = 500;
-constexpr int kTypes = 32767;
+using namespace DossierLimites;
 
 QTextStream sortie(stdout);
-
-QString Chemin(const QString& table)
-{
-    return LeDossier().CheminDossier + table + LeDossier().SuffixeDossier;
-}
-
-void Ecrire(const QString& chemin, const QByteArray& octets)
-{
-    QFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(octets) != octets.size())
-        qFatal("écriture de %s impossible", qPrintable(chemin));
-}
-
-// Payslips of 27 or 28 lines; one in ten was saved twice, its first run
-// left behind, so that about a tenth of the file belongs to no payslip.
-void GenererDossier()
-{
-    EnrCotisation type;
-    type.Libelle = QStringLiteral("Ligne de banc d'essai");
-    type.OptionImpression = QStringLiteral("S");
-    QByteArray types;
-    types.reserve(qint64(kTypes) * 250);
-    for (int i = 0; i < kTypes; ++i) {
-        type.Code = QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0'));
-        types += type.Encoder();
-    }
-    Ecrire(Chemin("Cotisations 2004-0-1."), types);
-
-    QByteArray personnes(qint64(kSalaries) * 343, ' ');
-    Ecrire(Chemin("Personne."), personnes);
-
-    const QByteArray ligne = type.Encoder();
-    QByteArray lignes;
-    lignes.reserve(kLignes * 250);
-    QByteArray bulletins;
-    bulletins.reserve(qint64(kBulletins) * 1000);
-    qint64 n = 0;
-    const qint64 parBulletin = (kLignes * 9 / 10) / kBulletins;   // 27
-    const qint64 restes = (kLignes * 9 / 10) % kBulletins;
-    EnrBulletin b;
-    for (int i = 0; i < kBulletins; ++i) {
-        const qint64 nombre = parBulletin + (i < restes ? 1 : 0);
-        if (i % 10 == 0 && n + nombre + parBulletin * 4 < kLignes) {
-            for (qint64 k = 0; k < nombre; ++k)
-                lignes += ligne;   // the run left behind
-            n += nombre;
-        }
-        b.NumeroSalarie = static_cast<qint16>(1 + i % kSalaries);
-        b.Periode = QStringLiteral("%1%2").arg(2000 + i / (kSalaries * 12)).arg(1 + (i / kSalaries) % 12, 2, 10, QLatin1Char('0'));
-        b.Totaux = {2000, -400, -800, 0, 1600, 0};
-        b.PremiereLigne = static_cast<qint32>(n + 1);
-        for (qint64 k = 0; k < nombre; ++k)
-            lignes += ligne;
-        n += nombre;
-        b.DerniereLigne = static_cast<qint32>(n);
-        bulletins += b.Encoder();
-    }
-    while (n < kLignes) {
-        lignes += ligne;
-        ++n;
-    }
-    Ecrire(Chemin("LigneCotisations 2004-0-1."), lignes);
-    Ecrire(Chemin("Bulletins 2003-0-3."), bulletins);
-}
 
 double Secondes(const QElapsedTimer& t)
 {
@@ -141,17 +75,14 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     QTemporaryDir temporaire;
     const QString dossier = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporaire.path();
-    ReinitialiserEtat();
-    LeDossier().CheminDossier = dossier + '/';
-    LeDossier().SuffixeDossier = QStringLiteral("BNC");
+    OuvrirDossierVide(dossier);
 
     QElapsedTimer t;
     t.start();
     GenererDossier();
     sortie << QString::asprintf("Dossier of %d payslips, %lld payslip lines, %d line types generated in %.1f s (%s)\n",
                                 kBulletins, kLignes, kTypes, Secondes(t), qPrintable(dossier));
-    for (int numero : {4, 6, 7, 8})
-        OuvrirFichier(numero);
+    OuvrirFichiersDossier();
 
     const QString lignes = Chemin("LigneCotisations 2004-0-1.");
     const QString bulletins = Chemin("Bulletins 2003-0-3.");

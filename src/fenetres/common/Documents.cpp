@@ -69,12 +69,13 @@ void ImprimerBlocEmployeur(Document& document, const BlocEmployeur& bloc)
 
 void ImprimerEnTeteAssociation(Document& document)
 {
-    using ChampsEnr::SansBlancsFinals;
+    // A field never written holds NULs, which a page would print as boxes.
+    using ChampsEnr::TexteAffiche;
     const EnrAssociation& employeur = LeDossier().DossierCourant;
-    ImprimerBlocEmployeur(document, {SansBlancsFinals(employeur.Nom), SansBlancsFinals(employeur.Adresse1),
-                                     SansBlancsFinals(employeur.Adresse2), SansBlancsFinals(employeur.CodePostal),
-                                     SansBlancsFinals(employeur.Ville), SansBlancsFinals(employeur.SIRET),
-                                     SansBlancsFinals(employeur.CodeAPE)});
+    ImprimerBlocEmployeur(document, {TexteAffiche(employeur.Nom), TexteAffiche(employeur.Adresse1),
+                                     TexteAffiche(employeur.Adresse2), TexteAffiche(employeur.CodePostal),
+                                     TexteAffiche(employeur.Ville), TexteAffiche(employeur.SIRET),
+                                     TexteAffiche(employeur.CodeAPE)});
 }
 
 void EnregistrerPdf(DocumentImprimable& document, const QString& nom)

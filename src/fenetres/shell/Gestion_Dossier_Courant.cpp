@@ -38,12 +38,9 @@ void Drapeau(QChar valeur)
     LaSession().DrapeauxSaisie[kDrapeauEmployeur] = valeur;
 }
 
-// A text box shows a field up to its first NUL, as a field that was never
-// written holds NULs only.
 QString Sans(const QString& texte)
 {
-    const qsizetype nul = texte.indexOf(QChar(0));
-    return ChampsEnr::SansBlancsFinals(nul < 0 ? texte : texte.left(nul));
+    return ChampsEnr::TexteAffiche(texte);
 }
 
 } // namespace

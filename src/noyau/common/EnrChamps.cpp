@@ -38,4 +38,10 @@ QString SansBlancsFinals(const QString& texte)
     return texte.left(n);
 }
 
+QString TexteAffiche(QString texte)
+{
+    texte.replace(QChar(0), QLatin1Char(' '));
+    return SansBlancsFinals(texte);
+}
+
 } // namespace ChampsEnr

@@ -103,6 +103,9 @@ QByteArray AJuste(const QByteArray& octets, int longueur);
 QString CodeSurHuit(const QString& code);
 // The text without its trailing blanks.
 QString SansBlancsFinals(const QString& texte);
+// A stored text as a window or a printed page shows it: the NULs of a field
+// that was never written read as blanks, trailing blanks dropped.
+QString TexteAffiche(QString texte);
 
 // A record layout is one function that names each field once, with its
 // offset (and its width for a text); the field's C++ type gives its type on

@@ -166,6 +166,9 @@ private slots:
                                   << "APE : 9491Z";
         QTest::newRow("ni l'un ni l'autre") << "75006" << "" << "" << "12 rue de Vaugirard\r\nBP 4\r\n75006 PARIS"
                                             << "";
+        // Fields never written hold NULs: nothing of them reaches the page.
+        QTest::newRow("jamais écrits") << QString(5, QChar(0)) << QString(20, QChar(0)) << QString(5, QChar(0))
+                                       << "12 rue de Vaugirard\r\nBP 4\r\nPARIS" << "";
     }
     void blocEmployeur()
     {

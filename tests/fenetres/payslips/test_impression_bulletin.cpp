@@ -1,0 +1,381 @@
+// The printed payslip: one A4 portrait page read back from its PDF with its
+// boxes where they belong, both tables ending where the page expects them
+// whatever the number of lines, the section totals, the month's and the
+// year's figures and the paid-leave block.
+#include "OutilsEnregistrements.h"
+#include "fenetres/common/Documents.h"
+#include "fenetres/common/PrintPreviewMDI.h"
+#include "fenetres/payslips/ApercuBulletins.h"
+#include "noyau/common/CodesCalcul.h"
+#include "noyau/common/FichiersDossier.h"
+#include "noyau/payslips/ImpressionBulletin.h"
+#include "../platform/test_document_outils.h"
+
+#include <QTest>
+
+using namespace Essai;
+namespace E = ElementsTotaux;
+
+Q_DECLARE_METATYPE(QVector<EnrCotisation>)
+
+namespace {
+
+constexpr double kTwipsParCm = 1440 / 2.54;
+
+EnrCotisation LigneImprimee(const QString& code, int type, double salarial, double patronal = 0,
+                            const QString& option = QStringLiteral("T"))
+{
+    EnrCotisation l;
+    l.Code = code;
+    l.Libelle = QStringLiteral("Libellé ") + code;
+    l.TypeCalcul = static_cast<qint16>(type);
+    l.MontantBase = 1500;
+    l.TauxSalarial = salarial == 0 ? 0 : 0.069;
+    l.MontantSalarial = salarial;
+    l.TauxPatronal = patronal == 0 ? 0 : 0.0855;
+    l.MontantPatronal = patronal;
+    l.OptionImpression = option;
+    return l;
+}
+
+EnrBulletin BulletinImprime(qint16 salarie, const QString& periode)
+{
+    EnrBulletin b;
+    b.NumeroSalarie = salarie;
+    b.CodeSalarie = QStringLiteral("DUPONT");
+    b.Civilite = QStringLiteral("Mme");
+    b.Prenom = QStringLiteral("Anne");
+    b.Nom_de_naissance = QStringLiteral("Dupont");
+    b.Nom_d_epouse = QStringLiteral("Leroy");
+    b.Adresse1 = QStringLiteral("3 rue des Lilas");
+    b.CodePostal = QStringLiteral("75011");
+    b.Adresse3 = QStringLiteral("Paris");
+    b.Numero_de_SS = QStringLiteral("2 80 01 75 123 456");
+    b.Nature_emploi = QStringLiteral("Animatrice");
+    b.Date_entree = QStringLiteral("01/09/2020");
+    b.LibelleFeuille = QStringLiteral("Bulletin de paie");
+    b.Periode = periode;
+    b.Totaux = {1500, -103.5, -128.25, 20, 1396.5, 0};
+    b.ModeVersement = 0;
+    b.DateVersement = QStringLiteral("31/03/2026");
+    b.CaisseSS = 1;
+    b.TextHautBulletin = QStringLiteral("Texte du haut");
+    b.TextBasBulletin = QStringLiteral("Texte du bas");
+    b.HeuresTravaillees = 151.67;
+    b.JoursTravailles = 21;
+    b.CongesAcquisN = 10;
+    b.CongesRestant = 5;
+    b.CongesAcquisMois = 2.5;
+    b.CongesPrisMois = 1;
+    b.TxAbattementFraisProfessionnels = 0.2;
+    return b;
+}
+
+// Texts of the first page, joined with "¦" so that their order shows.
+QString Suite(const Document& d)
+{
+    return Textes(d.Pages().first()).join(QStringLiteral("¦"));
+}
+
+} // namespace
+
+class TestImpressionBulletin : public QObject {
+    Q_OBJECT
+    DossierDEssai essai;
+    QVector<EnrBulletin> bulletins;
+    QVector<EnrCotisation> lignes;
+
+    // Adds a payslip with its lines to the dossier being built.
+    void Ajouter(EnrBulletin b, const QVector<EnrCotisation>& siennes)
+    {
+        b.PremiereLigne = lignes.size() + 1;
+        lignes += siennes;
+        b.DerniereLigne = lignes.size();
+        bulletins.append(b);
+    }
+    void Ecrire()
+    {
+        QByteArray b, l;
+        for (const EnrBulletin& e : bulletins)
+            b += e.Encoder();
+        for (const EnrCotisation& e : lignes)
+            l += e.Encoder();
+        EnrCaisse caisse;
+        caisse.Code = QStringLiteral("URSSAF");
+        caisse.Nom = QStringLiteral("URSSAF Ile-de-France");
+        caisse.NumeroAffiliation = QStringLiteral("117 000 123 456");
+        Essai::Ecrire(essai.Chemin(QStringLiteral("Caisses.")), caisse.Encoder());
+        Essai::Ecrire(essai.Chemin(QStringLiteral("Bulletins 2003-0-3.")), b);
+        Essai::Ecrire(essai.Chemin(QStringLiteral("LigneCotisations 2004-0-1.")), l);
+        for (int n : {kFichierCaisses, kFichierBulletins, kFichierLignesCotisations})
+            QVERIFY(OuvrirFichier(n));
+    }
+    // Payslip `numero` printed alone in a new document.
+    void Imprimer(DocumentImprimable& d, int numero)
+    {
+        PreparerPageBulletin(d);
+        d.StartDoc();
+        ImprimerBulletinPaye(d, numero, ImprimerEnTeteAssociation);
+        d.EndDoc();
+    }
+
+private slots:
+    void init()
+    {
+        essai.Preparer();
+        bulletins.clear();
+        lignes.clear();
+        LesParametres().SymbolesMonnaie = QStringLiteral("EUREUREUR");
+        LeDossier().DossierCourant.Nom = QStringLiteral("Association des Amis");
+        EnrAssociation& employeur = LeDossier().DossierCourant;
+        employeur.Adresse1 = QStringLiteral("12 avenue de la République");
+        employeur.Adresse2 = QString(40, QLatin1Char(' '));
+        employeur.CodePostal = QStringLiteral("75012");
+        employeur.Ville = QStringLiteral("Paris");
+        employeur.SIRET = QStringLiteral("123 456 789 00012");
+        employeur.CodeAPE = QStringLiteral("9499Z");
+    }
+    void cleanup() { essai.Liberer(); }
+
+    // Read back from the PDF: one A4 portrait page, each box at its place
+    // within a millimetre.
+    void pagePdf()
+    {
+        Ajouter(BulletinImprime(1, QStringLiteral("202603")),
+                {LigneImprimee(QStringLiteral("SALBASE"), 50, 1500),
+                 LigneImprimee(QStringLiteral("SSMAL"), 0, -103.5, -128.25),
+                 LigneImprimee(QStringLiteral("TRANSP"), 51, 20)});
+        Ecrire();
+        DocumentImprimable d;
+        Imprimer(d, 1);
+        QCOMPARE(d.Pages().size(), 1);
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("bulletin.pdf"));
+        QString erreur;
+        QVERIFY2(d.ConvertDocument(chemin, &erreur), qPrintable(erreur));
+        const LecturePdf pdf = LirePdf(chemin);
+        QVERIFY2(pdf.erreur.isEmpty(), qPrintable(pdf.erreur));
+        QCOMPARE(pdf.pages.size(), 1);
+        QVERIFY(qAbs(pdf.pages[0].largeur - PointsDeCm(21)) < 1 && qAbs(pdf.pages[0].hauteur - PointsDeCm(29.7)) < 1);
+
+        const double mm = PointsDeCm(0.1);
+        // Where word `mot` lies: its left, top or bottom edge or its centre
+        // across, within a millimetre of `cm`.
+        enum Bord { Gauche, Haut, Bas, CentreX };
+        auto place = [&](const QString& mot, Bord bord, double cm) {
+            const MotPdf* m = pdf.Mot(mot);
+            QVERIFY2(m, qPrintable(mot));
+            const double valeurs[] = {m->boite.left(), m->boite.top(), m->boite.bottom(), m->boite.center().x()};
+            QVERIFY2(qAbs(valeurs[bord] - PointsDeCm(cm)) < mm,
+                     qPrintable(QStringLiteral("%1 à %2 cm").arg(mot).arg(valeurs[bord] / 72 * 2.54)));
+        };
+        // Employer block, fund lines, the header text: left and top.
+        place(QStringLiteral("Association"), Gauche, 1);
+        place(QStringLiteral("Association"), Haut, 1);
+        place(QStringLiteral("Caisse"), Gauche, 1);
+        place(QStringLiteral("Caisse"), Haut, 4);
+        place(QStringLiteral("d'affiliation"), Haut, 4.5);
+        place(QStringLiteral("Texte"), Gauche, 1);
+        place(QStringLiteral("Texte"), Haut, 7.4);
+        // The title box: centred on 15 cm, its three lines at the bottom of theirs.
+        QVERIFY(pdf.Mot(QStringLiteral("Bulletin")) && pdf.Mot(QStringLiteral("paie")));
+        QVERIFY(qAbs((pdf.Mot(QStringLiteral("Bulletin"))->boite.left() + pdf.Mot(QStringLiteral("paie"))->boite.right()) / 2
+                     - PointsDeCm(15))
+                < mm);
+        place(QStringLiteral("Mars"), Bas, 2.2);
+        place(QStringLiteral("virement"), Bas, 2.7);
+        // The employee's frame, name and address: left and bottom.
+        place(QStringLiteral("Emploi"), Gauche, 1.1);
+        place(QStringLiteral("d'entrée"), Bas, 7.1);
+        place(QStringLiteral("Mme"), Gauche, 10);
+        place(QStringLiteral("Leroy"), Bas, 5.6);
+        place(QStringLiteral("75011"), Gauche, 10);
+        // The abatement line at the right of its box.
+        QVERIFY(qAbs(pdf.Mot(QStringLiteral("20%"))->boite.right() - PointsDeCm(20)) < mm);
+        // The tables: headings centred in their columns, the net row ending at 26.5 cm.
+        place(QStringLiteral("Libellé"), CentreX, 1 + 1.7 + 3.25);
+        place(QStringLiteral("Base"), CentreX, 1 + 1.7 + 6.5 + 0.9);
+        place(QStringLiteral("Congés"), CentreX, 17.7 + 1.15);
+        place(QStringLiteral("SALBASE"), Gauche, 1.1);
+        place(QStringLiteral("NET"), Bas, 26.5 - 0.05);
+        // The footer.
+        place(QStringLiteral("bas"), Haut, 27);
+        place(QStringLiteral("intérêt,"), Bas, 29);
+    }
+
+    // Whatever the number of printed lines, the lines table ends at 26.5 cm
+    // (26.25 cm from 26 to 28 lines) and the right-hand one no higher.
+    void hauteurs_data()
+    {
+        QTest::addColumn<int>("nombre");
+        QTest::addColumn<double>("fin");
+        QTest::newRow("aucune") << 0 << 26.5;
+        QTest::newRow("25") << 25 << 26.5;
+        QTest::newRow("26") << 26 << 26.25;
+        QTest::newRow("28") << 28 << 26.25;
+        QTest::newRow("29") << 29 << 26.5;
+        QTest::newRow("37") << 37 << 26.5;
+    }
+    void hauteurs()
+    {
+        QFETCH(int, nombre);
+        QFETCH(double, fin);
+        QVector<EnrCotisation> siennes;
+        for (int i = 0; i < nombre; ++i)
+            siennes.append(LigneImprimee(QStringLiteral("L%1").arg(i), 50, 100));
+        Ajouter(BulletinImprime(1, QStringLiteral("202603")), siennes);
+        Ecrire();
+        DocumentImprimable d;
+        Imprimer(d, 1);
+        QCOMPARE(d.Pages().size(), 1);
+        const ElementPage* net = Texte(d.Pages().first(), QStringLiteral("NET À PAYER EN EUR"));
+        QVERIFY(net);
+        QVERIFY(qAbs(net->decoupe.bottom() - fin * kTwipsParCm) < 1);
+        QCOMPARE(net->police.Taille, 12.0);
+        double basDroite = 0;
+        for (const ElementPage& e : d.Pages().first().elements)
+            if (e.zone.left() >= 17.7 * kTwipsParCm - 1 && e.genre == ElementPage::Genre::Rectangle)
+                basDroite = qMax(basDroite, e.zone.bottom());
+        QVERIFY(basDroite >= 26.5 * kTwipsParCm - 1);
+        QVERIFY(basDroite < 27 * kTwipsParCm);
+    }
+
+    // Section totals: "Rémunération soumise" before the first contribution
+    // (even one that is not printed), "Total des cotisations" before the
+    // first element not subject, the non-subject total after the last line.
+    void sections_data()
+    {
+        QTest::addColumn<QVector<EnrCotisation>>("siennes");
+        QTest::addColumn<double>("nonSoumis");
+        QTest::addColumn<QString>("attendu");
+        const EnrCotisation salaire = LigneImprimee(QStringLiteral("SAL"), 50, 1500);
+        const EnrCotisation cotisation = LigneImprimee(QStringLiteral("COT"), 0, -100, -200);
+        const EnrCotisation nulleCachee = LigneImprimee(QStringLiteral("NUL"), 0, 0, 0, QStringLiteral("S"));
+        const EnrCotisation transport = LigneImprimee(QStringLiteral("TRA"), 51, 20);
+        const QString rsc = QStringLiteral("Rémunération soumise à cotisations");
+        const QString cot = QStringLiteral("Total des cotisations");
+        const QString rhc = QStringLiteral("Total éléments non soumis à cotisations");
+        QTest::newRow("complet") << QVector<EnrCotisation>{salaire, cotisation, transport} << 20.0
+                                 << QStringList{"SAL", rsc, "COT", cot, "TRA", rhc}.join(QLatin1Char('/'));
+        QTest::newRow("ligne cachée") << QVector<EnrCotisation>{salaire, nulleCachee, cotisation} << 0.0
+                                      << QStringList{"SAL", rsc, "COT", cot}.join(QLatin1Char('/'));
+        QTest::newRow("rémunérations seules") << QVector<EnrCotisation>{salaire} << 0.0
+                                              << QStringList{"SAL", rsc, cot}.join(QLatin1Char('/'));
+        QTest::newRow("sans ligne") << QVector<EnrCotisation>{} << 0.0 << QStringList{rsc, cot}.join(QLatin1Char('/'));
+    }
+    void sections()
+    {
+        QFETCH(QVector<EnrCotisation>, siennes);
+        QFETCH(double, nonSoumis);
+        QFETCH(QString, attendu);
+        EnrBulletin b = BulletinImprime(1, QStringLiteral("202603"));
+        b.Totaux[E::NonSoumis] = nonSoumis;
+        Ajouter(b, siennes);
+        Ecrire();
+        DocumentImprimable d;
+        Imprimer(d, 1);
+        QStringList vus;
+        for (const QString& t : Textes(d.Pages().first()))
+            if (t == QLatin1String("SAL") || t == QLatin1String("COT") || t == QLatin1String("TRA")
+                || t == QLatin1String("NUL") || t.startsWith(QStringLiteral("Rémunération soumise"))
+                || t.startsWith(QStringLiteral("Total ")))
+                vus.append(t);
+        QCOMPARE(vus.join(QLatin1Char('/')), attendu);
+    }
+
+    // The month's and the year's figures: the cumuls stop at the employee's
+    // December of the previous year even with payslips of this year below
+    // it, and pass over other employees.
+    void colonneDroite()
+    {
+        EnrBulletin b = BulletinImprime(1, QStringLiteral("202601"));
+        Ajouter(b, {});                                        // 1: January, below the December
+        Ajouter(BulletinImprime(1, QStringLiteral("202512")), {});   // 2: stops the walk
+        b.Periode = QStringLiteral("202602");
+        Ajouter(b, {});                                        // 3
+        Ajouter(BulletinImprime(2, QStringLiteral("202603")), {});   // 4: another employee
+        b.Periode = QStringLiteral("202603");
+        b.JoursTravailles = 21.5;
+        b.ModeVersement = 3;
+        b.Civilite = QStringLiteral("    ");
+        b.Nom_d_epouse.clear();
+        b.TxAbattementFraisProfessionnels = 0.255;
+        Ajouter(b, {});                                        // 5
+        Ecrire();
+        const SommesAnnee s = CumulsAnnee(5, 1, QStringLiteral("2026"));
+        QCOMPARE(s.CumulImposable, 2 * 1396.5);
+        QCOMPARE(s.CumulHeures, 2 * 151.67);
+        QCOMPARE(CumulsAnnee(2, 1, QStringLiteral("2025")).CumulBrutSoumis, 1500.0);
+
+        DocumentImprimable d;
+        Imprimer(d, 5);
+        const QString suite = Suite(d);
+        QVERIFY2(suite.contains(QStringLiteral("Net imposable¦1\u00A0396,50 EUR¦Temps rémunéré¦151,67 h¦21,50 j¦Cumuls année"
+                                               "¦Net imposable¦2\u00A0793,00 EUR¦Brut sous cotis.¦3\u00A0000,00 EUR"
+                                               "¦Heures rémunérées¦303,34 h¦Congés¦Pris ce mois¦1,0 j"
+                                               "¦Restants sur année N-1¦4,0 j¦Acquis sur année N¦12,5 j")),
+                 qPrintable(suite));
+        QVERIFY(suite.contains(QStringLiteral("¦Versement le 31/03/2026 ¦")));
+        QVERIFY(suite.contains(QStringLiteral("¦Anne Dupont¦")));
+        QVERIFY(suite.contains(QStringLiteral("25,500%")));
+
+        Imprimer(d, 3);
+        QVERIFY(Suite(d).contains(QStringLiteral("¦Mme Anne Dupont ép. Leroy¦")));
+        QVERIFY(Suite(d).contains(QStringLiteral("¦21 j¦")));
+        QVERIFY(Suite(d).contains(QStringLiteral("20%")));
+    }
+
+    // The preview shows a batch one payslip a page, and a payslip alone
+    // under the name proposed for its PDF file.
+    void apercu()
+    {
+        Ajouter(BulletinImprime(1, QStringLiteral("202603")), {LigneImprimee(QStringLiteral("SAL"), 50, 1500)});
+        Ajouter(BulletinImprime(2, QStringLiteral("202603")), {});
+        Ecrire();
+        ZoneFillesDeTest fenetre;
+        PrintPreviewMDI& apercu = PrintPreviewMDI::Instance();
+        AfficherBulletinsImprimes({1, 2}, QStringLiteral("Bulletins de mars"));
+        QCOMPARE(apercu.VSPrinter1->Pages().size(), 2);
+        QCOMPARE(apercu.windowTitle(), QStringLiteral("Bulletins de mars"));
+        QVERIFY(Texte(apercu.VSPrinter1->Pages().at(1), QStringLiteral("NET À PAYER EN EUR")));
+        AfficherBulletinImprime(1);
+        QCOMPARE(apercu.VSPrinter1->Pages().size(), 1);
+        QCOMPARE(apercu.windowTitle(), QStringLiteral("Bulletin_DUPONT_202603"));
+        QCOMPARE(apercu.VSPrinter1->Pages().first().orientation, 0);
+        PrintPreviewMDI::Decharger();
+    }
+
+    // No leave counter: no leave block; no fund: no fund lines; a number
+    // outside the file: nothing drawn. The document is left as callers expect.
+    void casLimites()
+    {
+        EnrBulletin b = BulletinImprime(1, QStringLiteral("202603"));
+        b.CongesAcquisN = b.CongesRestant = b.CongesAcquisMois = b.CongesPrisMois = 0;
+        b.CaisseSS = 0;
+        b.TxAbattementFraisProfessionnels = 0;
+        Ajouter(b, {});
+        Ecrire();
+        DocumentImprimable d;
+        Imprimer(d, 1);
+        const QString suite = Suite(d);
+        QVERIFY(!suite.contains(QStringLiteral("Congés")));
+        QVERIFY(!suite.contains(QStringLiteral("Caisse de SS")));
+        QVERIFY(!suite.contains(QStringLiteral("Abattement")));
+        QCOMPARE(double(d.MargeGauche), 1 * kTwipsParCm);
+        QCOMPARE(d.Police.Taille, 9.0);
+        QVERIFY(!d.Police.Gras);
+        QCOMPARE(d.TextAlign, AlignementTexte::CentreBas);
+        QCOMPARE(d.Remplissage, StyleRemplissage::Transparent);
+        QVERIFY(d.Footer.isEmpty());
+
+        d.StartDoc();
+        ImprimerBulletinPaye(d, 2, ImprimerEnTeteAssociation);
+        ImprimerBulletinPaye(d, 0, ImprimerEnTeteAssociation);
+        d.EndDoc();
+        QVERIFY(d.Pages().first().elements.isEmpty());
+        QCOMPARE(FormatMontantDevise(-1234.5), QStringLiteral("-1\u00A0234,50 EUR"));
+    }
+};
+
+QTEST_MAIN(TestImpressionBulletin)
+#include "test_impression_bulletin.moc"
