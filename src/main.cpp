@@ -8,6 +8,8 @@
 #include "fenetres/shell/OuverturesFenetres.h"
 #include "fenetres/reference/OuvertureReference.h"
 #include "fenetres/reports/FenetresRapports.h"
+#include "fenetres/reference/VoisinsReference.h"
+#include "fenetres/payslips/OuvertureBulletins.h"
 
 #include <QApplication>
 
@@ -22,10 +24,15 @@ int main(int argc, char** argv)
     LesOuvertures().OuvrirTableFormateurs = [] { OuvrirTableFormateurs(); };
     LesOuvertures().OuvrirGestionCotisations = [] { OuvrirGestionCotisations(QString(), QStringLiteral("   ")); };
     LesOuvertures().OuvrirListeCotisations = [] { OuvrirListeCotisations(); };
+    LesOuvertures().OuvrirGestionBulletins = [] { OuvrirGestionBulletins(); };
+    InstallerOuvertureBulletin([](const QString& action, const QString& code) {
+        OuvrirGestionBulletinsPour(action, 0, code);
+    });
     EnregistrerOuvertureGestionDossierCourant();
     EnregistrerCommandesArchives();
     EnregistrerOuverturesRapports();
     LesOuvertures().OuvrirAide = [] { OuvrirAideProgramme(); };
+    LesOuvertures().OuvrirGestionModeles = [] { OuvrirGestionModeles(); };
     MDIFrmLesMenus fenetre;
     fenetre.MDIForm_Load();
     // Ended from the chooser during start-up: its loop is left, and there is

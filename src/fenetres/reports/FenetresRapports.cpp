@@ -5,7 +5,9 @@
 #include "fenetres/reports/Exportation.h"
 #include "fenetres/reports/ListeBulletins.h"
 #include "fenetres/reports/Recapitulatif1.h"
+#include "fenetres/payslips/OuvertureBulletins.h"
 #include "fenetres/platform/Grille.h"
+#include "fenetres/reports/VoisinsRapports.h"
 #include "fenetres/shell/OuverturesFenetres.h"
 
 #include <QMainWindow>
@@ -49,4 +51,6 @@ void EnregistrerOuverturesRapports()
     o.OuvrirRecapitulatif1 = [] { OuvrirRecapitulatif(); };
     o.DechargerRecapitulatif1 = [] { FermerRecapitulatif(); };
     o.OuvrirExportation = [] { OuvrirExportation(); };
+    InstallerOuvertureBulletinListe(
+        [](const QString& action, int numero) { OuvrirGestionBulletinsPour(action, numero, QString()); });
 }

@@ -17,6 +17,7 @@ void OuvrirRecapitulatif();
 void FermerRecapitulatif();
 void OuvrirExportation();
 
-// Gives the main window's menus, side menu and dashboard these windows, and
-// the funds and line-type editors the closing of the summary.
+// Gives the main window's menus, side menu and dashboard these windows, the
+// editors and the payslip window the closing of the summary, and the payslip
+// list the payslip window.
 void EnregistrerOuverturesRapports();

@@ -5,6 +5,7 @@
 #include "fenetres/platform/Grille.h"
 #include "fenetres/reports/FenetresRapports.h"
 #include "fenetres/common/PrintPreviewMDI.h"
+#include "fenetres/payslips/Gestion_bulletins.h"
 #include "fenetres/reports/ListeBulletins.h"
 #include "fenetres/reports/VoisinsRapports.h"
 #include "noyau/reports/ListeBulletinsDonnees.h"
@@ -99,10 +100,13 @@ private slots:
         QVERIFY(Liste().Lister->isDefault());
         Liste().Lister_Click();
         QCOMPARE(Numeros(), (QStringList{"3", "0"}));
-        // Activation relists an emptied list.
-        ViderListeBulletins();
+        // Activation relists a list emptied after a payslip was stored.
+        Gestion_bulletins::RafraichirListeBulletins();
+        QCOMPARE(Liste().ListBulletins->RowCount(), 0);
         Liste().Form_Activate();
         QCOMPARE(Numeros(), (QStringList{"3", "0"}));
+        ViderListeBulletins();
+        QCOMPARE(Liste().ListBulletins->RowCount(), 0);
     }
 
     void impression_par_lot()
