@@ -12,6 +12,7 @@
 #include "noyau/common/EnrBulletin.h"
 #include "noyau/platform/FichiersDurables.h"
 #include "DossierLimites.h"
+#include "OutilsBanc.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,26 +24,9 @@
 namespace {
 
 using namespace DossierLimites;
+using namespace Banc;
 
-QTextStream sortie(stdout);
-
-double Secondes(const QElapsedTimer& t)
-{
-    return t.nsecsElapsed() / 1e9;
-}
-
-// Reads a file once by large blocks: the floor of any pass over it.
-double LireUneFois(const QString& chemin)
-{
-    QElapsedTimer t;
-    t.start();
-    QFile f(chemin);
-    f.open(QIODevice::ReadOnly);
-    QByteArray bloc(4 << 20, '\0');
-    while (f.read(bloc.data(), bloc.size()) > 0) {
-    }
-    return Secondes(t);
-}
+QTextStream& sortie = Banc::Sortie();
 
 // Reads a file once and writes it once more beside itself, durably.
 double CopierUneFois(const QString& chemin)
@@ -60,12 +44,6 @@ double CopierUneFois(const QString& chemin)
     const double s = Secondes(t);
     QFile::remove(chemin + QStringLiteral(".copie"));
     return s;
-}
-
-void Ligne(const char* quoi, double secondes, double reference)
-{
-    sortie << QString::asprintf("  %-46s %10.3f ms  %5.1f x\n", quoi, secondes * 1000, secondes / reference);
-    sortie.flush();
 }
 
 } // namespace

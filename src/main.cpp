@@ -7,6 +7,7 @@
 #include "fenetres/shell/MDIFrmLesMenus.h"
 #include "fenetres/shell/OuverturesFenetres.h"
 #include "fenetres/reference/OuvertureReference.h"
+#include "fenetres/reports/FenetresRapports.h"
 #include "fenetres/reference/VoisinsReference.h"
 #include "fenetres/payslips/OuvertureBulletins.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     });
     EnregistrerOuvertureGestionDossierCourant();
     EnregistrerCommandesArchives();
+    EnregistrerOuverturesRapports();
     LesOuvertures().OuvrirAide = [] { OuvrirAideProgramme(); };
     LesOuvertures().OuvrirGestionModeles = [] { OuvrirGestionModeles(); };
     MDIFrmLesMenus fenetre;

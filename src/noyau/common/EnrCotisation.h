@@ -6,7 +6,20 @@
 #include "noyau/common/EnrChamps.h"
 
 struct EnrCotisation : EnregistrementFixe<EnrCotisation, 250> {
-    // Where the one-character flags lie, for work on raw records.
+    // Where the fields that whole-file passes read lie, for work on raw records.
+    static constexpr int PositionCode = 0;
+    static constexpr int LongueurCode = 8;
+    static constexpr int PositionLibelle = 8;
+    static constexpr int LongueurLibelle = 40;
+    static constexpr int PositionCaisse = 48;
+    static constexpr int PositionTypeCalcul = 50;
+    static constexpr int PositionBaseCotisation = 52;
+    static constexpr int PositionMontantBase = 56;
+    static constexpr int PositionTauxSalarial = 64;
+    static constexpr int PositionTauxPatronal = 72;
+    static constexpr int PositionMontantSalarial = 104;
+    static constexpr int PositionMontantPatronal = 112;
+    // Where the one-character flags lie.
     static constexpr int PositionPartPatronaleBaseCSG = 222;
     static constexpr int PositionRegularisation = 223;
     static constexpr int PositionOptionImpression = 224;
@@ -49,20 +62,20 @@ struct EnrCotisation : EnregistrementFixe<EnrCotisation, 250> {
     template <class E, class Champ>
     static void Disposition(E& e, const Champ& champ)
     {
-        champ(e.Code, 0, 8);
-        champ(e.Libelle, 8, 40);
-        champ(e.Caisse, 48);
-        champ(e.TypeCalcul, 50);
-        champ(e.BaseCotisation, 52);
+        champ(e.Code, PositionCode, LongueurCode);
+        champ(e.Libelle, PositionLibelle, LongueurLibelle);
+        champ(e.Caisse, PositionCaisse);
+        champ(e.TypeCalcul, PositionTypeCalcul);
+        champ(e.BaseCotisation, PositionBaseCotisation);
         champ(e.Tranche, 54);
-        champ(e.MontantBase, 56);
-        champ(e.TauxSalarial, 64);
-        champ(e.TauxPatronal, 72);
+        champ(e.MontantBase, PositionMontantBase);
+        champ(e.TauxSalarial, PositionTauxSalarial);
+        champ(e.TauxPatronal, PositionTauxPatronal);
         champ(e.Plafond, 80);
         champ(e.Plancher, 88);
         champ(e.MontantMaxi, 96);
-        champ(e.MontantSalarial, 104);
-        champ(e.MontantPatronal, 112);
+        champ(e.MontantSalarial, PositionMontantSalarial);
+        champ(e.MontantPatronal, PositionMontantPatronal);
         champ(e.FiscalDeductible, 120);
         champ(e.MontantMini, 122);
         champ(e.Reserve1, 130);

@@ -1,0 +1,516 @@
+#include "noyau/reports/Recapitulatif.h"
+
+#include "noyau/common/Catalogue.h"
+#include "noyau/common/CodesCalcul.h"
+#include "noyau/common/EnrBulletin.h"
+#include "noyau/common/EnrCaisse.h"
+#include "noyau/common/EnrChamps.h"
+#include "noyau/common/EnrCotisation.h"
+#include "noyau/common/EtatDossier.h"
+#include "noyau/common/FichiersDossier.h"
+#include "noyau/common/ListesCodes.h"
+#include "noyau/common/EnrChamps.h"
+#include "noyau/platform/Nombres.h"
+#include "noyau/platform/Texte1252.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using namespace ChampsEnr;
+using C = EnrCotisation;
+using B = EnrBulletin;
+
+const QString kMontant = QStringLiteral("#,##0.00");
+const QString kHeures = QStringLiteral("##0.00");
+
+// Section prefixes of the ordering keys. Contributions without a fund come
+// after every fund (whose codes are upper-case letters and digits) and
+// before the grand totals.
+const QString kPrefixeRemunerations(8, QLatin1Char(' '));
+const QString kPrefixeNonSoumis(8, QLatin1Char('Z'));
+const QString kPrefixeSansCaisse = QStringLiteral("ZZZZZZZY");
+const QString kZ8(8, QLatin1Char('Z'));
+const QString kZ16(16, QLatin1Char('Z'));
+
+enum Classe { kRemuneration = 0, kCotisation = 1, kNonSoumis = 2, kNombreClasses = 3 };
+
+Classe ClasseDuType(int type)
+{
+    using namespace TypesCalcul;
+    switch (type) {
+    case Remuneration:
+    case RemunerationQuantite:
+    case RemunerationAllegement:
+    case RemunerationSurBase:
+    case RemunerationPourcentage:
+        return kRemuneration;
+    case ElementNonSoumis:
+    case NonSoumisPourcentage:
+    case NonSoumisQuantite:
+        return kNonSoumis;
+    default:
+        return kCotisation;
+    }
+}
+
+// A stored code or label as 8-bit text, NULs of never-written bytes as blanks.
+QByteArray Octets(const char* o, int position, int largeur)
+{
+    QByteArray t(o + position, largeur);
+    t.replace('\0', ' ');
+    return t;
+}
+
+QByteArray SansBlancsFinaux(QByteArray t)
+{
+    int n = t.size();
+    while (n > 0 && t.at(n - 1) == ' ')
+        --n;
+    t.truncate(n);
+    return t;
+}
+
+QString Texte(const QByteArray& octets)
+{
+    return DepuisWindows1252(SansBlancsFinaux(octets));
+}
+
+QString Montant(double v)
+{
+    return FormaterNombre(v, kMontant);
+}
+
+// A line type as the summary needs it.
+struct TypeLigne {
+    QByteArray code;
+    QByteArray libelle;
+    int typeCalcul = 0;
+    int caisse = 0;
+};
+
+// The rows of the general view before they are written: one per line type
+// (or stored code and label) and section.
+struct Groupe {
+    QByteArray code, libelle;
+    int typeCalcul = 0;
+    int caisse = 0;            // a fund of the funds file, 0 for none
+    Classe classe = kCotisation;
+    double base = 0, salarial = 0, patronal = 0;
+};
+
+struct Calcul {
+    const SelectionRecapitulatif& selection;
+    Recapitulatif& resultat;
+
+    QVector<TypeLigne> types;                  // by record number - 1
+    QHash<QByteArray, int> indexTypes;         // code -> record number, the first one
+    QVector<EnrCaisse> caisses;                // by record number - 1
+    QVector<Groupe> groupes;
+    QVector<int> groupeParType;                // (record number - 1) x 3 + class -> group, -1
+    QHash<QByteArray, int> groupesOrphelins;   // code, label and class -> group
+
+    QByteArray codeCherche;
+    double heures = 0, bases = 0, secondesBases = 0, salarial = 0, patronal = 0;
+
+    bool ChargerReferences();
+    bool ParcourirBulletins();
+    bool ParcourirLignes(const char* b);
+    void CompterLigne(const char* l);
+    Groupe& GroupeDeLigne(const char* l, Classe classe);
+    void AjouterLigneParCotisation(const EnrBulletin& bulletin, const char* l);
+    void TerminerParCotisation();
+    void EcrireGeneral();
+    void AjouterGroupe(const Groupe& g);
+    void AjouterTotauxCaisses();
+    void AjouterSections();
+};
+
+bool Calcul::ChargerReferences()
+{
+    const EtatDossier& d = LeDossier();
+    QByteArray octets;
+    if (d.NbCotisations > 0) {
+        if (!LireEnregistrements(kFichierCotisations, 1, d.NbCotisations, &octets))
+            return false;
+        types.resize(d.NbCotisations);
+        for (int i = 0; i < d.NbCotisations; ++i) {
+            const char* o = octets.constData() + qint64(i) * C::Longueur;
+            TypeLigne& t = types[i];
+            t.code = Octets(o, C::PositionCode, C::LongueurCode);
+            t.libelle = Octets(o, C::PositionLibelle, C::LongueurLibelle);
+            t.typeCalcul = Entier16(o, C::PositionTypeCalcul);
+            t.caisse = Entier16(o, C::PositionCaisse);
+            // A blank code is a free slot: no line can belong to it.
+            if (!SansBlancsFinaux(t.code).isEmpty() && !indexTypes.contains(t.code))
+                indexTypes.insert(t.code, i + 1);
+        }
+    }
+    groupeParType.fill(-1, types.size() * kNombreClasses);
+    if (d.NbCaisses > 0) {
+        if (!LireEnregistrements(kFichierCaisses, 1, d.NbCaisses, &octets))
+            return false;
+        caisses.reserve(d.NbCaisses);
+        for (int i = 0; i < d.NbCaisses; ++i)
+            caisses.append(EnrCaisse::Decoder(octets.mid(qint64(i) * EnrCaisse::Longueur, EnrCaisse::Longueur)));
+    }
+    return true;
+}
+
+Groupe& Calcul::GroupeDeLigne(const char* l, Classe classe)
+{
+    const QByteArray code = Octets(l, C::PositionCode, C::LongueurCode);
+    const int type = indexTypes.value(code, 0);
+    if (type > 0) {
+        int& g = groupeParType[(type - 1) * kNombreClasses + classe];
+        if (g < 0) {
+            const TypeLigne& t = types[type - 1];
+            g = groupes.size();
+            groupes.append({t.code, t.libelle, t.typeCalcul, t.caisse, classe});
+        }
+        return groupes[g];
+    }
+    // No line type holds the code any more: the line is counted under its
+    // own code and label, in the fund it was stored with.
+    const QByteArray libelle = Octets(l, C::PositionLibelle, C::LongueurLibelle);
+    const QByteArray cle = code + libelle + char('0' + classe);
+    auto it = groupesOrphelins.constFind(cle);
+    if (it != groupesOrphelins.constEnd())
+        return groupes[it.value()];
+    groupesOrphelins.insert(cle, groupes.size());
+    groupes.append({code, libelle, Entier16(l, C::PositionTypeCalcul), Entier16(l, C::PositionCaisse), classe});
+    return groupes.last();
+}
+
+void Calcul::CompterLigne(const char* l)
+{
+    const double salarialLigne = Reel(l, C::PositionMontantSalarial);
+    const Classe classe = ClasseDuType(Entier16(l, C::PositionTypeCalcul));
+    Groupe& g = GroupeDeLigne(l, classe);
+    g.base += Reel(l, C::PositionMontantBase);
+    g.salarial += salarialLigne;
+    g.patronal += Reel(l, C::PositionMontantPatronal);
+    TotauxRecapitulatif& t = resultat.Totaux;
+    if (classe == kRemuneration)
+        t.RemunerationsSoumises += salarialLigne;
+    else if (classe == kNonSoumis)
+        t.NonSoumis += salarialLigne;
+    t.NetAPayer += salarialLigne;
+}
+
+bool Calcul::ParcourirBulletins()
+{
+    const int nombre = LeDossier().NbBulletins;
+    if (nombre <= 0)
+        return true;
+    QByteArray octets;
+    if (!LireEnregistrements(kFichierBulletins, 1, nombre, &octets))
+        return false;
+    const QByteArray debut = VersWindows1252(selection.Periode.Debut());
+    const QByteArray fin = VersWindows1252(selection.Periode.Fin());
+    for (int n = 0; n < nombre; ++n) {
+        const char* b = octets.constData() + qint64(n) * B::Longueur;
+        const QByteArray periode(b + B::PositionPeriode, 6);
+        if (periode < debut || fin < periode)
+            continue;
+        if (selection.NumeroSalarie != 0 && Entier16(b, B::PositionNumeroSalarie) != selection.NumeroSalarie)
+            continue;
+        resultat.Totaux.Imposable += Reel(b, B::PositionTotaux + 8 * ElementsTotaux::Imposable);
+        if (!ParcourirLignes(b))
+            return false;
+    }
+    return true;
+}
+
+bool Calcul::ParcourirLignes(const char* b)
+{
+    const qint64 premiere = Entier32(b, B::PositionPremiereLigne);
+    const qint64 derniere = Entier32(b, B::PositionDerniereLigne);
+    if (premiere > derniere)
+        return true;
+    const qint64 nbLignes = LeDossier().NbLignesCotisations;
+    if (premiere < 1 || derniere > nbLignes) {
+        AfficherTexteCatalogue(TextesFichiers::EnregistrementHorsFichier,
+                               QString::number(premiere < 1 ? premiere : derniere),
+                               NomTableFichier(kFichierLignesCotisations) + LeDossier().SuffixeDossier,
+                               IconeMessage::Critique);
+        return false;
+    }
+    QByteArray lignes;
+    if (!LireEnregistrements(kFichierLignesCotisations, premiere, derniere - premiere + 1, &lignes))
+        return false;
+    std::unique_ptr<EnrBulletin> bulletin;
+    for (qint64 k = 0; k <= derniere - premiere; ++k) {
+        const char* l = lignes.constData() + k * C::Longueur;
+        CompterLigne(l);
+        if (codeCherche.isEmpty()
+            || SansBlancsFinaux(Octets(l, C::PositionCode, C::LongueurCode)) != codeCherche)
+            continue;
+        if (!bulletin)
+            bulletin = std::make_unique<EnrBulletin>(EnrBulletin::Decoder(QByteArray(b, B::Longueur)));
+        AjouterLigneParCotisation(*bulletin, l);
+    }
+    return true;
+}
+
+void Calcul::AjouterLigneParCotisation(const EnrBulletin& bulletin, const char* l)
+{
+    const EnrCotisation ligne = EnrCotisation::Decoder(QByteArray(l, C::Longueur));
+    salarial += ligne.MontantSalarial;
+    patronal += ligne.MontantPatronal;
+    heures += bulletin.HeuresTravaillees;
+
+    LigneRecapitulatif r;
+    auto& c = r.Cellules;
+    const QString codeSalarie = ChampsEnr::TexteAffiche(bulletin.CodeSalarie);
+    c[0] = codeSalarie + QLatin1Char('\n') + ChampsEnr::TexteAffiche(ligne.Code);
+    c[1] = ChampsEnr::TexteAffiche(bulletin.Nom_de_naissance) + QLatin1Char(' ') + ChampsEnr::TexteAffiche(bulletin.Prenom)
+         + QStringLiteral(" (") + PeriodeEnClair(bulletin.Periode) + QStringLiteral(")\n") + ChampsEnr::TexteAffiche(ligne.Libelle);
+    c[2] = FormaterNombre(bulletin.HeuresTravaillees, kHeures);
+    c[3] = Montant(ligne.MontantBase);
+    c[4] = FormaterNombre(ligne.TauxSalarial * 100, QStringLiteral("#,##0.000"));
+    c[5] = Montant(ligne.MontantSalarial);
+    c[6] = FormaterNombre(ligne.TauxPatronal * 100, QStringLiteral("#,##0.000"));
+    c[7] = Montant(ligne.MontantPatronal);
+    r.Cle = bulletin.Periode + codeSalarie;
+    r.DeuxLignes = true;
+
+    if (ligne.TypeCalcul != TypesCalcul::ReductionGenerale) {
+        bases += ligne.MontantBase;
+    } else {
+        const double t0 = bulletin.Totaux[ElementsTotaux::RemunerationSoumise];
+        const double abattement = 1 - bulletin.TxAbattementFraisProfessionnels;
+        const double premiereBase = abattement * t0;
+        double heuresLigne = bulletin.HeuresTravaillees;
+        if (ligne.BaseCotisation == BasesCotisation::RemunerationHeuresNormales) {
+            heuresLigne -= bulletin.HeuresAllegement;
+            heures -= bulletin.HeuresAllegement;
+        }
+        c[2] = FormaterNombre(heuresLigne, kHeures);
+        const double secondeBase = (t0 - bulletin.MontantAllegement) * abattement;
+        c[3] = FormaterNombre(premiereBase, QStringLiteral("0.00")) + QLatin1Char('\n')
+             + FormaterNombre(secondeBase, QStringLiteral("0.00"));
+        secondesBases += secondeBase;
+        // The reduction's coefficient: no quotient when its base is nothing.
+        if (t0 >= 1)
+            c[6] = premiereBase != 0 ? FormaterNombre(ligne.MontantPatronal / premiereBase, QStringLiteral("0.000"))
+                                     : QString();
+        bases += premiereBase;
+    }
+    resultat.ParCotisation.append(r);
+}
+
+void TrierSelonCle(QVector<LigneRecapitulatif>& lignes)
+{
+    QVector<QPair<QByteArray, int>> rangs;
+    rangs.reserve(lignes.size());
+    for (int i = 0; i < lignes.size(); ++i)
+        rangs.append({VersWindows1252(lignes[i].Cle), i});
+    std::stable_sort(rangs.begin(), rangs.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QVector<LigneRecapitulatif> triees;
+    triees.reserve(lignes.size());
+    for (const auto& r : rangs)
+        triees.append(std::move(lignes[r.second]));
+    lignes = std::move(triees);
+}
+
+void Calcul::TerminerParCotisation()
+{
+    LigneRecapitulatif r;
+    auto& c = r.Cellules;
+    c[1] = QStringLiteral("TOTAUX");
+    c[2] = FormaterNombre(heures, kHeures);
+    c[3] = Montant(bases);
+    c[5] = Montant(salarial);
+    c[7] = Montant(patronal);
+    r.Cle = QStringLiteral("999999");
+    r.Gras = r.Totaux = true;
+    if (secondesBases != 0) {
+        c[3] += QLatin1Char('\n') + Montant(secondesBases);
+        r.DeuxLignes = true;
+    }
+    resultat.ParCotisation.append(r);
+
+    const QString zero2 = FormaterNombre(0, QStringLiteral("0.00"));
+    const QString zero3 = FormaterNombre(0, QStringLiteral("0.000"));
+    for (LigneRecapitulatif& ligne : resultat.ParCotisation)
+        for (int j = 2; j < 8; ++j)
+            if (ligne.Cellules[j] == zero2 || ligne.Cellules[j] == zero3)
+                ligne.Cellules[j].clear();
+    TrierSelonCle(resultat.ParCotisation);
+}
+
+// Average rates over the period, from its sums; a quotient beyond the
+// limit of its calculation type means nothing and stays blank.
+void EcrireTaux(LigneRecapitulatif& r, const Groupe& g)
+{
+    if (g.base == 0)
+        return;
+    const double s = g.salarial / g.base, p = g.patronal / g.base;
+    double tauxS, tauxP, limite;
+    switch (g.typeCalcul) {
+    case TypesCalcul::RemunerationQuantite:
+    case TypesCalcul::NonSoumisQuantite:
+    case TypesCalcul::RemunerationAllegement:
+        tauxS = s / 100, tauxP = p / 100, limite = 1000;
+        break;
+    case TypesCalcul::RemunerationSurBase:
+    case TypesCalcul::RemunerationPourcentage:
+        tauxS = s, tauxP = p, limite = 100;
+        break;
+    case TypesCalcul::CotisationHoraire:
+        tauxS = -s / 100, tauxP = -p / 100, limite = 1000;
+        break;
+    default:
+        tauxS = -s, tauxP = -p, limite = 100;
+        break;
+    }
+    const QString format = QStringLiteral("0.000");
+    if (tauxS != 0 && std::fabs(tauxS) <= limite)
+        r.Cellules[3] = FormaterNombre(tauxS * 100, format);
+    if (tauxP != 0 && std::fabs(tauxP) <= limite)
+        r.Cellules[5] = FormaterNombre(tauxP * 100, format);
+}
+
+void Calcul::AjouterGroupe(const Groupe& g)
+{
+    if (g.base == 0 && g.salarial == 0 && g.patronal == 0)
+        return;
+    LigneRecapitulatif r;
+    auto& c = r.Cellules;
+    c[0] = Texte(g.code);
+    c[1] = Texte(g.libelle);
+    if (g.base != 0)
+        c[2] = Montant(g.base);
+    if (g.salarial != 0)
+        c[4] = Montant(g.salarial);
+    if (g.patronal != 0)
+        c[6] = Montant(g.patronal);
+    if (g.salarial + g.patronal != 0)
+        c[7] = Montant(g.salarial + g.patronal);
+    EcrireTaux(r, g);
+    QString prefixe;
+    if (g.classe == kRemuneration)
+        prefixe = kPrefixeRemunerations;
+    else if (g.classe == kNonSoumis)
+        prefixe = kPrefixeNonSoumis;
+    else if (g.caisse >= 1 && g.caisse <= caisses.size())
+        prefixe = caisses[g.caisse - 1].Code;
+    else
+        prefixe = kPrefixeSansCaisse;
+    prefixe.replace(QChar(0), QLatin1Char(' '));
+    r.Cle = prefixe + DepuisWindows1252(g.code);
+    resultat.General.append(r);
+}
+
+LigneRecapitulatif LigneTotaux(const QString& libelle, double salarial, double patronal, const QString& cle,
+                               bool toujours)
+{
+    LigneRecapitulatif r;
+    r.Cellules[1] = libelle;
+    if (toujours || salarial != 0)
+        r.Cellules[4] = Montant(salarial);
+    if (toujours || patronal != 0)
+        r.Cellules[6] = Montant(patronal);
+    if (toujours || salarial + patronal != 0)
+        r.Cellules[7] = Montant(salarial + patronal);
+    r.Cle = cle;
+    r.Gras = true;
+    return r;
+}
+
+void Calcul::AjouterTotauxCaisses()
+{
+    // Slot 0 stands for the contributions that have no fund.
+    QVector<double> salariales(caisses.size() + 1, 0), patronales(caisses.size() + 1, 0);
+    for (const Groupe& g : groupes) {
+        if (g.classe != kCotisation)
+            continue;
+        const int i = g.caisse >= 1 && g.caisse <= caisses.size() ? g.caisse : 0;
+        salariales[i] += g.salarial;
+        patronales[i] += g.patronal;
+    }
+    TotauxRecapitulatif& t = resultat.Totaux;
+    for (int i = 0; i <= caisses.size(); ++i) {
+        t.CotisationsSalariales += salariales[i];
+        t.CotisationsPatronales += patronales[i];
+        if (salariales[i] == 0 && patronales[i] == 0)
+            continue;
+        QString code = i > 0 ? caisses[i - 1].Code : kPrefixeSansCaisse;
+        code.replace(QChar(0), QLatin1Char(' '));
+        const QString nom = i > 0 ? QStringLiteral("Totaux ") + ChampsEnr::TexteAffiche(caisses[i - 1].Nom)
+                                  : QStringLiteral("Totaux sans caisse");
+        resultat.General.append(LigneTotaux(nom, salariales[i], patronales[i], code + kZ8, false));
+    }
+}
+
+void Calcul::AjouterSections()
+{
+    const TotauxRecapitulatif& t = resultat.Totaux;
+    auto section = [this](const QString& libelle, double montant, const QString& cle) {
+        LigneRecapitulatif r;
+        r.Cellules[1] = libelle;
+        r.Cellules[4] = Montant(montant);
+        r.Cle = cle;
+        r.Gras = true;
+        resultat.General.append(r);
+    };
+    section(QStringLiteral("Rémunérations soumises à cotisations"), t.RemunerationsSoumises,
+            kPrefixeRemunerations + kZ8);
+    resultat.General.append(LigneTotaux(QStringLiteral("Grands totaux des cotisations"), t.CotisationsSalariales,
+                                        t.CotisationsPatronales, kZ8 + kPrefixeRemunerations, true));
+    section(QStringLiteral("Eléments NON soumis à cotisations"), t.NonSoumis, kZ16 + QLatin1Char('A'));
+    section(QStringLiteral("TOTAL DES NETS A PAYER"), t.NetAPayer, kZ16 + QLatin1Char('B'));
+    section(QStringLiteral("Total imposable"), t.Imposable, kZ16 + QLatin1Char('C'));
+}
+
+void Calcul::EcrireGeneral()
+{
+    for (const Groupe& g : groupes)
+        AjouterGroupe(g);
+    AjouterTotauxCaisses();
+    AjouterSections();
+    TrierSelonCle(resultat.General);
+}
+
+} // namespace
+
+QString LigneRecapitulatif::TexteGrille() const
+{
+    QString texte;
+    for (const QString& cellule : Cellules)
+        texte += cellule + QLatin1Char('\t');
+    return texte + Cle;
+}
+
+bool CleAvant(const QString& a, const QString& b)
+{
+    return VersWindows1252(a) < VersWindows1252(b);
+}
+
+Recapitulatif CalculerRecapitulatif(const SelectionRecapitulatif& selection)
+{
+    Recapitulatif resultat;
+    resultat.TextePeriode = selection.Periode.Texte();
+    const QByteArray code = SansBlancsFinaux(VersWindows1252(selection.CodeCotisation));
+    if (selection.VueParCotisation && (code.isEmpty() || IndexCotisation(selection.CodeCotisation) == 0)) {
+        AfficherErreur(MessagesRecapitulatif::CotisationInconnue);
+        resultat.etat = Recapitulatif::Etat::CotisationInconnue;
+        return resultat;
+    }
+    Calcul calcul{selection, resultat};
+    calcul.codeCherche = code;
+    if (!calcul.ChargerReferences() || !calcul.ParcourirBulletins()) {
+        Recapitulatif echec;
+        echec.TextePeriode = resultat.TextePeriode;
+        echec.etat = Recapitulatif::Etat::LectureImpossible;
+        return echec;
+    }
+    calcul.TerminerParCotisation();
+    calcul.EcrireGeneral();
+    return resultat;
+}

@@ -1,0 +1,200 @@
+// The payslip list window on a small dossier: listing, employee choice,
+// batch printing of a selection, and the hand-over to the payslip window.
+#include "OutilsTestsRapports.h"
+#include "noyau/common/CodesClavier.h"
+#include "fenetres/platform/Grille.h"
+#include "fenetres/reports/FenetresRapports.h"
+#include "fenetres/common/PrintPreviewMDI.h"
+#include "fenetres/payslips/Gestion_bulletins.h"
+#include "fenetres/reports/ListeBulletins.h"
+#include "fenetres/reports/VoisinsRapports.h"
+#include "noyau/reports/ListeBulletinsDonnees.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Essai;
+
+class TestListeBulletinsFenetre : public QObject {
+    Q_OBJECT
+
+    EssaiFenetresRapports essai;
+    QVector<QPair<QString, int>> ouverts;
+
+    ListeBulletins& Liste() { return ListeBulletins::Instance(); }
+    QStringList Numeros()
+    {
+        QStringList n;
+        for (int i = 0; i < Liste().ListBulletins->RowCount(); ++i)
+            n << Liste().ListBulletins->CellText(i + 1, ColonnesListeBulletins::Numero);
+        return n;
+    }
+    void Selectionner(std::initializer_list<int> lignes)
+    {
+        Grille& g = *Liste().ListBulletins;
+        g.clearSelection();
+        for (int l : lignes)
+            g.selectionModel()->select(g.model()->index(l, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+    void init()
+    {
+        essai.Preparer();
+        ouverts.clear();
+        InstallerOuvertureBulletinListe([this](const QString& a, int n) { ouverts.append({a, n}); });
+        OuvrirListeBulletins();
+    }
+    void cleanup()
+    {
+        InstallerOuvertureBulletinListe({});
+        essai.Liberer();
+    }
+
+    void liste_a_l_ouverture()
+    {
+        // January to December of this year, every employee, the "TOTAUX" row last.
+        QCOMPARE(Numeros(), (QStringList{"2", "1", "3", "0"}));
+        Grille& g = *Liste().ListBulletins;
+        QCOMPARE(g.CellText(4, 4), QStringLiteral("TOTAUX"));
+        QVERIFY(g.CellFont(4, 5).bold());
+        QCOMPARE(g.CellBackColor(4, 1), QColor(247, 242, 181));
+        QVERIFY(g.CellFont(1, 4).underline());
+        QVERIFY(!g.ColumnVisible(9) && !g.ColumnVisible(10));
+        QVERIFY(Liste().Cmd_imprimer->isEnabled());
+        QCOMPARE(Liste().NomSalarie->text(), QStringLiteral("Tous les salariés"));
+        QCOMPARE(Liste().TextePeriode, QStringLiteral("Janvier 2025 à Décembre 2025"));
+        CapturerSiDemande(Liste(), QStringLiteral("liste-bulletins.png"));
+    }
+
+    void choix_du_salarie_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("numeros");
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("un salarie") << "E002" << QStringList{"1", "0"} << "MARTIN Lucie";
+        QTest::newRow("code inconnu") << "XX" << QStringList{"2", "1", "3", "0"} << "Tous les salariés";
+        QTest::newRow("tous") << "" << QStringList{"2", "1", "3", "0"} << "Tous les salariés";
+    }
+    void choix_du_salarie()
+    {
+        QFETCH(QString, code);
+        QFETCH(QStringList, numeros);
+        QFETCH(QString, nom);
+        Liste().CodeSalarie->setEditText(code);
+        QCOMPARE(Numeros(), numeros);
+        QCOMPARE(Liste().NomSalarie->text(), nom);
+    }
+
+    void periode_changee_vide_la_liste()
+    {
+        Liste().MoisFeuille[0]->setCurrentIndex(1);
+        Liste().Periode_Click();
+        QCOMPARE(Liste().ListBulletins->RowCount(), 0);
+        QVERIFY(Liste().Lister->isDefault());
+        Liste().Lister_Click();
+        QCOMPARE(Numeros(), (QStringList{"3", "0"}));
+        // Activation relists a list emptied after a payslip was stored.
+        Gestion_bulletins::RafraichirListeBulletins();
+        QCOMPARE(Liste().ListBulletins->RowCount(), 0);
+        Liste().Form_Activate();
+        QCOMPARE(Numeros(), (QStringList{"3", "0"}));
+        ViderListeBulletins();
+        QCOMPARE(Liste().ListBulletins->RowCount(), 0);
+    }
+
+    void impression_par_lot()
+    {
+        // The "TOTAUX" row among the selection is left out.
+        Selectionner({0, 2, 3});
+        Liste().Cmd_imprimer_Click();
+        QVERIFY(PrintPreviewMDI::EstCharge());
+        PrintPreviewMDI& apercu = PrintPreviewMDI::Instance();
+        QCOMPARE(apercu.windowTitle(), QStringLiteral("Bulletins"));
+        QTemporaryDir dossierPdf;
+        const QString pdf = dossierPdf.filePath(QStringLiteral("Bulletins.pdf"));
+        QString erreur;
+        QVERIFY2(apercu.VSPrinter1->ConvertDocument(pdf, &erreur), qPrintable(erreur));
+        const LecturePdf lu = LirePdf(pdf);
+        QVERIFY2(lu.erreur.isEmpty(), qPrintable(lu.erreur));
+        // One page a payslip: payslips 2 and 3, both of DUPONT.
+        QCOMPARE(lu.pages.size(), 2);
+        QVERIFY(lu.Mot(QStringLiteral("DUPONT"), 1) && lu.Mot(QStringLiteral("DUPONT"), 2));
+        QVERIFY(!lu.Mot(QStringLiteral("MARTIN")));
+    }
+
+    void impression_sans_bulletin_choisi_data()
+    {
+        QTest::addColumn<bool>("totaux");
+        QTest::newRow("rien") << false;
+        QTest::newRow("la ligne des totaux") << true;
+    }
+    void impression_sans_bulletin_choisi()
+    {
+        QFETCH(bool, totaux);
+        Liste().ListBulletins->clearSelection();
+        if (totaux)
+            Selectionner({3});
+        essai.Boites().AttendreMessage();
+        Liste().Cmd_imprimer_Click();
+        QVERIFY(!PrintPreviewMDI::EstCharge());
+    }
+
+    void double_clic_ouvre_le_bulletin_data()
+    {
+        QTest::addColumn<int>("ligne");
+        QTest::addColumn<QString>("drapeaux");
+        QTest::addColumn<int>("ouvert");
+        QTest::newRow("bulletin") << 1 << "NNNNNN" << 1;
+        QTest::newRow("totaux") << 3 << "NNNNNN" << 0;
+        QTest::newRow("saisie en cours") << 1 << "NNNNON" << 0;
+    }
+    void double_clic_ouvre_le_bulletin()
+    {
+        QFETCH(int, ligne);
+        QFETCH(QString, drapeaux);
+        QFETCH(int, ouvert);
+        LaSession().DrapeauxSaisie = drapeaux;
+        Liste().ListBulletins->SetSelectedRow(ligne);
+        Liste().ListBulletins_DblClick();
+        if (ouvert)
+            QCOMPARE(ouverts, (QVector<QPair<QString, int>>{{QStringLiteral("<M>"), ouvert}}));
+        else
+            QVERIFY(ouverts.isEmpty());
+    }
+
+    void menu_surgissant()
+    {
+        FrmImages& images = FrmImages::Instance();
+        bool modifier = true, supprimer = true, imprimer = false;
+        QAction* choisi = nullptr;
+        InstallerScriptMenu([&](QMenu&) {
+            modifier = images.ModifierBulletin->isEnabled();
+            supprimer = images.SupprimerBulletin->isEnabled();
+            imprimer = images.ImprimerBulletin->isEnabled();
+            return choisi;
+        });
+        // Two payslips: printing only, both on one document.
+        Selectionner({0, 1});
+        choisi = images.ImprimerBulletin;
+        Liste().ListBulletins_MouseDown(BoutonsSouris::Droit, 0, 0, 0);
+        QVERIFY(!modifier && !supprimer && imprimer);
+        QCOMPARE(PrintPreviewMDI::Instance().VSPrinter1->Pages().size(), 2);
+        // One payslip: deletion goes to the payslip window.
+        Selectionner({1});
+        choisi = images.SupprimerBulletin;
+        Liste().ListBulletins_MouseDown(BoutonsSouris::Droit, 0, 0, 0);
+        QVERIFY(modifier && supprimer && imprimer);
+        QCOMPARE(ouverts, (QVector<QPair<QString, int>>{{QStringLiteral("<S>"), 1}}));
+        QVERIFY(images.ModifierBulletin->isEnabled() && images.ImprimerBulletin->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestListeBulletinsFenetre)
+#include "test_liste_bulletins_fenetre.moc"

@@ -1,0 +1,227 @@
+// The summary window on a small dossier: its selection, both views, the
+// emptying on every change, and the printed summary with its page header,
+// shading and PDF export.
+#include "OutilsTestsRapports.h"
+#include "fenetres/platform/ApercuDocument.h"
+#include "fenetres/platform/Grille.h"
+#include "fenetres/platform/Shell.h"
+#include "fenetres/platform/Modal.h"
+#include "fenetres/reference/ChoixCotisation.h"
+#include "fenetres/reports/FenetresRapports.h"
+#include "fenetres/reports/ListeBulletins.h"
+#include "fenetres/reports/Recapitulatif1.h"
+#include "fenetres/shell/OuverturesFenetres.h"
+#include "fenetres/reports/VoisinsRapports.h"
+#include "noyau/common/CodesClavier.h"
+#include "noyau/platform/Nombres.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTest>
+
+using namespace Essai;
+
+namespace {
+// Rows of the printed table shaded as totals (their cells' fills, by top).
+int LignesOmbrees(const Document& d)
+{
+    QSet<QPair<int, double>> lignes;
+    for (int p = 0; p < d.Pages().size(); ++p)
+        for (const ElementPage& e : d.Pages()[p].elements)
+            if (e.genre == ElementPage::Genre::Rectangle && e.fond == CouleurDocument(220, 255, 255))
+                lignes.insert({p, e.zone.top()});
+    return lignes.size();
+}
+}
+
+class TestRecapitulatifFenetre : public QObject {
+    Q_OBJECT
+
+    EssaiFenetresRapports essai;
+
+    Recapitulatif1& R() { return Recapitulatif1::Instance(); }
+    void ParCotisation(const QString& code)
+    {
+        R().Option_recap_cotisations->setChecked(true);
+        R().ComboCodesCotisations->setEditText(code);
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+    void init()
+    {
+        essai.Preparer();
+        LeDossier().DossierCourant.Nom = QStringLiteral("Paroisse Saint-Paul");
+        OuvrirRecapitulatif();
+    }
+    void cleanup()
+    {
+        essai.Liberer();
+    }
+
+    void ouverture()
+    {
+        QCOMPARE(R().MoisFeuille[0]->currentIndex(), 0);
+        QCOMPARE(R().MoisFeuille[1]->currentIndex(), 0);
+        QCOMPARE(R().AnneeFeuille[1]->currentText(), QStringLiteral("2025"));
+        QCOMPARE(R().CodeSalarie->currentText(), QString());
+        QVERIFY(R().Option_recap_general->isChecked());
+        QVERIFY(R().ListCotisations->isVisible() && !R().TList_Cotisations->isVisible() && !R().Apercu->isVisible());
+        QCOMPARE(R().ListCotisations->RowCount(), 0);
+        QCOMPARE(R().windowTitle(), QStringLiteral("Récapitulatif par caisse et par salarié"));
+    }
+
+    void general_et_par_cotisation_gardes_en_changeant_de_vue()
+    {
+        R().ComboCodesCotisations->setEditText(QStringLiteral("MALADIE"));
+        QCOMPARE(R().Lbl_NomCotisation->text(), QStringLiteral("Assurance maladie"));
+        R().Option_recap_general->setChecked(true);
+        R().OK_Click();
+        Grille& g = *R().ListCotisations;
+        QCOMPARE(g.RowCount(), 15);
+        QCOMPARE(g.CellText(1, 1), QStringLiteral("SALBASE"));
+        QCOMPARE(g.CellText(2, 2), QStringLiteral("Rémunérations soumises à cotisations"));
+        QVERIFY(g.CellFont(2, 2).bold() && !g.CellFont(1, 2).bold());
+        QCOMPARE(g.CellText(15, 2), QStringLiteral("Total imposable"));
+        QCOMPARE(R().TList_Cotisations->RowCount(), 3);
+        CapturerSiDemande(R(), QStringLiteral("recapitulatif.png"));
+        R().Option_recap_cotisations->setChecked(true);
+        QVERIFY(R().TList_Cotisations->isVisible() && !R().ListCotisations->isVisible());
+        QCOMPARE(R().TList_Cotisations->RowCount(), 3);
+        QCOMPARE(R().TList_Cotisations->CellText(3, 2), QStringLiteral("TOTAUX"));
+        QCOMPARE(R().TList_Cotisations->CellBackColor(3, 2), QColor(247, 242, 181));
+        QCOMPARE(R().TList_Cotisations->RowHeight(0), 600.0);
+        R().Option_recap_general->setChecked(true);
+        QCOMPARE(R().ListCotisations->RowCount(), 15);
+    }
+
+    void changement_de_selection_vide_les_resultats_data()
+    {
+        QTest::addColumn<int>("quoi");
+        QTest::addColumn<int>("general");
+        QTest::addColumn<int>("parCotisation");
+        QTest::newRow("mois") << 0 << 0 << 0;
+        QTest::newRow("salarie") << 1 << 0 << 0;
+        QTest::newRow("code") << 2 << 15 << 0;
+    }
+    void changement_de_selection_vide_les_resultats()
+    {
+        QFETCH(int, quoi);
+        QFETCH(int, general);
+        QFETCH(int, parCotisation);
+        R().ComboCodesCotisations->setEditText(QStringLiteral("MALADIE"));
+        R().Option_recap_general->setChecked(true);
+        R().OK_Click();
+        if (quoi == 0)
+            R().Periode_Click();
+        else if (quoi == 1)
+            R().CodeSalarie->setEditText(QStringLiteral("E001"));
+        else
+            R().ComboCodesCotisations->setEditText(QStringLiteral("RETRAIT"));
+        QCOMPARE(R().ListCotisations->RowCount(), general);
+        QCOMPARE(R().TList_Cotisations->RowCount(), parCotisation);
+        QVERIFY(R().OK->isDefault());
+    }
+
+    void code_inconnu_et_selecteur()
+    {
+        ParCotisation(QStringLiteral("INCONNU"));
+        QCOMPARE(R().Lbl_NomCotisation->text(), QString());
+        essai.Boites().AttendreMessage();
+        R().OK_Click();
+        QCOMPARE(R().TList_Cotisations->RowCount(), 0);
+        // The chooser hands back a code, which is then computed at once.
+        InstallerScriptModal([&](QDialog& d) {
+            auto* choix = qobject_cast<ChoixCotisation*>(&d);
+            QVERIFY(choix && !choix->AjouterModifierCotisation);
+            LaSession().CodeChoisi = QStringLiteral("RGCP");
+            d.accept();
+        });
+        R().InterroCotisation_Click();
+        InstallerScriptModal({});
+        QCOMPARE(R().ComboCodesCotisations->currentText(), QStringLiteral("RGCP"));
+        QCOMPARE(R().TList_Cotisations->RowCount(), 2);
+    }
+
+    void impression_du_general()
+    {
+        // "Imprimer" before "OK" computes first.
+        R().Imprimer_Click();
+        QVERIFY(R().Apercu->isVisible() && !R().ListCotisations->isVisible());
+        QCOMPARE(R().NomDocument, QStringLiteral("Récapitulatif Janvier 2025"));
+        const Document& d = *R().VSPrinter1;
+        QCOMPARE(d.Pages().size(), 1);
+        const PageDocument& page = d.Pages().first();
+        for (const char* texte : {"Récapitulatif", "Janvier 2025", "Tous les salariés", "Page 1", "Paroisse Saint-Paul",
+                                  "Rémunérations soumises à cotisations", "Totaux URSSAF Ile-de-France"})
+            QVERIFY2(Texte(page, QString::fromUtf8(texte)), texte);
+        // The funds' totals (three with the contributions without fund) and the five sections.
+        QCOMPARE(LignesOmbrees(d), 8);
+        // The table starts below the 4 cm top margin.
+        const ElementPage* premier = Texte(page, QStringLiteral("SALBASE"));
+        QVERIFY(premier && premier->zone.top() >= 4 * 1440 / 2.54);
+    }
+
+    void impression_par_cotisation_et_pdf()
+    {
+        ParCotisation(QStringLiteral("RGCP"));
+        R().MoisFeuille[1]->setCurrentIndex(1);
+        R().Periode_Click();
+        R().Imprimer_Click();
+        QCOMPARE(R().NomDocument, QStringLiteral("Récapitulatif cotisation RGCP Janvier 2025 à Février 2025"));
+        const PageDocument& page = R().VSPrinter1->Pages().first();
+        QVERIFY(Texte(page, QStringLiteral("TOTAUX")));
+        // A two-line cell keeps its line break, in a row tall enough for both lines.
+        const ElementPage* code = Texte(page, QStringLiteral("E001\nRGCP"));
+        QVERIFY(code);
+        const ElementPage* heures = Texte(page, FormaterNombre(100, QStringLiteral("##0.00")));
+        QVERIFY(heures && code->zone.height() > 1.5 * heures->police.Taille * 20);
+        QVERIFY(Texte(page, QStringLiteral("Janvier 2025 à Février 2025")));
+
+        QTemporaryDir dossierPdf;
+        const QString pdf = dossierPdf.filePath(QStringLiteral("recap.pdf"));
+        auto shell = std::make_shared<ShellEnregistre>();
+        auto ancien = InstallerShell(shell);
+        InstallerScriptMenu([](QMenu&) { return FrmImages::Instance().Mnu_Exporter_PDF; });
+        essai.Boites().AttendreEnregistrer(pdf).AttendreQuestion(true);
+        R().VSPrinter1_MouseDown(BoutonsSouris::Droit, 0, 0, 0);
+        InstallerShell(ancien);
+        QCOMPARE(shell->reveles, QStringList{pdf});
+        QVERIFY2(essai.Boites().Affiches.first().demande.nom.contains(QStringLiteral("Récapitulatif cotisation RGCP")),
+             qPrintable(essai.Boites().Affiches.first().demande.nom));
+        const LecturePdf lu = LirePdf(pdf);
+        QVERIFY2(lu.erreur.isEmpty(), qPrintable(lu.erreur));
+        QCOMPARE(lu.pages.size(), 1);
+        QVERIFY(lu.Mot(QStringLiteral("TOTAUX")));
+        QVERIFY(lu.Mot(QStringLiteral("RGCP")));
+    }
+
+    void ouvertures_des_menus()
+    {
+        EnregistrerOuverturesRapports();
+        FermerRecapitulatif();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Ouvrir(LesOuvertures().OuvrirRecapitulatif1);
+        QVERIFY(Recapitulatif1::EstCharge());
+        Ouvrir(LesOuvertures().OuvrirListeBulletins);
+        QVERIFY(ListeBulletins::EstCharge());
+        LesOuvertures() = OuverturesFenetres();
+    }
+
+    void fermeture_par_un_editeur()
+    {
+        QVERIFY(Recapitulatif1::EstCharge());
+        FermerRecapitulatif();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!Recapitulatif1::EstCharge());
+        FermerRecapitulatif();   // nothing to close: nothing happens
+    }
+};
+
+QTEST_MAIN(TestRecapitulatifFenetre)
+#include "test_recapitulatif_fenetre.moc"
