@@ -35,6 +35,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -119,24 +120,16 @@ QVector<Salarie> LireSalaries(const QString& chemin)
         Salarie s;
         s.source = l;
         EnrPersonne& p = s.enregistrement;
-        p.CodeSalarie = c[0];
-        p.Civilite = c[1];
-        p.Sexe = c[2];
-        p.Prenom = c[3];
-        p.Nom_de_naissance = c[4];
-        p.Nom_d_epouse = QString();
-        p.Date_de_naissance = c[5];
-        p.Lieu_de_naissance = c[6];
-        p.Adresse1 = c[7];
-        p.Adresse2 = QString();
-        p.CodePostal = c[8];
-        p.Adresse3 = c[9];
+        // The first cells, in the order of the employee window's fields.
+        static QString EnrPersonne::*const kChamps[] = {
+            &EnrPersonne::CodeSalarie, &EnrPersonne::Civilite, &EnrPersonne::Sexe, &EnrPersonne::Prenom,
+            &EnrPersonne::Nom_de_naissance, &EnrPersonne::Date_de_naissance, &EnrPersonne::Lieu_de_naissance,
+            &EnrPersonne::Adresse1, &EnrPersonne::CodePostal, &EnrPersonne::Adresse3, &EnrPersonne::Numero_de_SS,
+            &EnrPersonne::Nature_emploi, &EnrPersonne::TypeContrat, &EnrPersonne::Date_entree};
+        for (int i = 0; i < int(std::size(kChamps)); ++i)
+            p.*kChamps[i] = c[i];
+        p.Nom_d_epouse = p.Adresse2 = p.Date_sortie = QString();
         p.Nationalite = QStringLiteral("Française");
-        p.Numero_de_SS = c[10];
-        p.Nature_emploi = c[11];
-        p.TypeContrat = c[12];
-        p.Date_entree = c[13];
-        p.Date_sortie = QString();
         s.modele = c[14];
         s.heures = Nombre(l, c[15]);
         s.salaireBase = Nombre(l, c[16]);
