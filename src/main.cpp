@@ -24,6 +24,7 @@ int main(int argc, char** argv)
     EnregistrerOuvertureGestionDossierCourant();
     EnregistrerCommandesArchives();
     LesOuvertures().OuvrirAide = [] { OuvrirAideProgramme(); };
+    LesOuvertures().OuvrirGestionModeles = [] { OuvrirGestionModeles(); };
     MDIFrmLesMenus fenetre;
     fenetre.MDIForm_Load();
     // Ended from the chooser during start-up: its loop is left, and there is

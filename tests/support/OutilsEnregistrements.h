@@ -158,6 +158,30 @@ inline QByteArray Modele(const QString& code)
     return e.Encoder();
 }
 
+// A line type with its label, as the lists and the templates show it.
+inline QByteArray LigneNommee(const QString& code, const QString& libelle)
+{
+    EnrCotisation e;
+    e.Code = code;
+    e.Libelle = libelle;
+    return e.Encoder();
+}
+
+// A template with its label and line-type codes, one slot each in order.
+inline QByteArray ModeleAvecLignes(const QString& code, const QString& libelle, const QStringList& codes,
+                                   qint16 reserve = 0)
+{
+    EnrModele e;
+    e.Reserve = reserve;
+    e.Code = code;
+    e.Libelle = libelle;
+    QString lignes;
+    for (const QString& c : codes)
+        lignes += c.leftJustified(8, QLatin1Char(' '));
+    e.Lignes = lignes;
+    return e.Encoder();
+}
+
 inline QByteArray Bulletin(qint16 salarie, const QString& periode, double imposable, qint32 premiere = 1,
                            qint32 derniere = 0)
 {

@@ -22,3 +22,5 @@ void OuvrirListeCotisations();
 // lets it add, modify and duplicate through the editor. Returns CodeChoisi:
 // the chosen code, "" when nothing was chosen.
 QString ChoisirCotisation(const QString& codeDefaut, bool ajouterModifier);
+// The template editor, modal.
+void OuvrirGestionModeles();

@@ -29,6 +29,10 @@ struct OuverturesFenetres {
     Ouverture OuvrirGestionModeles;
     // Child: the payslip window Gestion_bulletins.
     Ouverture OuvrirGestionBulletins;
+    // Closes the payslip window at once, without a question, when it is open
+    // (the template editor calls it after each save, so that its template
+    // list is read afresh).
+    Ouverture DechargerGestionBulletins;
     // Child: the payslip list ListeBulletins.
     Ouverture OuvrirListeBulletins;
     // Child: the summary Recapitulatif1.
