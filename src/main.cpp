@@ -7,6 +7,8 @@
 #include "fenetres/shell/MDIFrmLesMenus.h"
 #include "fenetres/shell/OuverturesFenetres.h"
 #include "fenetres/reference/OuvertureReference.h"
+#include "fenetres/reference/VoisinsReference.h"
+#include "fenetres/payslips/OuvertureBulletins.h"
 
 #include <QApplication>
 
@@ -21,6 +23,10 @@ int main(int argc, char** argv)
     LesOuvertures().OuvrirTableFormateurs = [] { OuvrirTableFormateurs(); };
     LesOuvertures().OuvrirGestionCotisations = [] { OuvrirGestionCotisations(QString(), QStringLiteral("   ")); };
     LesOuvertures().OuvrirListeCotisations = [] { OuvrirListeCotisations(); };
+    LesOuvertures().OuvrirGestionBulletins = [] { OuvrirGestionBulletins(); };
+    InstallerOuvertureBulletin([](const QString& action, const QString& code) {
+        OuvrirGestionBulletinsPour(action, 0, code);
+    });
     EnregistrerOuvertureGestionDossierCourant();
     EnregistrerCommandesArchives();
     LesOuvertures().OuvrirAide = [] { OuvrirAideProgramme(); };

@@ -8,8 +8,8 @@
 // Message boxes of the search.
 constexpr int MessageEnversImpossible = 16;   // first line neither a free amount nor a free hourly rate
 constexpr int MessageNetNonNumerique = 200;
-constexpr int MessageNetNegatif = 420;
-constexpr int MessageNetNonAtteint = 421;
+constexpr int MessageNetNegatif = 70;
+constexpr int MessageNetNonAtteint = 71;
 
 // Amounts a trial may put on the first line.
 constexpr double MontantEnversMaximum = 999999.99;

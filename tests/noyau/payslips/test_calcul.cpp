@@ -6,6 +6,7 @@
 // runner itself.
 #include "BulletinExemple.h"
 #include "CasBulletin.h"
+#include "DossierBulletinsEssai.h"
 #include "DialoguesScriptes.h"
 #include "noyau/common/Etat.h"
 #include "noyau/common/EtatDossier.h"
@@ -61,14 +62,7 @@ void EcrireFichier(const QString& chemin, const QByteArray& octets)
     QCOMPARE(f.write(octets), octets.size());
 }
 
-template <class Enr>
-QByteArray Octets(const QVector<Enr>& enregistrements)
-{
-    QByteArray octets;
-    for (const Enr& e : enregistrements)
-        octets += e.Encoder();
-    return octets;
-}
+using Essai::Octets;
 
 } // namespace
 

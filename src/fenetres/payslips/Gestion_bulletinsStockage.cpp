@@ -1,0 +1,173 @@
+// The payslip window's checks, storage and deletion: the window reads its
+// boxes, the payslip logic decides, and the window puts the user back where
+// a check stopped.
+#include "fenetres/payslips/Gestion_bulletins.h"
+
+#include "fenetres/payslips/ApercuBulletins.h"
+#include "fenetres/platform/Grille.h"
+#include "fenetres/platform/Sablier.h"
+#include "noyau/payslips/DossierCalcul.h"
+#include "noyau/payslips/StockageBulletin.h"
+#include "noyau/payslips/SuppressionBulletin.h"
+#include "noyau/payslips/VieBulletin.h"
+#include "noyau/common/Catalogue.h"
+#include "noyau/common/EnrPersonne.h"
+#include "noyau/common/Etat.h"
+#include "noyau/common/FichiersDossier.h"
+#include "noyau/platform/Dialogues.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+SaisieBulletin Gestion_bulletins::LireSaisie() const
+{
+    SaisieBulletin s;
+    s.Annee = AnneeFeuille->currentText().toInt();
+    s.Mois = MoisFeuille->currentIndex() + 1;
+    s.MoisActif = MoisFeuille->isEnabled();
+    s.PeriodePlancher = PeriodePlancher.isEmpty() ? PeriodePlancherInitiale : PeriodePlancher;
+    if (NumeroBulletinCourant <= LeDossier().NbBulletins)
+        s.PeriodeSuivante = ChercherPeriodeSuivante(NumeroBulletinCourant, BulletinCourant.NumeroSalarie);
+    s.CodeSalarieActif = CodeSalarie->isEnabled();
+    s.NumeroSalarie = BulletinCourant.NumeroSalarie;
+    s.DateVersement = DateVersement->text();
+    s.TextHautBulletin = TextHautBulletin->toPlainText();
+    s.TextBasBulletin = TextBasBulletin->toPlainText();
+    s.TxAbattementCSG = TxAbattementCSG->text();
+    s.TxAbattementCSGActif = TxAbattementCSG->isEnabled();
+    s.TxAbattementFraisProfessionnels = TxAbattementFraisProfessionnels->text();
+    s.TxAbattementFraisProfessionnelsActif = TxAbattementFraisProfessionnels->isEnabled();
+    s.BaseForfaitaire = BaseForfaitaire->text();
+    s.BaseForfaitaireActive = BaseForfaitaire->isEnabled();
+    s.HeuresTravailleesNormales = HeuresTravailleesNormales->text();
+    s.HeuresTravailleesNormalesActif = HeuresTravailleesNormales->isEnabled();
+    s.JoursTravailles = JoursTravailles->text();
+    s.JoursTravaillesActif = JoursTravailles->isEnabled();
+    s.SMICHoraire = SMICHoraire->text();
+    s.SMICHoraireActif = SMICHoraire->isEnabled();
+    s.CongesRestant = CongesRestant->text();
+    s.CongesAcquisN = CongesAcquisN->text();
+    s.CongesAcquisMois = CongesAcquisMois->text();
+    s.CongesPrisMois = CongesPrisMois->text();
+    return s;
+}
+
+void Gestion_bulletins::Refuser(const RefusSaisie& refus)
+{
+    if (refus.Onglet)
+        SSTab1->setCurrentIndex(static_cast<int>(*refus.Onglet));
+    AfficherErreur(refus.Message);
+    QWidget* champ = nullptr;
+    switch (refus.Champ) {
+    case ChampBulletin::CodeSalarie: champ = CodeSalarie; break;
+    case ChampBulletin::MoisFeuille: champ = MoisFeuille; break;
+    case ChampBulletin::DateVersement: champ = DateVersement; break;
+    case ChampBulletin::TextHautBulletin: champ = TextHautBulletin; break;
+    case ChampBulletin::TextBasBulletin: champ = TextBasBulletin; break;
+    case ChampBulletin::TxAbattementCSG: champ = TxAbattementCSG; break;
+    case ChampBulletin::TxAbattementFraisProfessionnels: champ = TxAbattementFraisProfessionnels; break;
+    case ChampBulletin::BaseForfaitaire: champ = BaseForfaitaire; break;
+    case ChampBulletin::HeuresTravailleesNormales: champ = HeuresTravailleesNormales; break;
+    case ChampBulletin::JoursTravailles: champ = JoursTravailles; break;
+    case ChampBulletin::SMICHoraire: champ = SMICHoraire; break;
+    case ChampBulletin::CongesRestant: champ = CongesRestant; break;
+    case ChampBulletin::CongesAcquisN: champ = CongesAcquisN; break;
+    case ChampBulletin::CongesAcquisMois: champ = CongesAcquisMois; break;
+    case ChampBulletin::CongesPrisMois: champ = CongesPrisMois; break;
+    case ChampBulletin::ListeCotisations: champ = ListeCotisations; break;
+    }
+    if (champ && champ->isEnabled())
+        champ->setFocus();
+    if (refus.Ligne >= 0 && refus.Ligne < Bulletin.Lignes.size()) {
+        ListeCotisations->SetSelectedRow(refus.Ligne);
+        ListeCotisations_RowChange();
+        ListeCotisations_ModifierLigne();
+    }
+}
+
+bool Gestion_bulletins::ControlerEnteteEnSortie()
+{
+    const std::optional<RefusSaisie> refus = ControlerEntete(LireSaisie());
+    if (refus)
+        Refuser(*refus);
+    return !refus || !refus->Arreter;
+}
+
+void Gestion_bulletins::Valider_Click()
+{
+    FermerSaisieLigne();
+    LireEntete();
+    SaisieBulletin saisie = LireSaisie();
+    const std::optional<RefusSaisie> refus = ControlerValidation(
+        saisie, Bulletin.Lignes, [this](const QString& code) { return dossier_->IndexCotisation(code) > 0; });
+    DateVersement->setText(saisie.DateVersement);
+    if (refus) {
+        Refuser(*refus);
+        return;
+    }
+    LireEntete();
+    EnrPersonne salarie;
+    if (!LireEnr(kFichierPersonnes, BulletinCourant.NumeroSalarie, &salarie))
+        return;
+    const int numero = NumeroBulletinCourant;
+    bool enregistre = false;
+    {
+        const Sablier sablier;
+        enregistre = CalculerEtEnregistrerBulletin(numero, BulletinCourant, Bulletin, salarie, *dossier_);
+    }
+    AfficherLignes();
+    if (!enregistre)
+        return;
+    const int suivant = BulletinARevalider(numero, BulletinCourant.NumeroSalarie, BulletinCourant.Periode);
+    RafraichirListeBulletins();
+    if (LesDialogues().Question(LaSession().TitreApplication, QuestionImpression(numero), IconeMessage::Question,
+                                false))
+        AfficherBulletinImprime(numero);
+    InitialiserFormulaire();
+    actionImportee_.clear();
+    // The employee's next payslip of the year rests on this one: it is
+    // opened to be validated again.
+    if (suivant > 0) {
+        NumeroBulletin->setText(QString::number(suivant));
+        ModifierBulletin_Click();
+    } else {
+        NumeroBulletin->setFocus();
+    }
+}
+
+void Gestion_bulletins::SupprimerBulletin_Click()
+{
+    SupprimerBulletin->setFocus();
+    const ControleSuppression c = ControlerSuppression(NumeroBulletin->text());
+    if (!c.Texte.isEmpty())
+        NumeroBulletin->setText(c.Texte);
+    if (c.Message == MessagesSuppression::SaisieIncorrecte || c.Message == MessagesSuppression::NumeroHorsFichier) {
+        AfficherErreur(c.Message);
+        NumeroBulletin->setFocus();
+        return;
+    }
+    NumeroBulletinCourant = c.Numero;
+    BulletinEnCours charge;
+    if (!ChargerBulletin(*dossier_, c.Numero, BulletinCourant, charge))
+        return;
+    Bulletin = charge;
+    AfficherEntete();
+    AfficherLignes();
+    AfficherSalarie();
+    if (c.Message != 0) {
+        AfficherErreur(c.Message);
+        NumeroBulletin->setFocus();
+        return;
+    }
+    if (!LesDialogues().Question(LaSession().TitreApplication, QuestionSuppression(), IconeMessage::Question, false))
+        return;
+    if (!::SupprimerBulletin(c.Numero))
+        return;
+    NouveauBulletin(true);
+    NumeroBulletin->clear();
+    RafraichirListeBulletins();
+}

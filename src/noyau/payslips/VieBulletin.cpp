@@ -1,0 +1,198 @@
+#include "noyau/payslips/VieBulletin.h"
+
+#include "noyau/payslips/CongesPayes.h"
+#include "noyau/payslips/ConversionsBulletin.h"
+#include "noyau/payslips/TotauxBulletin.h"
+#include "noyau/common/EnrChamps.h"
+#include "noyau/platform/Nombres.h"
+
+EnteteBulletin EnteteNouveauBulletin(const EnrAssociation& employeur, int annee, int mois, double abattementCSG)
+{
+    EnteteBulletin e;
+    e.Annee = annee;
+    e.Mois = mois;
+    e.LibelleFeuille = QStringLiteral("BULLETIN DE PAYE");
+    e.TxAbattementCSG = ArrondirDecimal(abattementCSG, 3);
+    e.TxAbattementFraisProfessionnels = 0.0;
+    e.BaseForfaitaire = 0.0;
+    e.HeuresTravailleesNormales = ArrondirDecimal(employeur.HoraireMensuel, 2);
+    e.JoursTravailles = 0.0;
+    e.SMICHoraire = ArrondirDecimal(employeur.SMICHoraire, 3);
+    e.ModeVersement = 0;
+    e.DateVersement = DateVersementParDefaut(annee, mois);
+    e.CaisseSS = employeur.CaisseSS;
+    e.Conges = CongesParDefaut();
+    return e;
+}
+
+QString DateVersementParDefaut(int annee, int mois)
+{
+    return QStringLiteral("28/%1/%2").arg(mois, 2, 10, QLatin1Char('0')).arg(annee, 4, 10, QLatin1Char('0'));
+}
+
+bool NouveauBulletinPossible(int nbBulletins)
+{
+    return nbBulletins < MaxBulletins;
+}
+
+int BulletinPrecedentSalarie(const DossierCalcul& dossier, int salarie, int avant)
+{
+    if (salarie < 1)
+        return 0;
+    for (int i = qMin(avant - 1, dossier.NbBulletins()); i >= 1; --i) {
+        EnrBulletin b;
+        if (dossier.LireBulletin(i, b) && b.NumeroSalarie == salarie)
+            return i;
+    }
+    return 0;
+}
+
+QString PeriodePlancher(const DossierCalcul& dossier, int numeroBulletin, int salarie)
+{
+    const int precedent = BulletinPrecedentSalarie(dossier, salarie, numeroBulletin);
+    EnrBulletin b;
+    if (precedent > 0 && dossier.LireBulletin(precedent, b))
+        return b.Periode;
+    return PeriodePlancherInitiale;
+}
+
+QString ModeleParDefaut(const QString& codeCaisse)
+{
+    if (codeCaisse == QLatin1String("URSSAF"))
+        return QStringLiteral("NONCADRE");
+    if (codeCaisse == QLatin1String("CAVIMAC"))
+        return QStringLiteral("CULTE");
+    return QString();
+}
+
+void PeriodeSuivante(int& annee, int& mois)
+{
+    if (++mois > 12) {
+        mois = 1;
+        ++annee;
+    }
+}
+
+QString DateVersementSuivante(const QString& date, int annee, int mois, int anneeSuivante, int moisSuivante)
+{
+    const QDate versement = LireDate(date.trimmed());
+    const QDate debut(annee, mois, 1);
+    const QDate debutSuivant(anneeSuivante, moisSuivante, 1);
+    // A date that cannot be read has no distance to keep.
+    if (!versement.isValid() || !debut.isValid() || !debutSuivant.isValid())
+        return DateVersementParDefaut(anneeSuivante, moisSuivante);
+    return FormaterDate(debutSuivant.addDays(debut.daysTo(versement)));
+}
+
+namespace {
+
+// The header and the stored lines of a payslip record, as loaded.
+bool AfficherBulletin(const DossierCalcul& dossier, const EnrBulletin& b, int numero, BulletinEnCours& bulletin)
+{
+    bulletin = BulletinEnCours();
+    bulletin.Entete = EnteteDepuisBulletin(b, numero);
+    AjouterLignesTotaux(bulletin);
+    bool lu = true;
+    if (b.PremiereLigne <= b.DerniereLigne) {
+        const qint32 premiere = qMax<qint32>(b.PremiereLigne, 1);
+        const qint32 derniere = qMin(b.DerniereLigne, dossier.NbLignesCotisations());
+        if (premiere <= derniere)
+            lu = dossier.ParcourirLignesCotisations(premiere, derniere, [&](const EnrCotisation& e) {
+                bulletin.Lignes.append(LigneDepuisEnregistrement(e));
+            });
+    }
+    RangerLignes(bulletin);
+    CalculerTotaux(bulletin);
+    return lu;
+}
+
+} // namespace
+
+bool ChargerBulletin(const DossierCalcul& dossier, int numero, EnrBulletin& enregistrement,
+                     BulletinEnCours& bulletin)
+{
+    if (numero < 1 || numero > dossier.NbBulletins() || !dossier.LireBulletin(numero, enregistrement))
+        return false;
+    return AfficherBulletin(dossier, enregistrement, numero, bulletin);
+}
+
+void ContinuerBulletin(const DossierCalcul& dossier, const EnrBulletin& precedent, int numeroPrecedent,
+                       int numero, EnrBulletin& enregistrement, BulletinEnCours& bulletin)
+{
+    EnrBulletin copie = precedent;
+    if (copie.SMICHoraire == 0)
+        copie.SMICHoraire = dossier.Association().SMICHoraire;
+    CompteursConges p;
+    p.AcquisN = precedent.CongesAcquisN;
+    p.Restant = precedent.CongesRestant;
+    p.AcquisMois = precedent.CongesAcquisMois;
+    p.PrisMois = precedent.CongesPrisMois;
+    const CompteursConges c = ReporterConges(p);
+    copie.CongesAcquisN = c.AcquisN;
+    copie.CongesRestant = c.Restant;
+    copie.CongesAcquisMois = c.AcquisMois;
+    copie.CongesPrisMois = 0;
+    copie.CheckClotureConges = QStringLiteral("N");
+    AfficherBulletin(dossier, copie, numeroPrecedent, bulletin);
+
+    CalculBulletin calcul(bulletin, dossier);
+    {
+        CalculBulletin::Portee portee(calcul);
+        for (int i = 0; i < bulletin.Lignes.size(); ++i) {
+            if (bulletin.Lignes[i].Statut == StatutLigne::Verrouillee)
+                bulletin.Lignes[i].Statut = StatutLigne::Normale;
+            calcul.CalculerLigne(i);
+        }
+        calcul.CalculerTotaux();
+    }
+
+    EnteteBulletin& e = bulletin.Entete;
+    const int annee = e.Annee;
+    const int mois = e.Mois;
+    PeriodeSuivante(e.Annee, e.Mois);
+    e.DateVersement = DateVersementSuivante(precedent.DateVersement, annee, mois, e.Annee, e.Mois);
+    e.NumeroBulletin = numero;
+
+    // The new payslip is not the previous one: its lines will be written
+    // after every stored line, never over the previous payslip's.
+    enregistrement = EnrBulletin();
+    enregistrement.NumeroSalarie = precedent.NumeroSalarie;
+    enregistrement.PremiereLigne = dossier.NbLignesCotisations() + 1;
+    enregistrement.DerniereLigne = dossier.NbLignesCotisations();
+    e.NumeroSalarie = precedent.NumeroSalarie;
+}
+
+QStringList CodesModele(const EnrModele& modele)
+{
+    QStringList codes;
+    for (int i = 0; i < EnrModele::NombreLignes; ++i) {
+        const QString code = modele.Lignes.mid(8 * i, 8).trimmed();
+        // A never-written slot holds NULs.
+        if (!code.isEmpty() && code.front() != QChar(0))
+            codes.append(code);
+    }
+    return codes;
+}
+
+int AppliquerModele(CalculBulletin& calcul, const EnrModele& modele)
+{
+    BulletinEnCours& bulletin = calcul.Bulletin();
+    CalculBulletin::Portee portee(calcul);
+    int ajoutees = 0;
+    for (const QString& code : CodesModele(modele)) {
+        if (bulletin.Lignes.size() >= MaxLignesGrille)
+            break;
+        const EnrCotisation* type = calcul.TypeLigne(code);
+        if (!type)
+            continue;
+        LigneBulletin l;
+        l.Code = code;
+        l.Libelle = ChampsEnr::SansBlancsFinals(type->Libelle).trimmed();
+        bulletin.Lignes.append(l);
+        calcul.CalculerLigne(bulletin.Lignes.size() - 1);
+        ++ajoutees;
+    }
+    calcul.RangerLignes();
+    calcul.CalculerTotaux();
+    return ajoutees;
+}

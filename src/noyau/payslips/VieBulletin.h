@@ -1,0 +1,84 @@
+#pragma once
+// How a payslip comes into the payslip window without being stored: a blank
+// payslip and its defaults, the period floor that keeps one employee's
+// payslips in month order, the continuation from the employee's previous
+// payslip, a template's lines, and a stored payslip loaded with its lines.
+#include "noyau/payslips/CalculBulletin.h"
+#include "noyau/common/EnrAssociation.h"
+#include "noyau/common/EnrModele.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// A payslip holds at most this many grid rows, the five total rows included.
+constexpr int MaxLignesGrille = 42;
+// Payslip numbers are 16-bit: the file cannot number one more.
+constexpr int MaxBulletins = 32767;
+// The floor when the employee has no earlier payslip: January 2000 is refused.
+inline const QString PeriodePlancherInitiale = QStringLiteral("200001");
+
+// Message boxes and texts of the payslip window.
+namespace MessagesBulletins {
+constexpr int LimiteLignes = 18;         // the grid already holds MaxLignesGrille rows
+constexpr int ModeleSurLignes = 48;      // a template chosen while lines exist
+constexpr int TauxUnitaire = 61;         // a rate in currency per unit at 100 or more
+constexpr int TropDeBulletins = 72;      // the payslips file holds MaxBulletins payslips
+constexpr int SaisieIncorrecte = 200;    // not a number
+constexpr int NumeroHorsLimites = 207;   // no payslip of that number
+} // namespace MessagesBulletins
+
+namespace TextesBulletins {
+constexpr int AbattementCSGDefaut = 21;  // the CSG-CRDS rate of a new payslip, as shown
+constexpr int AideLignes = 56;           // status-bar help of the lines tab
+constexpr int InfoEntete = 67;           // the note of the header tab
+constexpr int BulletinsPosterieurs = 190;   // p1 the employee's name
+constexpr int RecalculerLignes = 191;
+} // namespace TextesBulletins
+
+// The header of a blank payslip for the period `annee`/`mois`, with the
+// dossier's hours and SMIC and `abattementCSG` as the CSG-CRDS rate shown.
+EnteteBulletin EnteteNouveauBulletin(const EnrAssociation& employeur, int annee, int mois, double abattementCSG);
+// "28/MM/YYYY".
+QString DateVersementParDefaut(int annee, int mois);
+
+// Whether one more payslip can be numbered.
+bool NouveauBulletinPossible(int nbBulletins);
+
+// The employee's payslip numbered nearest below `avant`, 0 when none.
+int BulletinPrecedentSalarie(const DossierCalcul& dossier, int salarie, int avant);
+// The period of the employee's payslip before payslip `numeroBulletin`,
+// PeriodePlancherInitiale when there is none.
+QString PeriodePlancher(const DossierCalcul& dossier, int numeroBulletin, int salarie);
+
+// The template preselected for an employee's first payslip by the code of
+// the social-security fund shown; "" for none.
+QString ModeleParDefaut(const QString& codeCaisse);
+
+// The period after `annee`/`mois`, and the payment date that keeps its
+// distance from the first day of the period's month. A date that is not
+// "dd/mm/yyyy" gives the new period's default date.
+void PeriodeSuivante(int& annee, int& mois);
+QString DateVersementSuivante(const QString& date, int annee, int mois, int anneeSuivante, int moisSuivante);
+
+// Stored payslip `numero` as the window shows it once loaded: its header,
+// its lines locked unless forced, the five total rows, the rows in section
+// order and the totals summed. `enregistrement` receives the record.
+bool ChargerBulletin(const DossierCalcul& dossier, int numero, EnrBulletin& enregistrement,
+                     BulletinEnCours& bulletin);
+
+// The payslip that continues `precedent` (stored as payslip `numeroPrecedent`)
+// for the next month, numbered `numero`: its header copied with the leave
+// rolled forward and the SMIC of the dossier when the previous one had
+// none, the period and the payment date moved on, every line unlocked and
+// computed once in grid order. `enregistrement` is the new payslip's own
+// record: the employee, and an empty line range after the stored lines.
+void ContinuerBulletin(const DossierCalcul& dossier, const EnrBulletin& precedent, int numeroPrecedent,
+                       int numero, EnrBulletin& enregistrement, BulletinEnCours& bulletin);
+
+// The line-type codes of a template's slots, in order, blank slots left out.
+QStringList CodesModele(const EnrModele& modele);
+// Adds a row per template slot whose code is a line type's (others are
+// skipped), computes each as it comes, then puts the rows in section
+// order; stops at the row limit. Returns the number of rows added.
+int AppliquerModele(CalculBulletin& calcul, const EnrModele& modele);

@@ -1,0 +1,580 @@
+// The payslip window driven headless on a small dossier: a new payslip that
+// continues the previous one, a template applied, lines typed, forced and
+// computed, requests handed in by other windows, the row limit, net to
+// gross from the window, and a payslip case shown with its own figures.
+#include "BulletinExemple.h"
+#include "CasBulletin.h"
+#include "DossierBulletinsEssai.h"
+#include "OutilsEnregistrements.h"
+#include "fenetres/common/FrmImages.h"
+#include "fenetres/payslips/Forcage_ligne_bulletin.h"
+#include "fenetres/payslips/Gestion_bulletins.h"
+#include "fenetres/payslips/OuvertureBulletins.h"
+#include "fenetres/platform/FenetrePrincipale.h"
+#include "fenetres/platform/Grille.h"
+#include "fenetres/platform/Modal.h"
+#include "noyau/payslips/CalculBulletin.h"
+#include "noyau/payslips/CalculEnvers.h"
+#include "noyau/payslips/VieBulletin.h"
+#include "noyau/common/Catalogue.h"
+#include "noyau/common/CodesAction.h"
+#include "noyau/common/FichiersDossier.h"
+#include "noyau/platform/Nombres.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace Essai;
+
+namespace {
+
+EnrPersonne Salarie(const char* code, qint16 caisse)
+{
+    EnrPersonne p;
+    p.CodeSalarie = QString::fromLatin1(code);
+    p.Nom_de_naissance = QString::fromLatin1(code);
+    p.Prenom = QStringLiteral("Claude");
+    p.Date_sortie = QString();
+    p.CaisseSS = caisse;
+    return p;
+}
+
+// Writes the test dossier's files and opens them as the program does.
+void EcrireDossier(const DossierCalculMemoire& d)
+{
+    Ecrire(CheminFichierDossier(kFichierAssociation), d.Employeur.Encoder());
+    Ecrire(CheminFichierDossier(kFichierCotisations), Octets(d.Cotisations));
+    Ecrire(CheminFichierDossier(kFichierLignesCotisations), Octets(d.LignesCotisations));
+    Ecrire(CheminFichierDossier(kFichierBulletins), Octets(d.Bulletins));
+    Ecrire(CheminFichierDossier(kFichierPersonnes),
+           Octets(QVector<EnrPersonne>{Salarie("MARTIN", 1), Salarie("DURAND", 1)}));
+    EnrCaisse urssaf;
+    urssaf.Code = QStringLiteral("URSSAF");
+    Ecrire(CheminFichierDossier(kFichierCaisses), urssaf.Encoder());
+    EnrModele modele;
+    modele.Code = QStringLiteral("NONCADRE");
+    modele.Libelle = QStringLiteral("Non cadre");
+    modele.Lignes = QStringLiteral("SAL     C11     ").leftJustified(320);
+    Ecrire(CheminFichierDossier(kFichierModeles), modele.Encoder());
+    for (int n : {kFichierPersonnes, kFichierCaisses, kFichierCotisations, kFichierBulletins,
+                  kFichierLignesCotisations, kFichierModeles})
+        QVERIFY(OuvrirFichier(n));
+    LeDossier().DossierCourant = d.Employeur;
+}
+
+int LigneDeCode(const Grille& g, const QString& code)
+{
+    for (int i = 0; i < g.RowCount(); ++i)
+        if (g.CellText(i + 1, 1) == code)
+            return i;
+    return -1;
+}
+
+// The text the user reads in message box `numero`, checked not empty.
+QString TexteBoite(int numero)
+{
+    const QString texte = PreparerBoiteMessage(numero).texte;
+    if (texte.isEmpty())
+        qWarning("message box %d has no text", numero);
+    return texte;
+}
+
+} // namespace
+
+class TestGestionBulletins : public QObject {
+    Q_OBJECT
+    DossierDEssai dossier;
+    std::unique_ptr<Gestion_bulletins> fenetre;
+
+    Gestion_bulletins& F() { return *fenetre; }
+    Grille& G() { return *fenetre->ListeCotisations; }
+    DialoguesScriptes& Boites() { return dossier.Boites(); }
+    QString Cellule(const QString& code, int colonne) { return G().CellText(LigneDeCode(G(), code) + 1, colonne); }
+
+    void ChoisirSalarie(const QString& code)
+    {
+        F().CodeSalarie->setCurrentIndex(F().CodeSalarie->findText(code));
+        F().CodeSalarie_Click();
+    }
+    // A new payslip of DURAND, who has none: the template's lines.
+    void NouveauAvecModele()
+    {
+        F().AjouterBulletin_Click();
+        ChoisirSalarie(QStringLiteral("DURAND"));
+        // Leaving the header tab opens the rest of the header.
+        F().SSTab1->setCurrentIndex(1);
+    }
+
+private slots:
+    void init()
+    {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        dossier.Preparer();
+        LaSession().DateDuJour = QStringLiteral("15/03/2025");
+        EcrireDossier(DossierEssai());
+        fenetre = std::make_unique<Gestion_bulletins>();
+        fenetre->show();
+    }
+    void cleanup()
+    {
+        fenetre.reset();
+        InstallerScriptModal(nullptr);
+        QCOMPARE(Boites().Restants(), 0);
+        dossier.Liberer();
+    }
+
+    void repos()
+    {
+        QCOMPARE(G().RowCount(), 5);
+        QCOMPARE(G().CellText(1, 8), QStringLiteral("LF-RSC"));
+        QCOMPARE(G().CellText(4, 5), QStringLiteral("0,00"));
+        QVERIFY(G().CellFont(1, 2).bold());
+        QVERIFY(!G().ColumnVisible(8));
+        QVERIFY(F().AjouterBulletin->isEnabled());
+        QVERIFY(!F().Valider->isEnabled());
+        QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('N'));
+    }
+
+    // MARTIN's payslip of January goes on into February.
+    void continuation()
+    {
+        F().AjouterBulletin_Click();
+        QCOMPARE(F().NumeroBulletin->text(), QStringLiteral("2"));
+        QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('O'));
+        QVERIFY(F().CodeSalarie->isEnabled());
+        ChoisirSalarie(QStringLiteral("MARTIN"));
+        QCOMPARE(F().NomSalarie->text(), QStringLiteral("MARTIN Claude"));
+        QCOMPARE(F().MoisFeuille->currentIndex(), 1);
+        QCOMPARE(F().AnneeFeuille->currentText(), QStringLiteral("2025"));
+        QCOMPARE(F().DateVersement->text(), QStringLiteral("03/03/2025"));
+        QCOMPARE(F().SMICHoraire->text(), QStringLiteral("12,02"));
+        QCOMPARE(F().CongesRestant->text(), QStringLiteral("0,0"));
+        QCOMPARE(F().CongesAcquisN->text(), QStringLiteral("10,5"));
+        QCOMPARE(F().CongesPrisMois->text(), QStringLiteral("0,0"));
+        QCOMPARE(G().RowCount(), 7);
+        QCOMPARE(Cellule("SAL", 5), QStringLiteral("2000,00"));
+        QCOMPARE(Cellule("SAL", 8), QString());
+        QCOMPARE(Cellule("C11", 8), QStringLiteral("F"));
+        QCOMPARE(G().CellBackColor(LigneDeCode(G(), "C11") + 1, 1), QColor(252, 170, 184));
+        QCOMPARE(F().Remuneration->text(), QStringLiteral("1950,00"));
+        QCOMPARE(F().PeriodePlancher, QStringLiteral("202501"));
+        // Its own empty line range, after every stored line.
+        QCOMPARE(F().BulletinCourant.PremiereLigne, 4);
+        QCOMPARE(F().BulletinCourant.DerniereLigne, 3);
+    }
+
+    void modeleEtLignes()
+    {
+        // The header checks keep the header closed without an employee.
+        F().AjouterBulletin_Click();
+        Boites().AttendreMessage();
+        F().SSTab1->setCurrentIndex(1);
+        QCOMPARE(Boites().Affiches.last().texte, TexteBoite(MessagesValidation::SalarieNonChoisi));
+        QVERIFY(!F().ListeCotisations->isEnabled());
+        F().Abandonner_Click();
+
+        NouveauAvecModele();
+        QVERIFY(F().ListeCotisations->isEnabled());
+        QVERIFY(F().Valider->isEnabled());
+        QCOMPARE(F().ComboModeles->currentText(), QStringLiteral("NONCADRE"));
+        QCOMPARE(F().Label_LibelleModele->text(), QStringLiteral("Non cadre"));
+        QCOMPARE(G().RowCount(), 7);
+        QCOMPARE(G().CellText(1, 1), QStringLiteral("SAL"));
+        QCOMPARE(G().CellText(3, 1), QStringLiteral("C11"));
+        QCOMPARE(Cellule("C11", 4), QStringLiteral("6,900"));
+        // Showing the lines again adds nothing.
+        F().SSTab1->setCurrentIndex(0);
+        F().SSTab1->setCurrentIndex(1);
+        QCOMPARE(G().RowCount(), 7);
+    }
+
+    // A payslip validated is stored, and the window is ready for the next.
+    void validation()
+    {
+        NouveauAvecModele();
+        F().ExecuterActionLigne(CodesAction::Recalculer);
+        Boites().AttendreQuestion(false);
+        F().Valider_Click();
+        QCOMPARE(LeDossier().NbBulletins, 2);
+        QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('N'));
+        QVERIFY(F().AjouterBulletin->isEnabled());
+        EnrBulletin stocke;
+        QVERIFY(LireEnr(kFichierBulletins, 2, &stocke));
+        QCOMPARE(stocke.NumeroSalarie, qint16(2));
+        QCOMPARE(stocke.Periode, QStringLiteral("202503"));
+        QCOMPARE(stocke.DerniereLigne - stocke.PremiereLigne + 1, 2);
+
+        // Deleted again: it is the employee's last payslip.
+        F().NumeroBulletin->setText(QStringLiteral("2"));
+        Boites().AttendreQuestion(true);
+        F().SupprimerBulletin_Click();
+        QCOMPARE(LeDossier().NbBulletins, 1);
+        QVERIFY(F().NumeroBulletin->text().isEmpty());
+    }
+
+    // A template chosen over existing lines asks first.
+    void modeleSurLignes()
+    {
+        NouveauAvecModele();
+        Boites().AttendreMessage().AttendreQuestion(false);
+        F().ComboModeles_Click();
+        QCOMPARE(Boites().Affiches.first().texte, TexteBoite(MessagesBulletins::ModeleSurLignes));
+        QCOMPARE(F().ComboModeles->currentIndex(), 0);
+        QCOMPARE(G().RowCount(), 7);
+        F().ComboModeles->setCurrentIndex(F().ComboModeles->findText(QStringLiteral("NONCADRE")));
+        Boites().AttendreMessage().AttendreQuestion(true);
+        F().ComboModeles_Click();
+        QCOMPARE(G().RowCount(), 5);
+        F().SSTab1->setCurrentIndex(0);
+        F().SSTab1->setCurrentIndex(1);
+        QCOMPARE(G().RowCount(), 7);
+    }
+
+    void clotureConges()
+    {
+        NouveauAvecModele();
+        F().CongesRestant->setText(QStringLiteral("12,5"));
+        F().CongesAcquisN->setText(QStringLiteral("25"));
+        F().CheckClotureConges->click();
+        QCOMPARE(F().CongesRestant->text(), QStringLiteral("37,5"));
+        QCOMPARE(F().CongesAcquisN->text(), QStringLiteral("0,0"));
+        F().CheckClotureConges->click();
+        QCOMPARE(F().CongesRestant->text(), QStringLiteral("30,0"));
+        QCOMPARE(F().CongesAcquisN->text(), QStringLiteral("7,5"));
+        F().CongesAcquisN->setText(QStringLiteral("-"));
+        F().CheckClotureConges->click();
+        QCOMPARE(F().CongesRestant->text(), QStringLiteral("30,0"));
+    }
+
+    // A salary typed in the editor, the line computed on Enter, the whole
+    // payslip on "<C>"; a number being typed stays as typed.
+    void saisieLigne()
+    {
+        NouveauAvecModele();
+        G().SetSelectedRow(LigneDeCode(G(), "SAL"));
+        F().ListeCotisations_RowChange();
+        F().ColonneCourante = 5;
+        F().ListeCotisations_ModifierLigne();
+        QVERIFY(F().SaisieLigneOuverte());
+        QVERIFY(F().MontantSalarial->isEnabled());
+        QVERIFY(!F().MontantBase->isEnabled());
+        F().MontantSalarial->selectAll();
+        QTest::keyClicks(F().MontantSalarial, QStringLiteral("-"));
+        QCOMPARE(F().MontantSalarial->text(), QStringLiteral("-"));
+        QCOMPARE(Cellule("SAL", 5), QStringLiteral("0,00"));
+        F().MontantSalarial->clear();
+        QTest::keyClicks(F().MontantSalarial, QStringLiteral("2500"));
+        QCOMPARE(Cellule("SAL", 5), QStringLiteral("2500,00"));
+        QTest::keyClick(F().MontantSalarial, Qt::Key_Return);
+        QVERIFY(!F().SaisieLigneOuverte());
+        F().ExecuterActionLigne(CodesAction::Recalculer);
+        QCOMPARE(Cellule("C11", 5), QStringLiteral("-172,50"));
+        QCOMPARE(Cellule("C11", 7), QStringLiteral("-213,75"));
+        QCOMPARE(F().Remuneration->text(), QStringLiteral("2327,50"));
+        QCOMPARE(G().CellText(LigneDeCode(G(), QString()) + 1, 8).left(3), QStringLiteral("LF-"));
+    }
+
+    // A code typed in a new row fills it from its line type.
+    void codeSaisi()
+    {
+        NouveauAvecModele();
+        F().AjouterLigne_Click();
+        QVERIFY(F().SaisieLigneOuverte());
+        QTest::keyClicks(F().ComboCodesCotisations->lineEdit(), QStringLiteral("c01"));
+        QCOMPARE(F().ComboCodesCotisations->currentText(), QStringLiteral("C01"));
+        QCOMPARE(F().LibelleCotisation->text(), QStringLiteral("Libellé C01"));
+        QVERIFY(!F().MontantSalarial->isEnabled());
+        QTest::keyClick(F().ComboCodesCotisations->lineEdit(), Qt::Key_Return);
+        QCOMPARE(Cellule("C01", 5), QStringLiteral("-12,50"));
+        QCOMPARE(Cellule("C01", 7), QStringLiteral("-25,00"));
+        F().ExecuterActionLigne(CodesAction::Recalculer);
+        // Put in its section by the whole computation.
+        QCOMPARE(LigneDeCode(G(), "C01"), 3);
+    }
+
+    // The chooser's code goes into the row being edited.
+    void choixDuCode()
+    {
+        NouveauAvecModele();
+        F().AjouterLigne_Click();
+        QString ouvertSur;
+        InstallerScriptModal([&](QDialog& d) {
+            ouvertSur = d.objectName();
+            LaSession().CodeChoisi = QStringLiteral("C00");
+            d.reject();
+        });
+        F().InterroCotisation_Click();
+        QCOMPARE(ouvertSur, QStringLiteral("ChoixCotisation"));
+        QCOMPARE(F().ComboCodesCotisations->currentText(), QStringLiteral("C00"));
+        QCOMPARE(Cellule("C00", 6), QStringLiteral("4,000"));
+        QVERIFY(F().MontantBase->isEnabled());
+    }
+
+    // A forced contribution survives the whole computation and the line
+    // editor opened on it.
+    void forcage()
+    {
+        NouveauAvecModele();
+        const int ligne = LigneDeCode(G(), "C11");
+        G().SetSelectedRow(ligne);
+        F().ListeCotisations_RowChange();
+        InstallerScriptModal([](QDialog& d) {
+            auto& f = static_cast<Forcage_ligne_bulletin&>(d);
+            QCOMPARE(f.Libelle->text(), QStringLiteral("Libellé C11"));
+            QVERIFY(f.TranchePlancher->isEnabled());
+            f.MontantSalarial->setText(QStringLiteral("100"));
+            f.Valider->click();
+        });
+        F().ExecuterActionLigne(CodesAction::Forcer);
+        QCOMPARE(Cellule("C11", 8), QStringLiteral("F"));
+        QCOMPARE(Cellule("C11", 5), QStringLiteral("-100,00"));
+        F().ExecuterActionLigne(CodesAction::Recalculer);
+        QCOMPARE(Cellule("C11", 5), QStringLiteral("-100,00"));
+        F().ExecuterActionLigne(CodesAction::ActualiserTout);
+        QCOMPARE(Cellule("C11", 5), QStringLiteral("-100,00"));
+        G().SetSelectedRow(LigneDeCode(G(), "C11"));
+        F().ListeCotisations_RowChange();
+        F().ListeCotisations_ModifierLigne();
+        QVERIFY(F().SaisieLigneOuverte());
+        QCOMPARE(Cellule("C11", 8), QStringLiteral("F"));
+        QCOMPARE(Cellule("C11", 5), QStringLiteral("-100,00"));
+        // "Actualiser" gives the row back to its line type.
+        F().ExecuterActionLigne(CodesAction::Actualiser);
+        QCOMPARE(Cellule("C11", 8), QString());
+        QCOMPARE(Cellule("C11", 5), QStringLiteral("0,00"));
+    }
+
+    void verrouillage()
+    {
+        NouveauAvecModele();
+        F().ExecuterActionLigne(CodesAction::VerrouillerTout);
+        QCOMPARE(Cellule("SAL", 8), QStringLiteral("O"));
+        QCOMPARE(Cellule("C11", 8), QStringLiteral("O"));
+        QCOMPARE(G().CellText(2, 8), QStringLiteral("LF-RSC"));
+        // The popup offers no lock on a locked line, nothing on a total row.
+        FrmImages& images = FrmImages::Instance();
+        QStringList offerts;
+        InstallerScriptMenu([&](QMenu&) {
+            offerts << QString::number(images.Mnu_Verrouiller->isEnabled())
+                    << QString::number(images.SupprimerLigne->isEnabled());
+            return nullptr;
+        });
+        G().SetSelectedRow(0);
+        F().ListeCotisations_RowChange();
+        F().AfficherMenuLignes();
+        G().SetSelectedRow(1);
+        F().ListeCotisations_RowChange();
+        F().AfficherMenuLignes();
+        InstallerScriptMenu(nullptr);
+        QCOMPARE(offerts, QStringList({"0", "1", "0", "0"}));
+    }
+
+    void limiteDeLignes()
+    {
+        NouveauAvecModele();
+        while (G().RowCount() < MaxLignesGrille)
+            F().AjouterLigne_Click();
+        QCOMPARE(G().RowCount(), 42);
+        Boites().AttendreMessage();
+        F().AjouterLigne_Click();
+        QCOMPARE(G().RowCount(), 42);
+        QCOMPARE(Boites().Affiches.last().texte, TexteBoite(MessagesBulletins::LimiteLignes));
+        Boites().AttendreMessage();
+        F().InsererLigne_Click();
+        QCOMPARE(G().RowCount(), 42);
+    }
+
+    // The requests of the payslip list and the staff list are acted on once.
+    void requetes()
+    {
+        // A deletion asked once is asked once, however often the window
+        // comes back to the front.
+        F().SetActionImportee(CodesAction::Supprimer);
+        F().SetNumeroBulletinImporte(1);
+        Boites().AttendreQuestion(false);
+        F().Form_Activate();
+        F().Form_Activate();
+        QVERIFY(F().ActionImportee().isEmpty());
+        QCOMPARE(LeDossier().NbBulletins, 1);
+
+        F().SetActionImportee(CodesAction::Modifier);
+        F().SetNumeroBulletinImporte(1);
+        Boites().AttendreQuestion(false);
+        F().Form_Activate();
+        QCOMPARE(Boites().Affiches.last().texte, LireMessage(TextesBulletins::RecalculerLignes));
+        QCOMPARE(Cellule("SAL", 8), QStringLiteral("O"));
+        QVERIFY(!F().ModifierBulletin->isEnabled());
+        // Handed in during the entry, a request waits for its end.
+        F().SetActionImportee(CodesAction::Modifier);
+        F().Form_Activate();
+        QCOMPARE(F().ActionImportee(), QString(CodesAction::Modifier));
+        F().Abandonner_Click();
+        QVERIFY(F().ActionImportee().isEmpty());
+        F().Form_Activate();
+        QVERIFY(F().AjouterBulletin->isEnabled());
+
+        F().SetActionImportee(CodesAction::Ajouter);
+        F().SetCodeSalariePourAjouter(QStringLiteral("MARTIN"));
+        F().Form_Activate();
+        QCOMPARE(F().NomSalarie->text(), QStringLiteral("MARTIN Claude"));
+        QCOMPARE(F().MoisFeuille->currentIndex(), 1);
+    }
+
+    // Enter and Escape go to the buttons of the moment; "+" starts a payslip.
+    void clavier()
+    {
+        QTest::keyClick(F().NumeroBulletin, Qt::Key_Plus);
+        QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('O'));
+        QTest::keyClick(F().CodeSalarie, Qt::Key_Escape);
+        QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('N'));
+        F().NumeroBulletin->setText(QStringLiteral("1"));
+        Boites().AttendreQuestion(false);
+        QTest::keyClick(F().NumeroBulletin, Qt::Key_Return);
+        QVERIFY(!F().ModifierBulletin->isEnabled());
+        QCOMPARE(G().RowCount(), 7);
+        // The close box does nothing during an entry.
+        QCloseEvent fermeture;
+        QApplication::sendEvent(fenetre.get(), &fermeture);
+        QVERIFY(!fermeture.isAccepted());
+        F().Abandonner_Click();
+        QCloseEvent repos;
+        QApplication::sendEvent(fenetre.get(), &repos);
+        QVERIFY(repos.isAccepted());
+    }
+
+    // One payslip window in the main window, whoever opens it; the staff
+    // list's request starts the employee's payslip.
+    void ouverture()
+    {
+        QMainWindow principale;
+        auto* zone = new QMdiArea(&principale);
+        principale.setCentralWidget(zone);
+        principale.show();
+        DefinirFenetrePrincipale(&principale, zone);
+        OuvrirGestionBulletinsPour(CodesAction::Ajouter, 0, QStringLiteral("MARTIN"));
+        OuvrirGestionBulletins();
+        QCOMPARE(zone->subWindowList().size(), 1);
+        auto* f = qobject_cast<Gestion_bulletins*>(zone->subWindowList().first()->widget());
+        QVERIFY(f);
+        QCOMPARE(f->NomSalarie->text(), QStringLiteral("MARTIN Claude"));
+        QVERIFY(f->ActionImportee().isEmpty());
+        QCOMPARE(f->ListeCotisations->RowCount(), 7);
+        DefinirFenetrePrincipale(nullptr, nullptr);
+    }
+
+    void numeroIncorrect_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<int>("texte");
+        QTest::newRow("zéro") << "0" << 27;
+        QTest::newRow("au-delà") << "2" << 27;
+        QTest::newRow("pas un nombre") << "abc" << 26;
+    }
+    void numeroIncorrect()
+    {
+        QFETCH(QString, numero);
+        QFETCH(int, texte);
+        F().NumeroBulletin->setText(numero);
+        Boites().AttendreMessage();
+        F().ModifierBulletin_Click();
+        QCOMPARE(Boites().Affiches.last().texte, LireMessage(texte, QStringLiteral("1")));
+        QVERIFY(F().ModifierBulletin->isEnabled());
+    }
+
+    void tropDeBulletins()
+    {
+        LeDossier().NbBulletins = MaxBulletins;
+        Boites().AttendreMessage();
+        F().AjouterBulletin_Click();
+        QCOMPARE(Boites().Affiches.last().texte, TexteBoite(MessagesBulletins::TropDeBulletins));
+        QVERIFY(F().AjouterBulletin->isEnabled());
+        QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('N'));
+    }
+
+    void netVersBrut()
+    {
+        NouveauAvecModele();
+        F().Remuneration->setText(QStringLiteral("1000"));
+        F().CalculerEnvers_Click();
+        QCOMPARE(F().Remuneration->text(), QStringLiteral("1000,00"));
+        QCOMPARE(Cellule("SAL", 5), QStringLiteral("1074,11"));
+        QCOMPARE(Cellule("C11", 5), QStringLiteral("-74,11"));
+
+        for (int numero : {MessageNetNegatif, MessageNetNonAtteint})
+            QVERIFY2(numero < 200 && !TexteBoite(numero).isEmpty(), qPrintable(QString::number(numero)));
+        F().Remuneration->setText(QStringLiteral("-5"));
+        Boites().AttendreMessage();
+        F().CalculerEnvers_Click();
+        QCOMPARE(Boites().Affiches.last().texte, TexteBoite(MessageNetNegatif));
+        F().Remuneration->setText(QStringLiteral("abc"));
+        Boites().AttendreMessage();
+        F().CalculerEnvers_Click();
+        QCOMPARE(F().Remuneration->text(), QStringLiteral("abc"));
+    }
+
+    // A payslip case shown in the window gives the figures the case runner
+    // checks.
+    void casDeBulletin()
+    {
+        QStringList erreurs;
+        const QVector<CasBulletin> cas =
+            LireCasBulletins(QStringLiteral(MIRTO_DONNEES_TESTS "/bulletins/01-totaux-et-sections.cas"), erreurs);
+        QVERIFY2(erreurs.isEmpty(), qPrintable(erreurs.join('\n')));
+        int montres = 0;
+        for (const CasBulletin& c : cas) {
+            if (c.Calcul != QLatin1String("bulletin"))
+                continue;
+            CasBulletin attendu = c;
+            QVERIFY2(VerifierCas(attendu).isEmpty(), qPrintable(c.Nom));
+            BulletinEnCours calcule = c.Bulletin;
+            CalculBulletin calcul(calcule, c.Dossier);
+            calcul.CalculerBulletin();
+
+            F().DefinirDossierCalcul(std::make_shared<DossierCalculMemoire>(c.Dossier));
+            F().AfficherBulletinEnCours(c.Bulletin);
+            F().ExecuterActionLigne(CodesAction::Recalculer);
+            QCOMPARE(G().RowCount(), calcule.Lignes.size());
+            for (int i = 0; i < calcule.Lignes.size(); ++i)
+                for (int col = 1; col <= 20; ++col)
+                    QCOMPARE(G().CellText(i + 1, col), TexteCellule(calcule.Lignes[i], col));
+            QCOMPARE(F().Remuneration->text(), FormaterNombre(calcule.Remuneration, QStringLiteral("0.00")));
+            ++montres;
+        }
+        QVERIFY(montres > 0);
+    }
+
+    // The picture of the README: a computed payslip.
+    void capture()
+    {
+        const QString chemin = qEnvironmentVariable("MIRTO_CAPTURE_BULLETIN");
+        if (chemin.isEmpty())
+            QSKIP("MIRTO_CAPTURE_BULLETIN names the picture to write");
+        F().AjouterBulletin_Click();
+        ChoisirSalarie(QStringLiteral("MARTIN"));
+        F().ActiverSaisieEntete();
+        auto exemple = std::make_shared<DossierCalculMemoire>();
+        BulletinEnCours decembre;
+        FabriquerBulletinExemple(*exemple, decembre);
+        F().DefinirDossierCalcul(exemple);
+        F().AfficherBulletinEnCours(decembre);
+        F().SSTab1->setCurrentIndex(1);
+        F().resize(1100, 760);
+        F().ExecuterActionLigne(CodesAction::Recalculer);
+        QTest::qWait(50);
+        QVERIFY(F().grab().save(chemin));
+    }
+};
+
+QTEST_MAIN(TestGestionBulletins)
+#include "test_gestion_bulletins.moc"

@@ -1,0 +1,372 @@
+// The life of a payslip without its window: a blank payslip, the period
+// floor, the continuation from the previous payslip, templates, loading;
+// line entry (what a code puts into its row, numbers being typed, the row
+// limit) and the forcing of a line.
+#include "DossierBulletinsEssai.h"
+#include "noyau/payslips/ForcageLigne.h"
+#include "noyau/payslips/SaisieLigne.h"
+#include "noyau/payslips/ValidationBulletin.h"
+#include "noyau/payslips/VieBulletin.h"
+
+#include <QLocale>
+#include <QTest>
+
+using namespace Essai;
+
+namespace {
+
+const LigneBulletin* LigneDeCode(const BulletinEnCours& b, const QString& code)
+{
+    for (const LigneBulletin& l : b.Lignes)
+        if (l.Code == code)
+            return &l;
+    return nullptr;
+}
+
+EnrModele Modele(const QStringList& codes)
+{
+    EnrModele m;
+    m.Code = QStringLiteral("NONCADRE");
+    m.Lignes = QString(320, QLatin1Char(' '));
+    for (int i = 0; i < codes.size(); ++i)
+        m.Lignes.replace(8 * i, 8, codes[i].leftJustified(8));
+    return m;
+}
+
+} // namespace
+
+class TestVieBulletin : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+
+    void nouveauBulletin()
+    {
+        const DossierCalculMemoire d = DossierEssai();
+        const EnteteBulletin e = EnteteNouveauBulletin(d.Employeur, 2025, 3, 98.25);
+        QCOMPARE(e.LibelleFeuille, QStringLiteral("BULLETIN DE PAYE"));
+        QCOMPARE(e.DateVersement, QStringLiteral("28/03/2025"));
+        QCOMPARE(*e.HeuresTravailleesNormales, 151.67);
+        QCOMPARE(*e.SMICHoraire, 12.02);
+        QCOMPARE(e.Conges.AcquisMois, 2.5);
+        QCOMPARE(e.Conges.Restant + e.Conges.AcquisN + e.Conges.PrisMois, 0.0);
+        // Payslip numbers are 16-bit.
+        QVERIFY(NouveauBulletinPossible(MaxBulletins - 1));
+        QVERIFY(!NouveauBulletinPossible(MaxBulletins));
+    }
+
+    void plancher_data()
+    {
+        QTest::addColumn<int>("annee");
+        QTest::addColumn<int>("mois");
+        QTest::addColumn<QString>("plancher");
+        QTest::addColumn<bool>("acceptee");
+        QTest::newRow("janvier 2000 sans bulletin") << 2000 << 1 << PeriodePlancherInitiale << false;
+        QTest::newRow("février 2000 sans bulletin") << 2000 << 2 << PeriodePlancherInitiale << true;
+        QTest::newRow("même mois") << 2025 << 1 << QStringLiteral("202501") << false;
+        QTest::newRow("mois suivant") << 2025 << 2 << QStringLiteral("202501") << true;
+    }
+    void plancher()
+    {
+        QFETCH(int, annee);
+        QFETCH(int, mois);
+        QFETCH(QString, plancher);
+        QFETCH(bool, acceptee);
+        QCOMPARE(PeriodeAcceptee(annee, mois, plancher, QString()), acceptee);
+    }
+
+    void plancherDuSalarie()
+    {
+        const DossierCalculMemoire d = DossierEssai();
+        QCOMPARE(PeriodePlancher(d, 2, 1), QStringLiteral("202501"));
+        QCOMPARE(PeriodePlancher(d, 2, 2), PeriodePlancherInitiale);
+        QCOMPARE(BulletinPrecedentSalarie(d, 1, 2), 1);
+        QCOMPARE(BulletinPrecedentSalarie(d, 1, 1), 0);
+    }
+
+    void modeleParDefaut()
+    {
+        QCOMPARE(ModeleParDefaut(QStringLiteral("URSSAF")), QStringLiteral("NONCADRE"));
+        QCOMPARE(ModeleParDefaut(QStringLiteral("CAVIMAC")), QStringLiteral("CULTE"));
+        QCOMPARE(ModeleParDefaut(QStringLiteral("MSA")), QString());
+    }
+
+    void periodeEtDateSuivantes_data()
+    {
+        QTest::addColumn<int>("annee");
+        QTest::addColumn<int>("mois");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("periode");
+        QTest::addColumn<QString>("attendue");
+        QTest::newRow("31 janvier, année non bissextile") << 2025 << 1 << "31/01/2025" << "202502" << "03/03/2025";
+        QTest::newRow("décembre") << 2024 << 12 << "28/12/2024" << "202501" << "28/01/2025";
+        QTest::newRow("versé le mois suivant") << 2025 << 3 << "05/04/2025" << "202504" << "06/05/2025";
+        QTest::newRow("date illisible") << 2025 << 3 << "xx/yy/zzzz" << "202504" << "28/04/2025";
+    }
+    void periodeEtDateSuivantes()
+    {
+        QFETCH(int, annee);
+        QFETCH(int, mois);
+        QFETCH(QString, date);
+        QFETCH(QString, periode);
+        QFETCH(QString, attendue);
+        int a = annee, m = mois;
+        PeriodeSuivante(a, m);
+        QCOMPARE(TextePeriode(a, m), periode);
+        QCOMPARE(DateVersementSuivante(date, annee, mois, a, m), attendue);
+    }
+
+    // The next month's payslip: period and date moved on, leave rolled
+    // forward, the dossier's SMIC where the previous one had none, lines
+    // unlocked and computed, forced lines kept, and its own line range.
+    void continuation()
+    {
+        const DossierCalculMemoire d = DossierEssai();
+        EnrBulletin enr;
+        enr.PremiereLigne = 2;   // the previous payslip's range must not survive
+        enr.DerniereLigne = 3;
+        BulletinEnCours b;
+        ContinuerBulletin(d, d.Bulletins[0], 1, 2, enr, b);
+
+        QCOMPARE(b.Entete.Annee, 2025);
+        QCOMPARE(b.Entete.Mois, 2);
+        QCOMPARE(b.Entete.DateVersement, QStringLiteral("03/03/2025"));
+        QCOMPARE(*b.Entete.SMICHoraire, 12.02);
+        QCOMPARE(b.Entete.NumeroBulletin, 2);
+        QCOMPARE(b.Entete.Conges.Restant, 0.0);
+        QCOMPARE(b.Entete.Conges.AcquisN, 10.5);
+        QCOMPARE(b.Entete.Conges.PrisMois, 0.0);
+        QCOMPARE(b.Entete.Conges.AcquisMois, 2.5);
+        QVERIFY(!b.Entete.Conges.Cloture);
+
+        QCOMPARE(b.Lignes.size(), 7);
+        const LigneBulletin* sal = LigneDeCode(b, QStringLiteral("SAL"));
+        const LigneBulletin* c11 = LigneDeCode(b, QStringLiteral("C11"));
+        QVERIFY(sal && c11);
+        QCOMPARE(sal->Statut, StatutLigne::Normale);
+        QCOMPARE(TexteCellule(*sal, 5), QStringLiteral("2000,00"));
+        QCOMPARE(c11->Statut, StatutLigne::Forcee);
+        QCOMPARE(TexteCellule(*c11, 5), QStringLiteral("-50,00"));
+        QCOMPARE(b.Totaux.Sommes.RemunerationSoumise, 2000.0);
+        QCOMPARE(b.Remuneration, 1950.0);
+
+        QCOMPARE(enr.NumeroSalarie, qint16(1));
+        QCOMPARE(enr.PremiereLigne, d.NbLignesCotisations() + 1);
+        QCOMPARE(enr.DerniereLigne, d.NbLignesCotisations());
+    }
+
+    void chargement()
+    {
+        DossierCalculMemoire d = DossierEssai();
+        EnrBulletin vide = d.Bulletins[0];
+        vide.PremiereLigne = 4;
+        vide.DerniereLigne = 3;
+        d.Bulletins.append(vide);
+        EnrBulletin enr;
+        BulletinEnCours b;
+        QVERIFY(ChargerBulletin(d, 1, enr, b));
+        QCOMPARE(b.Lignes.size(), 7);
+        QCOMPARE(LigneDeCode(b, QStringLiteral("SAL"))->Statut, StatutLigne::Verrouillee);
+        QCOMPARE(LigneDeCode(b, QStringLiteral("C11"))->Statut, StatutLigne::Forcee);
+        QCOMPARE(b.Remuneration, 1950.0);
+        QVERIFY(ChargerBulletin(d, 2, enr, b));
+        QCOMPARE(b.Lignes.size(), 5);
+        QVERIFY(!ChargerBulletin(d, 3, enr, b));
+    }
+
+    void modele()
+    {
+        const DossierCalculMemoire d = DossierEssai();
+        BulletinEnCours b;
+        AjouterLignesTotaux(b);
+        CalculBulletin calcul(b, d);
+        // Unknown codes and blank slots add nothing; rows come in section order.
+        QCOMPARE(AppliquerModele(calcul, Modele({"C11", "", "INCONNU", "SAL"})), 2);
+        QCOMPARE(b.Lignes.size(), 7);
+        QCOMPARE(b.Lignes[0].Code, QStringLiteral("SAL"));
+        QCOMPARE(b.Lignes[0].TypeCalcul, 50);
+        QCOMPARE(b.Lignes[2].Code, QStringLiteral("C11"));
+        QCOMPARE(TexteCellule(b.Lignes[2], 4), QStringLiteral("6,900"));
+
+        BulletinEnCours vide;
+        AjouterLignesTotaux(vide);
+        CalculBulletin calculVide(vide, d);
+        QCOMPARE(AppliquerModele(calculVide, Modele({})), 0);
+        QCOMPARE(vide.Lignes.size(), 5);
+    }
+
+    void limiteLignes()
+    {
+        BulletinEnCours b;
+        AjouterLignesTotaux(b);
+        while (b.Lignes.size() < MaxLignesGrille - 1)
+            b.Lignes.append(LigneBulletin());
+        QVERIFY(PeutAjouterLigne(b));
+        b.Lignes.append(LigneBulletin());
+        QVERIFY(!PeutAjouterLigne(b));
+        // A template stops at the limit too.
+        const DossierCalculMemoire d = DossierEssai();
+        CalculBulletin calcul(b, d);
+        QCOMPARE(AppliquerModele(calcul, Modele({"SAL"})), 0);
+    }
+
+    void saisieNombre_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<double>("borne");
+        QTest::addColumn<int>("etat");
+        QTest::addColumn<double>("valeur");
+        const int nombre = int(EtatSaisieNombre::Nombre), entamee = int(EtatSaisieNombre::Entamee),
+                  refusee = int(EtatSaisieNombre::Refusee);
+        QTest::newRow("vide") << "" << BorneMontantSaisi << entamee << 0.0;
+        QTest::newRow("signe") << "-" << BorneMontantSaisi << entamee << 0.0;
+        QTest::newRow("virgule") << "," << BorneMontantSaisi << entamee << 0.0;
+        QTest::newRow("signe et virgule") << "-," << BorneMontantSaisi << entamee << 0.0;
+        QTest::newRow("montant") << "-1234,5" << BorneMontantSaisi << nombre << -1234.5;
+        QTest::newRow("million") << "1234567" << BorneMontantSaisi << refusee << 0.0;
+        QTest::newRow("taux de 100") << "100" << BorneTauxSaisi << refusee << 0.0;
+        QTest::newRow("taux de 99,5") << "99.5" << BorneTauxSaisi << nombre << 99.5;
+        QTest::newRow("lettres collées") << "abc" << BorneMontantSaisi << refusee << 0.0;
+    }
+    void saisieNombre()
+    {
+        QFETCH(QString, texte);
+        QFETCH(double, borne);
+        QFETCH(int, etat);
+        QFETCH(double, valeur);
+        double v = -1;
+        QCOMPARE(int(LireSaisieNombre(texte, borne, &v)), etat);
+        QCOMPARE(v, valeur);
+    }
+
+    void remplissageParType()
+    {
+        const DossierCalculMemoire d = DossierEssai();
+        LigneBulletin l;
+        l.Statut = StatutLigne::Forcee;
+        ZonesSaisieLigne z = RemplirLigneDepuisType(l, d.Cotisations[3], 0, 0);   // C01, fixed amounts
+        QCOMPARE(l.Statut, StatutLigne::Normale);
+        QCOMPARE(l.MontantSalarial, -12.5);
+        QCOMPARE(l.MontantPatronal, -25.0);
+        QVERIFY(!z.MontantSalarial && !z.MontantPatronal);
+        QCOMPARE(l.Libelle, QStringLiteral("Libellé C01"));
+
+        LigneBulletin b;
+        b.MontantBase = 80;
+        z = RemplirLigneDepuisType(b, d.Cotisations[4], 150, 0);   // C00, base 0, flat base 150
+        QCOMPARE(b.MontantBase, 150.0);
+        QVERIFY(!z.MontantBase);
+        b.MontantBase = 80;
+        z = RemplirLigneDepuisType(b, d.Cotisations[4], 0, 0);
+        QCOMPARE(b.MontantBase, 80.0);
+        QVERIFY(z.MontantBase);
+        QCOMPARE(b.TauxPatronal, 4.0);
+
+        LigneBulletin h;
+        z = RemplirLigneDepuisType(h, d.Cotisations[1], 0, 0);   // HEU, rate typed
+        QVERIFY(z.MontantBase && z.TauxSalarial && !z.MontantSalarial);
+    }
+
+    // A contribution opens with its amounts as positive numbers and goes
+    // back negative and forced.
+    void forcageAllerRetour()
+    {
+        LigneBulletin l;
+        l.Code = QStringLiteral("C11");
+        l.TypeCalcul = 11;
+        l.MontantSalarial = -12.5;
+        l.MontantPatronal = -25;
+        l.TauxSalarial = 6.9;
+        SaisieForcage s = SaisieDepuisLigne(l);
+        QCOMPARE(s.MontantSalarial, QStringLiteral("12,50"));
+        QCOMPARE(s.MontantPatronal, QStringLiteral("25,00"));
+        QVERIFY(ControlerForcage(s, 11).Ok);
+        s.Libelle = QStringLiteral("Forcée");
+        EcrireForcage(s, l);
+        QCOMPARE(l.MontantSalarial, -12.5);
+        QCOMPARE(l.MontantPatronal, -25.0);
+        QCOMPARE(l.Statut, StatutLigne::Forcee);
+        QCOMPARE(l.FondCode, CouleurCodeForcee);
+        QCOMPARE(l.Libelle, QStringLiteral("Forcée"));
+
+        LigneBulletin p;
+        p.TypeCalcul = 50;
+        p.MontantSalarial = 1000;
+        const SaisieForcage sp = SaisieDepuisLigne(p);
+        QCOMPARE(sp.MontantSalarial, QStringLiteral("1000,00"));
+        QCOMPARE(sp.TauxPatronal, QStringLiteral("0,000"));
+    }
+
+    void controleForcage_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("plancher");
+        QTest::addColumn<QString>("plafond");
+        QTest::addColumn<QString>("tauxSalarial");
+        QTest::addColumn<QString>("montantSalarial");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("message");
+        QTest::addColumn<QString>("plancherApres");
+        QTest::addColumn<QString>("plafondApres");
+        QTest::newRow("plafond ouvert") << "0" << "1000" << "0" << "1" << "0" << 11 << 0 << "1000" << "999999,99";
+        QTest::newRow("bornes échangées") << "0" << "1000" << "500" << "1" << "0" << 11 << 0 << "500" << "1000";
+        QTest::newRow("sans tranche") << "0" << "0" << "0" << "1" << "0" << 11 << 0 << "0" << "0";
+        QTest::newRow("base vide") << "" << "0" << "0" << "1" << "0" << 11 << 200 << "0" << "0";
+        QTest::newRow("plancher négatif") << "0" << "-1" << "0" << "1" << "0" << 11 << 11 << "-1" << "0";
+        QTest::newRow("taux de 100") << "0" << "0" << "0" << "100" << "0" << 11 << 10 << "0" << "0";
+        QTest::newRow("taux unitaire de 100") << "0" << "0" << "0" << "100" << "0" << 55 << 61 << "0" << "0";
+        QTest::newRow("montant d'un million") << "0" << "0" << "0" << "1" << "1000000" << 11 << 11 << "0" << "0";
+    }
+    void controleForcage()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, plancher);
+        QFETCH(QString, plafond);
+        QFETCH(QString, tauxSalarial);
+        QFETCH(QString, montantSalarial);
+        QFETCH(int, type);
+        QFETCH(int, message);
+        QFETCH(QString, plancherApres);
+        QFETCH(QString, plafondApres);
+        SaisieForcage s;
+        s.MontantBase = base;
+        s.TranchePlancher = plancher;
+        s.TranchePlafond = plafond;
+        s.TauxSalarial = tauxSalarial;
+        s.TauxPatronal = QStringLiteral("0");
+        s.MontantSalarial = montantSalarial;
+        s.MontantPatronal = QStringLiteral("0");
+        const ControleForcage c = ControlerForcage(s, type);
+        QCOMPARE(c.Ok, message == 0);
+        QCOMPARE(c.Message, message);
+        QCOMPARE(s.TranchePlancher, plancherApres);
+        QCOMPARE(s.TranchePlafond, plafondApres);
+    }
+
+    void calculsForcage()
+    {
+        SaisieForcage s;
+        s.MontantBase = QStringLiteral("10");
+        s.TranchePlancher = s.TranchePlafond = QStringLiteral("0");
+        s.TauxSalarial = QStringLiteral("12,5");
+        s.TauxPatronal = QStringLiteral("0");
+        s.MontantSalarial = s.MontantPatronal = QStringLiteral("7");
+        SaisieForcage unite = s;
+        QVERIFY(CalculerMontantsForcage(unite, 55).Ok);
+        QCOMPARE(unite.MontantSalarial, QStringLiteral("125,00"));
+        QVERIFY(CalculerMontantsForcage(s, 11).Ok);
+        QCOMPARE(s.MontantSalarial, QStringLiteral("1,25"));
+
+        s.MontantBase = QStringLiteral("0");
+        QVERIFY(CalculerTauxForcage(s, 11).Ok);
+        QCOMPARE(s.TauxSalarial, QStringLiteral("0,000"));
+        s.MontantBase = QStringLiteral("200");
+        s.MontantSalarial = QStringLiteral("10");
+        QVERIFY(CalculerTauxForcage(s, 11).Ok);
+        QCOMPARE(s.TauxSalarial, QStringLiteral("5,000"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVieBulletin)
+#include "test_vie_bulletin.moc"
