@@ -16,10 +16,10 @@
 #include "noyau/common/Etat.h"
 #include "noyau/common/EtatDossier.h"
 #include "noyau/common/FichiersDossier.h"
-#include "noyau/payslips/CongesPayes.h"
 #include "noyau/payslips/ConversionsBulletin.h"
 #include "noyau/payslips/DossierCalculFichiers.h"
 #include "noyau/payslips/StockageBulletin.h"
+#include "noyau/payslips/VieBulletin.h"
 #include "noyau/platform/Chemins.h"
 #include "noyau/platform/Dialogues.h"
 #include "noyau/platform/Horloge.h"
@@ -184,46 +184,48 @@ EnrModele ModeleDuDossier(const Salarie& s)
     Echouer(s.source.ou, QStringLiteral("no template \"%1\" in the dossier").arg(s.modele));
 }
 
-// A new payslip from the employee's template, as the payslip window makes
-// one, with the month's figures; the leave counters carried from last month.
-BulletinEnCours BulletinDuMois(const Salarie& s, int numeroSalarie, const Periode& p,
-                               const QVector<Variation>& variations, const CompteursConges& conges,
-                               const DossierCalcul& dossier)
+// The employee's first payslip, as the payslip window starts one: a blank
+// payslip of the dossier and the rows of the employee's template.
+void PremierBulletin(const Salarie& s, int numeroSalarie, int numero, const DossierCalcul& dossier,
+                     EnrBulletin& courant, BulletinEnCours& b)
 {
-    BulletinEnCours b;
+    const double abattement = TexteEnDouble(LireMessage(TextesBulletins::AbattementCSGDefaut));
+    b.Entete = EnteteNouveauBulletin(dossier.Association(), 2026, 1, abattement);
+    b.Entete.NumeroBulletin = numero;
+    b.Entete.NumeroSalarie = numeroSalarie;
+    b.Entete.CaisseSS = s.enregistrement.CaisseSS;
+    AjouterLignesTotaux(b);
+    CalculBulletin calcul(b, dossier);
+    AppliquerModele(calcul, ModeleDuDossier(s));
+    courant.NumeroSalarie = numeroSalarie;
+    courant.PremiereLigne = dossier.NbLignesCotisations() + 1;
+    courant.DerniereLigne = dossier.NbLignesCotisations();
+}
+
+// The month's figures typed over what the payslip starts with: hours, days,
+// SMIC, payment date, and the amounts of the base pay and of the lines
+// variations.txt names for the employee (0 outside their months).
+void SaisirMois(const Salarie& s, const Periode& p, const QVector<Variation>& variations, BulletinEnCours& b)
+{
     EnteteBulletin& e = b.Entete;
-    e.NumeroSalarie = numeroSalarie;
-    e.Annee = 2026;
-    e.Mois = p.mois;
     e.HeuresTravailleesNormales = s.heures;
     e.SMICHoraire = p.smic;
     e.JoursTravailles = p.jours;
-    e.TxAbattementCSG = 1.75;
-    e.TxAbattementFraisProfessionnels = 0;
-    e.BaseForfaitaire = 0;
-    e.LibelleFeuille = QStringLiteral("Bulletin de salaire");
     e.DateVersement = p.versement;
-    e.CaisseSS = s.enregistrement.CaisseSS;
-    e.Conges = conges;
-    AjouterLignesTotaux(b);
-    const EnrModele modele = ModeleDuDossier(s);
-    for (int i = 0; i < EnrModele::NombreLignes; ++i) {
-        const QString code = modele.Lignes.mid(8 * i, 8).trimmed();
-        if (code.isEmpty())
-            continue;
-        EnrCotisation type;
-        Verifier(dossier.LireCotisation(dossier.IndexCotisation(code), type), QStringLiteral("line type ") + code);
-        LigneBulletin l = LigneDepuisEnregistrement(type);
-        l.Statut = StatutLigne::Normale;
-        if (code == QLatin1String("SALBASE"))
-            l.MontantSalarial = s.salaireBase;
+    const QString code = s.enregistrement.CodeSalarie.trimmed();
+    for (LigneBulletin& l : b.Lignes) {
+        const QString ligne = l.Code.trimmed();
+        bool saisie = ligne == QLatin1String("SALBASE");
+        double montant = saisie ? s.salaireBase : 0;
         for (const Variation& v : variations)
-            if (v.code == s.enregistrement.CodeSalarie.trimmed() && v.ligne == code && p.mois >= v.premier &&
-                p.mois <= v.dernier)
-                l.MontantSalarial = v.montant;
-        b.Lignes << l;
+            if (v.code == code && v.ligne == ligne) {
+                saisie = true;
+                if (p.mois >= v.premier && p.mois <= v.dernier)
+                    montant = v.montant;
+            }
+        if (saisie)
+            l.MontantSalarial = montant;
     }
-    return b;
 }
 
 void CreerDossier(const QString& suffixe, const SaisieEmployeur& employeur)
@@ -244,20 +246,30 @@ void AjouterSalaries(QVector<Salarie>& salaries)
     }
 }
 
+// Each month, each employee: January from the template, the other months
+// continuing the employee's previous payslip, validated in turn.
 void EtablirBulletins(const QVector<Salarie>& salaries, const QVector<Periode>& periodes,
                       const QVector<Variation>& variations)
 {
     const DossierCalculFichiers dossier;
-    QVector<CompteursConges> conges(salaries.size(), CongesParDefaut());
+    QVector<int> precedents(salaries.size(), 0);
     for (const Periode& p : periodes)
         for (int n = 0; n < salaries.size(); ++n) {
-            BulletinEnCours b = BulletinDuMois(salaries[n], n + 1, p, variations, conges[n], dossier);
-            EnrBulletin courant;
             const int numero = LeDossier().NbBulletins + 1;
-            b.Entete.NumeroBulletin = numero;
+            EnrBulletin courant;
+            BulletinEnCours b;
+            if (precedents[n] == 0) {
+                PremierBulletin(salaries[n], n + 1, numero, dossier, courant, b);
+            } else {
+                EnrBulletin precedent;
+                Verifier(dossier.LireBulletin(precedents[n], precedent), QStringLiteral("payslip not read back"));
+                ContinuerBulletin(dossier, precedent, precedents[n], numero, courant, b);
+            }
+            Verifier(b.Entete.Mois == p.mois, QStringLiteral("payslip %1 is not of month %2").arg(numero).arg(p.mois));
+            SaisirMois(salaries[n], p, variations, b);
             Verifier(CalculerEtEnregistrerBulletin(numero, courant, b, salaries[n].enregistrement, dossier),
                      QStringLiteral("payslip %1 not stored").arg(numero));
-            conges[n] = ReporterConges(b.Entete.Conges);
+            precedents[n] = numero;
         }
 }
 

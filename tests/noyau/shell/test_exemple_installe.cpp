@@ -94,13 +94,14 @@ private slots:
         QCOMPARE(OuvrirDossier(true), ResultatOuverture::Ouvert);
         QCOMPARE(LeDossier().NbSalaries, 3);
         QCOMPARE(LeDossier().NbBulletins, 36);
+        // Each employee's payslips follow one another from January to December.
         QVector<int> parSalarie(4);
         for (int n = 1; n <= 36; ++n) {
             EnrBulletin b;
             QVERIFY(LireEnr(kFichierBulletins, n, &b));
             QVERIFY(b.NumeroSalarie >= 1 && b.NumeroSalarie <= 3);
             ++parSalarie[b.NumeroSalarie];
-            QVERIFY(b.Periode.startsWith(QStringLiteral("2026")));
+            QCOMPARE(b.Periode, QStringLiteral("2026%1").arg(parSalarie[b.NumeroSalarie], 2, 10, QLatin1Char('0')));
         }
         QCOMPARE(parSalarie, (QVector<int>{0, 12, 12, 12}));
     }
