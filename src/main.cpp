@@ -24,6 +24,7 @@ int main(int argc, char** argv)
     LesOuvertures().OuvrirGestionCotisations = [] { OuvrirGestionCotisations(QString(), QStringLiteral("   ")); };
     LesOuvertures().OuvrirListeCotisations = [] { OuvrirListeCotisations(); };
     LesOuvertures().OuvrirGestionBulletins = [] { OuvrirGestionBulletins(); };
+    LesOuvertures().DechargerGestionBulletins = [] { DechargerGestionBulletins(); };
     InstallerOuvertureBulletin([](const QString& action, const QString& code) {
         OuvrirGestionBulletinsPour(action, 0, code);
     });

@@ -782,3 +782,9 @@ void OuvrirGestionBulletins()
 {
     OuvrirGestionBulletinsPour(QString(), 0, QString());
 }
+
+void DechargerGestionBulletins()
+{
+    if (fenetreBulletins)
+        fenetreBulletins->Quitter_Click();
+}

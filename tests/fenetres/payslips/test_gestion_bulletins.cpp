@@ -473,6 +473,22 @@ private slots:
         DefinirFenetrePrincipale(nullptr, nullptr);
     }
 
+    // A saved template unloads the payslip window.
+    void dechargement()
+    {
+        QMainWindow principale;
+        auto* zone = new QMdiArea(&principale);
+        principale.setCentralWidget(zone);
+        principale.show();
+        DefinirFenetrePrincipale(&principale, zone);
+        OuvrirGestionBulletins();
+        QCOMPARE(zone->subWindowList().size(), 1);
+        DechargerGestionBulletins();
+        QTRY_VERIFY(zone->subWindowList().isEmpty());
+        QCOMPARE(LaSession().DrapeauxSaisie, QStringLiteral("NNNNNN"));
+        DefinirFenetrePrincipale(nullptr, nullptr);
+    }
+
     void numeroIncorrect_data()
     {
         QTest::addColumn<QString>("numero");
