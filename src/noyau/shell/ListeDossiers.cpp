@@ -10,6 +10,7 @@
 #include "noyau/platform/Chemins.h"
 #include "noyau/platform/Dialogues.h"
 #include "noyau/platform/Nombres.h"
+#include "noyau/shell/Sauvegarde.h"
 #include "noyau/shell/VerrouDossier.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <iterator>
 
 namespace {
 
@@ -27,9 +29,17 @@ const QRegularExpression& MotifDossier()
     return motif;
 }
 
+// The sample archive goes through the checks and the extraction of a
+// restore: it sits beside the program, where anyone may have replaced it.
+bool DeballerParArchive(const QString& archive, const QString&)
+{
+    const QString suffixe = QFileInfo(archive).completeBaseName().mid(int(std::size(kPrefixeDossier)) - 1);
+    return DeballerArchiveDossier(archive, suffixe);
+}
+
 DeballageExemple& Deballage()
 {
-    static DeballageExemple deballage;
+    static DeballageExemple deballage = DeballerParArchive;
     return deballage;
 }
 

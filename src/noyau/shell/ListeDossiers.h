@@ -71,8 +71,8 @@ constexpr int SuffixeExemple = 40;
 constexpr int EmplacementImpossible = 192;   // p1 old location, p2 new one
 }
 
-// The extraction of the sample archive into the data folder; none until the
-// archive layer provides it.
+// The extraction of the sample archive into the data folder: by default the
+// restore's (DeballerArchiveDossier); tests put their own.
 #include <functional>
 using DeballageExemple = std::function<bool(const QString& archive, const QString& cheminDonnees)>;
 DeballageExemple InstallerDeballageExemple(DeballageExemple deballage);

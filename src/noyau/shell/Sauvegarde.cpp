@@ -8,6 +8,7 @@
 #include "noyau/platform/Dialogues.h"
 #include "noyau/platform/FichiersDurables.h"
 #include "noyau/platform/Horloge.h"
+#include "noyau/shell/ListeDossiers.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,7 @@
 
 namespace {
 
-const QString kPrefixeDossier = QStringLiteral("MIRTO-PC.");
+const QString kPrefixeSauvegarde = QStringLiteral("MIRTO-PC.");
 const QString kFiltreZip = QStringLiteral("Fichier au format zip (*.zip)");
 
 QString DossierGestion()
@@ -33,7 +34,7 @@ QString NomSortie(const DossierChoisi& choisi)
 
 QString CheminTemporaireDonnees(const QString& nature, const QString& suffixe)
 {
-    return AvecSeparateur(LesParametres().CheminDonnees) + QLatin1Char('.') + kPrefixeDossier + suffixe
+    return AvecSeparateur(LesParametres().CheminDonnees) + QLatin1Char('.') + kPrefixeSauvegarde + suffixe
         + QLatin1Char('.') + nature + QStringLiteral("-XXXXXX");
 }
 
@@ -65,7 +66,7 @@ QString FichierDeLEntree(const QString& nom, const QString& suffixe, Disposition
     const QStringList composants = nom.split(QLatin1Char('/'));
     if (disposition == Disposition::AUPlat)
         return composants.size() == 1 ? nom : QString();
-    if (composants.size() == 2 && composants[0].compare(kPrefixeDossier + suffixe, Qt::CaseInsensitive) == 0)
+    if (composants.size() == 2 && composants[0].compare(kPrefixeSauvegarde + suffixe, Qt::CaseInsensitive) == 0)
         return composants[1];
     return QString();
 }
@@ -73,7 +74,7 @@ QString FichierDeLEntree(const QString& nom, const QString& suffixe, Disposition
 bool EntreeAcceptee(const Archive::Entree& e, const QString& suffixe)
 {
     if (e.dossier)
-        return e.nom.chopped(1).compare(kPrefixeDossier + suffixe, Qt::CaseInsensitive) == 0;
+        return e.nom.chopped(1).compare(kPrefixeSauvegarde + suffixe, Qt::CaseInsensitive) == 0;
     return !FichierDeLEntree(e.nom, suffixe, Disposition::AvecDossier).isEmpty()
         || !FichierDeLEntree(e.nom, suffixe, Disposition::AUPlat).isEmpty();
 }
@@ -157,13 +158,23 @@ void ExtraireEtRemplacer(const DossierChoisi& choisi, const QString& archive, Di
     extrait.setAutoRemove(false);
 }
 
+// An archive whose every entry is sound and belongs to dossier `suffixe`,
+// with its employer file.
+bool ArchiveAcceptee(const QString& archive, const QString& suffixe, Disposition* disposition)
+{
+    QList<Archive::Entree> entrees;
+    bool refusee = false;
+    QString erreur;
+    return Archive::Lister(archive, &entrees, &refusee, &erreur) && DispositionArchive(entrees, suffixe, disposition);
+}
+
 QString ArchiveARestaurer(const DossierChoisi& choisi)
 {
     const QString sortie = CheminDossierSortie(NomSortie(choisi));
     DemandeFichier demande;
     demande.titre = QStringLiteral("Restaurer le fichier de sauvegarde");
     demande.dossier = choisi.existe && QFileInfo(sortie).isDir() ? sortie : DossierGestion();
-    demande.nom = kPrefixeDossier + choisi.suffixe + QStringLiteral("*.zip");
+    demande.nom = kPrefixeSauvegarde + choisi.suffixe + QStringLiteral("*.zip");
     demande.filtre = kFiltreZip;
     demande.extension = QStringLiteral("zip");
     return LesDialogues().FichierOuvrir(demande);
@@ -173,7 +184,7 @@ QString ArchiveARestaurer(const DossierChoisi& choisi)
 
 QString CheminDossierDonnees(const QString& suffixe)
 {
-    return AvecSeparateur(LesParametres().CheminDonnees) + kPrefixeDossier + suffixe;
+    return AvecSeparateur(LesParametres().CheminDonnees) + kPrefixeSauvegarde + suffixe;
 }
 
 QString NomArchive(const QString& suffixe, const QDateTime& moment, const QString& motif)
@@ -181,7 +192,7 @@ QString NomArchive(const QString& suffixe, const QDateTime& moment, const QStrin
     QString date = moment.toString(QStringLiteral("yyyy-MM-dd hh:mm")).replace(QLatin1Char(':'), QLatin1Char('h'));
     if (!motif.isEmpty())
         date += QStringLiteral(" avant ") + motif;
-    return kPrefixeDossier + suffixe + QStringLiteral(" [") + date + QStringLiteral("].zip");
+    return kPrefixeSauvegarde + suffixe + QStringLiteral(" [") + date + QStringLiteral("].zip");
 }
 
 QString SauvegarderDossierZip(const DossierChoisi& choisi, const QString& dossier, const QString& nomArchive,
@@ -200,7 +211,7 @@ QString SauvegarderDossierZip(const DossierChoisi& choisi, const QString& dossie
     const QFileInfoList contenu = QDir(source).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QFileInfo& f : contenu)
         if (!Exclu(f.fileName()))
-            fichiers.append({f.absoluteFilePath(), kPrefixeDossier + choisi.suffixe + QLatin1Char('/') + f.fileName()});
+            fichiers.append({f.absoluteFilePath(), kPrefixeSauvegarde + choisi.suffixe + QLatin1Char('/') + f.fileName()});
     QString erreur;
     if (!Archive::Creer(archive, fichiers, choisi.progression, &erreur))
         return QString();
@@ -244,11 +255,8 @@ bool Restaurer(const DossierChoisi& choisi)
         AfficherErreur(TextesSauvegarde::SauvegardeEchouee);
         return false;
     }
-    QList<Archive::Entree> entrees;
-    bool refusee = false;
-    QString erreur;
     Disposition disposition = Disposition::AvecDossier;
-    if (!Archive::Lister(archive, &entrees, &refusee, &erreur) || !DispositionArchive(entrees, choisi.suffixe, &disposition)) {
+    if (!ArchiveAcceptee(archive, choisi.suffixe, &disposition)) {
         AfficherErreur(TextesSauvegarde::ArchiveRefusee);
         return false;
     }
@@ -292,5 +300,21 @@ bool Supprimer(const DossierChoisi& choisi)
     QDir(corbeille).removeRecursively();
     if (LeDossier().SuffixeDossier == choisi.suffixe)
         LeDossier().SuffixeDossier.clear();
+    return true;
+}
+
+bool DeballerArchiveDossier(const QString& archive, const QString& suffixe)
+{
+    Disposition disposition = Disposition::AvecDossier;
+    if (!EstSuffixeValide(suffixe) || !QDir().mkpath(LesParametres().CheminDonnees)
+        || !ArchiveAcceptee(archive, suffixe, &disposition))
+        return false;
+    DossierChoisi choisi;
+    choisi.suffixe = suffixe;
+    try {
+        ExtraireEtRemplacer(choisi, archive, disposition);
+    } catch (const EchecRestauration&) {
+        return false;
+    }
     return true;
 }

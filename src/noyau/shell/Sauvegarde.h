@@ -52,6 +52,13 @@ QString Sauvegarder(const DossierChoisi& choisi);
 // byte for byte as it was.
 bool Restaurer(const DossierChoisi& choisi);
 
+// Puts the dossier held by `archive` in the place of dossier `suffixe` of
+// the data folder, with the checks and the extraction of a restore but no
+// dialog, box or backup: the sample dossier of the very first run. False,
+// the data folder as it was, when the archive is refused or cannot be
+// extracted whole.
+bool DeballerArchiveDossier(const QString& archive, const QString& suffixe);
+
 // Deletion after a question and an automatic backup into the recycle
 // folder. True when the dossier is gone.
 bool Supprimer(const DossierChoisi& choisi);

@@ -118,6 +118,20 @@ private slots:
         QCOMPARE(LeDossier().SuffixeDossier, QString("ZZ1"));
     }
 
+    // The very first run: the sample archive installed beside the program is
+    // unpacked and its dossier is the one proposed.
+    void premierLancement()
+    {
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/MIRTO-PC.EXE.zip",
+                            essai.Programme() + "/MIRTO-PC.EXE.zip"));
+        ChoixSuffixe choix;
+        choix.show();
+        QCOMPARE(Colonne(*choix.ListeDossiers, 1), QStringList{"EXE"});
+        QCOMPARE(Colonne(*choix.ListeDossiers, 3), QStringList{"69007 LYON"});
+        QCOMPARE(choix.Suffixe->text(), QString("EXE"));
+        QCOMPARE(choix.OK->text(), QString("&Ouvrir"));
+    }
+
     // From the chooser to a new dossier on disk, open and locked.
     void creer()
     {

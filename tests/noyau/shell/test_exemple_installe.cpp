@@ -1,0 +1,163 @@
+// The sample dossier built beside the program: an archive the restore
+// accepts, unpacked on the very first run, a dossier that opens with its
+// employees and its year of payslips, and stored nets that reconcile with
+// the stored lines.
+#include "EssaiDossiers.h"
+#include "noyau/common/Catalogue.h"
+#include "noyau/common/CodesCalcul.h"
+#include "noyau/common/EnrBulletin.h"
+#include "noyau/common/EnrPersonne.h"
+#include "noyau/common/FichiersDossier.h"
+#include "noyau/payslips/ConversionsBulletin.h"
+#include "noyau/payslips/DossierCalculFichiers.h"
+#include "noyau/payslips/TotauxBulletin.h"
+#include "noyau/platform/Archive.h"
+#include "noyau/shell/ListeDossiers.h"
+#include "noyau/shell/OuvertureDossier.h"
+#include "noyau/shell/VerrouDossier.h"
+
+using namespace Essai;
+
+namespace {
+
+QString ArchiveInstallee()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/MIRTO-PC.EXE.zip");
+}
+
+// Payslip `numero` as stored, its rows read back from the lines file and
+// summed again by the totals computation.
+BulletinEnCours Relu(int numero, EnrBulletin& stocke)
+{
+    BulletinEnCours b;
+    const DossierCalculFichiers dossier;
+    [&] { QVERIFY(dossier.LireBulletin(numero, stocke)); }();
+    b.Entete = EnteteDepuisBulletin(stocke, numero);
+    AjouterLignesTotaux(b);
+    dossier.ParcourirLignesCotisations(stocke.PremiereLigne, stocke.DerniereLigne,
+                                       [&b](const EnrCotisation& l) { b.Lignes << LigneDepuisEnregistrement(l); });
+    CalculerTotaux(b);
+    return b;
+}
+
+} // namespace
+
+class TestExempleInstalle : public QObject {
+    Q_OBJECT
+    DonneesDEssai essai;
+
+private slots:
+    void init() { essai.Preparer(); }
+    void cleanup()
+    {
+        FermerFichiersDossier();
+        VerrouDossierOuvert().Liberer();
+        essai.Liberer();
+    }
+
+    // The layout a restore expects: every entry a file of "MIRTO-PC.EXE/",
+    // the employer file among them, no lock file.
+    void archiveConforme()
+    {
+        QCOMPARE(LireMessage(TextesListe::SuffixeExemple), QStringLiteral("EXE"));
+        QList<Archive::Entree> entrees;
+        bool refusee = true;
+        QString erreur;
+        QVERIFY2(Archive::Lister(ArchiveInstallee(), &entrees, &refusee, &erreur), qPrintable(erreur));
+        QStringList noms;
+        for (const Archive::Entree& e : entrees) {
+            QVERIFY(!e.dossier);
+            QVERIFY2(e.nom.startsWith(QStringLiteral("MIRTO-PC.EXE/")), qPrintable(e.nom));
+            noms << e.nom.mid(13);
+        }
+        noms.sort();
+        QCOMPARE(noms, (QStringList{"Associat.EXE", "Bulletins 2003-0-3.EXE", "Caisses.EXE", "Cotisations 2004-0-1.EXE",
+                                    "LigneCotisations 2004-0-1.EXE", "Modele_82.EXE", "Personne.EXE"}));
+    }
+
+    // The very first run unpacks it through the restore; the dossier opens
+    // (its last user was the build, hence one box) with three employees and
+    // twelve payslips each.
+    void premierLancement()
+    {
+        QVERIFY(QFile::copy(ArchiveInstallee(), essai.Programme() + QStringLiteral("/MIRTO-PC.EXE.zip")));
+        const QString donnees = LesParametres().CheminDonnees;
+        QVERIFY(PremierLancement(donnees, static_cast<int>(ListerDossiers(donnees, kMaintenant).size())));
+        QVERIFY(DeballerDossierExemple(QStringLiteral("EXE")));
+        const QList<DossierListe> dossiers = ListerDossiers(donnees, kMaintenant);
+        QCOMPARE(dossiers.size(), 1);
+        QCOMPARE(dossiers.first().Suffixe, QStringLiteral("EXE"));
+        QCOMPARE(dossiers.first().Nom, QStringLiteral("Association Les Jardins du Faubourg"));
+
+        DesignerDossier(QStringLiteral("EXE"));
+        essai.Boites().AttendreMessage();
+        QCOMPARE(OuvrirDossier(true), ResultatOuverture::Ouvert);
+        QCOMPARE(LeDossier().NbSalaries, 3);
+        QCOMPARE(LeDossier().NbBulletins, 36);
+        // Each employee's payslips follow one another from January to December.
+        QVector<int> parSalarie(4);
+        for (int n = 1; n <= 36; ++n) {
+            EnrBulletin b;
+            QVERIFY(LireEnr(kFichierBulletins, n, &b));
+            QVERIFY(b.NumeroSalarie >= 1 && b.NumeroSalarie <= 3);
+            ++parSalarie[b.NumeroSalarie];
+            QCOMPARE(b.Periode, QStringLiteral("2026%1").arg(parSalarie[b.NumeroSalarie], 2, 10, QLatin1Char('0')));
+        }
+        QCOMPARE(parSalarie, (QVector<int>{0, 12, 12, 12}));
+    }
+
+    // An archive beside the program that a restore would refuse (no employer
+    // file) unpacks nothing.
+    void archiveRefusee()
+    {
+        QTemporaryDir sources;
+        const QString personnes = sources.filePath(QStringLiteral("Personne.EXE"));
+        Ecrire(personnes, QByteArray(343, ' '));
+        QString erreur;
+        QVERIFY(Archive::Creer(essai.Programme() + QStringLiteral("/MIRTO-PC.EXE.zip"),
+                               {{personnes, QStringLiteral("MIRTO-PC.EXE/Personne.EXE")}}, [](int) {}, &erreur));
+        QVERIFY(!DeballerDossierExemple(QStringLiteral("EXE")));
+        QVERIFY(QDir(LesParametres().CheminDonnees).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    // The stored totals are the sums of the stored rows, and the net they
+    // give is the hand-worked one where it is known: Claire Durand in
+    // January at the SMIC (1 823.07, as the model files' test), the
+    // minister's pay with the fund's rates still zero.
+    void netsConcilies_data()
+    {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<double>("net");   // < 0: not worked out by hand
+        QTest::newRow("janvier, SMIC") << 1 << "DURANDC" << 1443.13;
+        QTest::newRow("culte") << 3 << "LEROYM" << 1500.0;
+        QTest::newRow("juin, nouveau SMIC") << 16 << "DURANDC" << -1.0;
+        QTest::newRow("décembre, SMIC") << 34 << "DURANDC" << -1.0;
+        QTest::newRow("décembre, prime") << 35 << "MOREAUJ" << -1.0;
+        QTest::newRow("décembre, culte") << 36 << "LEROYM" << 1500.0;
+    }
+    void netsConcilies()
+    {
+        QFETCH(int, numero);
+        QFETCH(QString, code);
+        QFETCH(double, net);
+        premierLancement();
+        EnrBulletin stocke;
+        const BulletinEnCours relu = Relu(numero, stocke);
+        QCOMPARE(stocke.CodeSalarie.trimmed(), code);
+        const auto& t = stocke.Totaux;
+        QCOMPARE(relu.Totaux.Sommes.RemunerationSoumise, t[ElementsTotaux::RemunerationSoumise]);
+        QCOMPARE(relu.Totaux.Sommes.CotisationsSalariales, t[ElementsTotaux::CotisationsSalariales]);
+        QCOMPARE(relu.Totaux.Sommes.CotisationsPatronales, t[ElementsTotaux::CotisationsPatronales]);
+        QCOMPARE(relu.Totaux.Sommes.NonSoumis, t[ElementsTotaux::NonSoumis]);
+        QCOMPARE(relu.Totaux.Sommes.Imposable, t[ElementsTotaux::Imposable]);
+        const double netStocke =
+            t[ElementsTotaux::RemunerationSoumise] + t[ElementsTotaux::CotisationsSalariales] + t[ElementsTotaux::NonSoumis];
+        QCOMPARE(relu.Remuneration, Montant2(netStocke));
+        if (net >= 0)
+            QCOMPARE(relu.Remuneration, net);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExempleInstalle)
+#include "test_exemple_installe.moc"

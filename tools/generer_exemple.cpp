@@ -1,0 +1,328 @@
+// Writes the sample dossier's archive ("MIRTO-PC.<suffix>.zip" beside the
+// program) from its readable sources in data/exemple/: the dossier is
+// created, completed from the installed model files, given its employer and
+// employees, and a year of payslips is computed and stored, all through the
+// program's own code, on a temporary data root; then it is backed up as the
+// chooser backs a dossier up.
+//
+// The clock and the user are fixed and every file of the archive carries the
+// same time, so that the archive changes only with its sources and the code
+// that computes it.
+#include "LectureSources.h"
+#include "noyau/common/Catalogue.h"
+#include "noyau/common/Demarrage.h"
+#include "noyau/common/EnrCaisse.h"
+#include "noyau/common/EnrModele.h"
+#include "noyau/common/Etat.h"
+#include "noyau/common/EtatDossier.h"
+#include "noyau/common/FichiersDossier.h"
+#include "noyau/payslips/ConversionsBulletin.h"
+#include "noyau/payslips/DossierCalculFichiers.h"
+#include "noyau/payslips/StockageBulletin.h"
+#include "noyau/payslips/VieBulletin.h"
+#include "noyau/platform/Chemins.h"
+#include "noyau/platform/Dialogues.h"
+#include "noyau/platform/Horloge.h"
+#include "noyau/reference/Salaries.h"
+#include "noyau/shell/ListeDossiers.h"
+#include "noyau/shell/OuvertureDossier.h"
+#include "noyau/shell/ParametresEmployeur.h"
+#include "noyau/shell/Sauvegarde.h"
+#include "noyau/shell/VerrouDossier.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QMap>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+// The moment the sample was made: the evening of its last payslip.
+const QDateTime kMoment(QDate(2026, 12, 31), QTime(18, 0));
+
+// Nobody answers: the creation question is agreed to, every box is read by
+// no one, and a failure told in a box stops the build.
+class DialoguesGeneration final : public Dialogues {
+public:
+    void Message(const QString&, const QString& texte, IconeMessage icone) override
+    {
+        if (icone == IconeMessage::Critique || icone == IconeMessage::Exclamation)
+            throw Faute(texte.toStdString());
+    }
+    bool Question(const QString&, const QString&, IconeMessage, bool) override { return true; }
+    Reponse QuestionAvecAnnuler(const QString&, const QString&, IconeMessage, Reponse) override
+    {
+        return Reponse::Oui;
+    }
+    QString FichierEnregistrer(const DemandeFichier&) override { return QString(); }
+    QString FichierOuvrir(const DemandeFichier&) override { return QString(); }
+    QString ChoisirDossier(const QString&, const QString&) override { return QString(); }
+};
+
+struct Salarie {
+    LigneSource source;
+    EnrPersonne enregistrement;
+    QString modele;
+    double heures = 0;
+    double salaireBase = 0;
+};
+
+struct Periode {
+    int mois = 0;
+    double smic = 0;
+    double jours = 0;
+    QString versement;
+};
+
+struct Variation {
+    QString code;
+    int premier = 0, dernier = 0;
+    QString ligne;
+    double montant = 0;
+};
+
+void Verifier(bool ok, const QString& quoi)
+{
+    if (!ok)
+        throw Faute(quoi.toStdString());
+}
+
+SaisieEmployeur LireEmployeurSource(const QString& chemin)
+{
+    QMap<QString, QString> v;
+    for (const LigneSource& l : LireSource(chemin, 2))
+        v.insert(l.cellules[0], l.cellules[1]);
+    SaisieEmployeur s;
+    s.Nom = v.value(QStringLiteral("nom"));
+    s.Adresse1 = v.value(QStringLiteral("adresse1"));
+    s.Adresse2 = v.value(QStringLiteral("adresse2"));
+    s.CodePostal = v.value(QStringLiteral("code postal"));
+    s.Ville = v.value(QStringLiteral("ville"));
+    s.SIRET = v.value(QStringLiteral("siret"));
+    s.CodeAPE = v.value(QStringLiteral("ape"));
+    s.CaisseSS = v.value(QStringLiteral("caisse"));
+    // The settings window takes decimal commas.
+    const auto nombre = [&v](const char* cle) { return v.value(QLatin1String(cle)).replace(QLatin1Char('.'), QLatin1Char(',')); };
+    s.HoraireMensuel = nombre("horaire");
+    s.PlafondSS = nombre("plafond");
+    s.PlafondSSJour = nombre("plafond jour");
+    s.SMICHoraire = nombre("smic");
+    return s;
+}
+
+QVector<Salarie> LireSalaries(const QString& chemin)
+{
+    QVector<Salarie> salaries;
+    for (const LigneSource& l : LireSource(chemin, 17)) {
+        const QStringList& c = l.cellules;
+        Salarie s;
+        s.source = l;
+        EnrPersonne& p = s.enregistrement;
+        // The first cells, in the order of the employee window's fields.
+        static QString EnrPersonne::*const kChamps[] = {
+            &EnrPersonne::CodeSalarie, &EnrPersonne::Civilite, &EnrPersonne::Sexe, &EnrPersonne::Prenom,
+            &EnrPersonne::Nom_de_naissance, &EnrPersonne::Date_de_naissance, &EnrPersonne::Lieu_de_naissance,
+            &EnrPersonne::Adresse1, &EnrPersonne::CodePostal, &EnrPersonne::Adresse3, &EnrPersonne::Numero_de_SS,
+            &EnrPersonne::Nature_emploi, &EnrPersonne::TypeContrat, &EnrPersonne::Date_entree};
+        for (int i = 0; i < int(std::size(kChamps)); ++i)
+            p.*kChamps[i] = c[i];
+        p.Nom_d_epouse = p.Adresse2 = p.Date_sortie = QString();
+        p.Nationalite = QStringLiteral("Française");
+        s.modele = c[14];
+        s.heures = Nombre(l, c[15]);
+        s.salaireBase = Nombre(l, c[16]);
+        if (!CodeSalarieAccepte(p.CodeSalarie, 0) || IndexSexe(p.Sexe) < 0 || IndexTypeContrat(p.TypeContrat) < 0)
+            Echouer(l.ou, QStringLiteral("an employee the employee window would refuse"));
+        salaries << s;
+    }
+    return salaries;
+}
+
+QVector<Periode> LirePeriodes(const QString& chemin)
+{
+    QVector<Periode> periodes;
+    for (const LigneSource& l : LireSource(chemin, 4)) {
+        Periode p{Entier(l, l.cellules[0]), Nombre(l, l.cellules[1]), Nombre(l, l.cellules[2]), l.cellules[3]};
+        if (p.mois != periodes.size() + 1)
+            Echouer(l.ou, QStringLiteral("months go from 1 to 12 in order"));
+        periodes << p;
+    }
+    if (periodes.size() != 12)
+        Echouer(chemin, QStringLiteral("twelve months expected"));
+    return periodes;
+}
+
+QVector<Variation> LireVariations(const QString& chemin)
+{
+    QVector<Variation> variations;
+    for (const LigneSource& l : LireSource(chemin, 5))
+        variations << Variation{l.cellules[0], Entier(l, l.cellules[1]), Entier(l, l.cellules[2]), l.cellules[3],
+                                Nombre(l, l.cellules[4])};
+    return variations;
+}
+
+// The dossier's fund of code `code`, 0 when it has none.
+int CaisseDeCode(const QString& code)
+{
+    for (int n = 1; n <= LeDossier().NbCaisses; ++n) {
+        EnrCaisse c;
+        if (LireEnr(kFichierCaisses, n, &c) && c.Code.trimmed() == code)
+            return n;
+    }
+    return 0;
+}
+
+EnrModele ModeleDuDossier(const Salarie& s)
+{
+    for (int n = 1; n <= LeDossier().NbModeles; ++n) {
+        EnrModele m;
+        if (LireEnr(kFichierModeles, n, &m) && m.Code.trimmed() == s.modele)
+            return m;
+    }
+    Echouer(s.source.ou, QStringLiteral("no template \"%1\" in the dossier").arg(s.modele));
+}
+
+// The employee's first payslip, as the payslip window starts one: a blank
+// payslip of the dossier and the rows of the employee's template.
+void PremierBulletin(const Salarie& s, int numeroSalarie, int numero, const DossierCalcul& dossier,
+                     EnrBulletin& courant, BulletinEnCours& b)
+{
+    const double abattement = TexteEnDouble(LireMessage(TextesBulletins::AbattementCSGDefaut));
+    b.Entete = EnteteNouveauBulletin(dossier.Association(), 2026, 1, abattement);
+    b.Entete.NumeroBulletin = numero;
+    b.Entete.NumeroSalarie = numeroSalarie;
+    b.Entete.CaisseSS = s.enregistrement.CaisseSS;
+    AjouterLignesTotaux(b);
+    CalculBulletin calcul(b, dossier);
+    AppliquerModele(calcul, ModeleDuDossier(s));
+    courant.NumeroSalarie = numeroSalarie;
+    courant.PremiereLigne = dossier.NbLignesCotisations() + 1;
+    courant.DerniereLigne = dossier.NbLignesCotisations();
+}
+
+// The month's figures typed over what the payslip starts with: hours, days,
+// SMIC, payment date, and the amounts of the base pay and of the lines
+// variations.txt names for the employee (0 outside their months).
+void SaisirMois(const Salarie& s, const Periode& p, const QVector<Variation>& variations, BulletinEnCours& b)
+{
+    EnteteBulletin& e = b.Entete;
+    e.HeuresTravailleesNormales = s.heures;
+    e.SMICHoraire = p.smic;
+    e.JoursTravailles = p.jours;
+    e.DateVersement = p.versement;
+    const QString code = s.enregistrement.CodeSalarie.trimmed();
+    for (LigneBulletin& l : b.Lignes) {
+        const QString ligne = l.Code.trimmed();
+        bool saisie = ligne == QLatin1String("SALBASE");
+        double montant = saisie ? s.salaireBase : 0;
+        for (const Variation& v : variations)
+            if (v.code == code && v.ligne == ligne) {
+                saisie = true;
+                if (p.mois >= v.premier && p.mois <= v.dernier)
+                    montant = v.montant;
+            }
+        if (saisie)
+            l.MontantSalarial = montant;
+    }
+}
+
+void CreerDossier(const QString& suffixe, const SaisieEmployeur& employeur)
+{
+    DesignerDossier(suffixe);
+    Verifier(OuvrirDossier(false) == ResultatOuverture::Ouvert, QStringLiteral("the dossier could not be created"));
+    Verifier(!VerifierSaisieEmployeur(employeur).message, QStringLiteral("employer settings refused"));
+    Verifier(EnregistrerParametresEmployeur(employeur, QString()), QStringLiteral("employer not written"));
+}
+
+void AjouterSalaries(QVector<Salarie>& salaries)
+{
+    for (int n = 0; n < salaries.size(); ++n) {
+        Salarie& s = salaries[n];
+        const QString caisse = s.modele == QLatin1String("CULTE") ? QStringLiteral("CAVIMAC") : QStringLiteral("URSSAF");
+        s.enregistrement.CaisseSS = static_cast<qint16>(CaisseDeCode(caisse));
+        Verifier(EnregistrerSalarie(n + 1, s.enregistrement), QStringLiteral("employee not written"));
+    }
+}
+
+// Each month, each employee: January from the template, the other months
+// continuing the employee's previous payslip, validated in turn.
+void EtablirBulletins(const QVector<Salarie>& salaries, const QVector<Periode>& periodes,
+                      const QVector<Variation>& variations)
+{
+    const DossierCalculFichiers dossier;
+    QVector<int> precedents(salaries.size(), 0);
+    for (const Periode& p : periodes)
+        for (int n = 0; n < salaries.size(); ++n) {
+            const int numero = LeDossier().NbBulletins + 1;
+            EnrBulletin courant;
+            BulletinEnCours b;
+            if (precedents[n] == 0) {
+                PremierBulletin(salaries[n], n + 1, numero, dossier, courant, b);
+            } else {
+                EnrBulletin precedent;
+                Verifier(dossier.LireBulletin(precedents[n], precedent), QStringLiteral("payslip not read back"));
+                ContinuerBulletin(dossier, precedent, precedents[n], numero, courant, b);
+            }
+            Verifier(b.Entete.Mois == p.mois, QStringLiteral("payslip %1 is not of month %2").arg(numero).arg(p.mois));
+            SaisirMois(salaries[n], p, variations, b);
+            Verifier(CalculerEtEnregistrerBulletin(numero, courant, b, salaries[n].enregistrement, dossier),
+                     QStringLiteral("payslip %1 not stored").arg(numero));
+            precedents[n] = numero;
+        }
+}
+
+void Archiver(const QString& suffixe, const QString& archive)
+{
+    FermerFichiersDossier();
+    VerrouDossierOuvert().Liberer();
+    QDirIterator fichiers(CheminDossierDonnees(suffixe), QDir::Files | QDir::Hidden);
+    while (fichiers.hasNext()) {
+        QFile f(fichiers.next());
+        Verifier(f.open(QIODevice::ReadWrite) && f.setFileTime(kMoment, QFileDevice::FileModificationTime),
+                 f.fileName());
+    }
+    DossierChoisi choisi;
+    choisi.suffixe = suffixe;
+    choisi.existe = true;
+    Verifier(!SauvegarderDossierZip(choisi, QString(), archive, QString()).isEmpty(),
+             QStringLiteral("archive not written: ") + archive);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: generer_exemple <program folder> <data/exemple folder> <archive>\n");
+        return 2;
+    }
+    const QString programme = QString::fromLocal8Bit(argv[1]);
+    const QString sources = QString::fromLocal8Bit(argv[2]) + QLatin1Char('/');
+    const QString archive = QString::fromLocal8Bit(argv[3]);
+    QTemporaryDir racine, documents;
+    qputenv("MIRTO_DUVU_RACINE", racine.path().toUtf8());
+    qputenv("MIRTO_DUVU_DOCUMENTS", documents.path().toUtf8());
+    DefinirDossierProgramme(programme);
+    InstallerHorloge(std::make_shared<HorlogeFixe>(kMoment, QStringLiteral("mirto"), QStringLiteral("exemple")));
+    InstallerDialogues(std::make_shared<DialoguesGeneration>());
+    try {
+        const SaisieEmployeur employeur = LireEmployeurSource(sources + QStringLiteral("employeur.txt"));
+        QVector<Salarie> salaries = LireSalaries(sources + QStringLiteral("salaries.txt"));
+        const QVector<Periode> periodes = LirePeriodes(sources + QStringLiteral("periodes.txt"));
+        const QVector<Variation> variations = LireVariations(sources + QStringLiteral("variations.txt"));
+        InitialiserApplication(0, 0);
+        const QString suffixe = LireMessage(TextesListe::SuffixeExemple).trimmed().toUpper();
+        Verifier(EstSuffixeValide(suffixe), QStringLiteral("text 40 names no dossier"));
+        CreerDossier(suffixe, employeur);
+        AjouterSalaries(salaries);
+        EtablirBulletins(salaries, periodes, variations);
+        Archiver(suffixe, archive);
+    } catch (const Faute& f) {
+        std::fprintf(stderr, "generer_exemple: %s\n", f.what());
+        return 1;
+    }
+    return 0;
+}
