@@ -218,7 +218,7 @@ void Gestion_Dossier_Courant::OK_Click()
     s.PlafondSS = PlafondSS->text();
     s.PlafondSSJour = PlafondSSJour->text();
     s.SMICHoraire = SMICHoraire->text();
-    const RefusSaisie refus = VerifierSaisieEmployeur(s);
+    const RefusParametresEmployeur refus = VerifierSaisieEmployeur(s);
     if (refus.champ != ChampEmployeur::Aucun) {
         QLineEdit* champ = refus.champ == ChampEmployeur::HoraireMensuel ? HoraireMensuel
             : refus.champ == ChampEmployeur::PlafondSS                  ? PlafondSS

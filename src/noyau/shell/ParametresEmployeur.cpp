@@ -56,7 +56,7 @@ bool ImporterModelesDossierVide()
     return caisses;
 }
 
-RefusSaisie VerifierSaisieEmployeur(const SaisieEmployeur& s)
+RefusParametresEmployeur VerifierSaisieEmployeur(const SaisieEmployeur& s)
 {
     using namespace TextesParametresEmployeur;
     const Borne bornes[] = {

@@ -28,12 +28,12 @@ struct SaisieEmployeur {
 };
 
 enum class ChampEmployeur { Aucun, HoraireMensuel, PlafondSS, PlafondSSJour, SMICHoraire };
-struct RefusSaisie {
+struct RefusParametresEmployeur {
     ChampEmployeur champ = ChampEmployeur::Aucun;
     int message = 0;   // message box
 };
 // The first legal value refused, in the order the window checks them.
-RefusSaisie VerifierSaisieEmployeur(const SaisieEmployeur& saisie);
+RefusParametresEmployeur VerifierSaisieEmployeur(const SaisieEmployeur& saisie);
 
 // The dossier's output folder as it stands, "" when it does not exist.
 QString DossierSortieExistant();

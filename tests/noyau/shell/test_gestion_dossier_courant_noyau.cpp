@@ -57,7 +57,7 @@ private slots:
         s.PlafondSS = valeurs[1];
         s.PlafondSSJour = valeurs[2];
         s.SMICHoraire = valeurs[3];
-        const RefusSaisie refus = VerifierSaisieEmployeur(s);
+        const RefusParametresEmployeur refus = VerifierSaisieEmployeur(s);
         QCOMPARE(static_cast<int>(refus.champ), champ);
         QCOMPARE(refus.message, message);
     }
