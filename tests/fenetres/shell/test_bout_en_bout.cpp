@@ -5,7 +5,16 @@
 // dossier backed up and restored as it was.
 #include "DialoguesScriptes.h"
 #include "OutilsShell.h"
+#include "fenetres/payslips/Gestion_bulletins.h"
+#include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Modal.h"
+#include "noyau/common/CodesAction.h"
+#include "noyau/common/EnrBulletin.h"
+#include "noyau/common/FichiersDossier.h"
+#include "noyau/payslips/BulletinEnCours.h"
+#include "noyau/payslips/DossierCalculFichiers.h"
+#include "noyau/payslips/VieBulletin.h"
+#include "noyau/platform/Nombres.h"
 #include "fenetres/reference/Gestion_salaries.h"
 #include "fenetres/shell/ChoixSuffixe.h"
 #include "fenetres/shell/Gestion_Dossier_Courant.h"
@@ -19,6 +28,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <functional>
 
@@ -62,6 +72,28 @@ void Declencher(const MDIFrmLesMenus& principale, const char* commande)
     action->trigger();
     Traiter();
 }
+
+int LigneDeCode(const Grille& g, const QString& code)
+{
+    for (int i = 0; i < g.RowCount(); ++i)
+        if (g.CellText(i + 1, 1).trimmed() == code)
+            return i;
+    return -1;
+}
+
+double Centimes(double montant)
+{
+    return ArrondirDecimal(montant, 2);
+}
+
+// A payslip made in the window: its level, its base pay, and what the
+// stored record and the computation core give for it.
+struct BulletinFait {
+    QString niveau;
+    double salaireBase = 0;
+    int numero = 0;
+    double brut = 0, net = 0, netImposable = 0;
+};
 
 } // namespace
 
@@ -124,6 +156,59 @@ class TestBoutEnBout : public QObject {
         QCOMPARE(LeDossier().NbSalaries, 1);
     }
 
+    // One payslip of MARTIN: a new one, the employee chosen, the template
+    // "NONCADRE" applied, the base pay typed, the payslip computed and validated.
+    void FaireBulletin(BulletinFait& b, bool premier, bool imprimer)
+    {
+        Gestion_bulletins* f = Fille<Gestion_bulletins>(*principale);
+        QVERIFY(f);
+        f->AjouterBulletin_Click();
+        f->CodeSalarie->setCurrentIndex(f->CodeSalarie->findText(QStringLiteral("MARTIN")));
+        f->CodeSalarie_Click();
+        // Over the lines carried on from the previous payslip, the template
+        // is applied once the user has agreed.
+        if (!premier)
+            (*boites)->AttendreMessage().AttendreQuestion(true);
+        f->ComboModeles->setCurrentIndex(f->ComboModeles->findText(QStringLiteral("NONCADRE")));
+        f->ComboModeles_Click();
+        f->SSTab1->setCurrentIndex(1);
+        QCOMPARE(f->ComboModeles->currentText(), QStringLiteral("NONCADRE"));
+        Grille& g = *f->ListeCotisations;
+        const int ligne = LigneDeCode(g, QStringLiteral("SALBASE"));
+        QVERIFY(ligne >= 0);
+        g.SetSelectedRow(ligne);
+        f->ListeCotisations_RowChange();
+        f->ColonneCourante = 5;
+        f->ListeCotisations_ModifierLigne();
+        QVERIFY(f->SaisieLigneOuverte());
+        f->MontantSalarial->selectAll();
+        QTest::keyClicks(f->MontantSalarial, FormaterNombre(b.salaireBase, QStringLiteral("0.00")));
+        QTest::keyClick(f->MontantSalarial, Qt::Key_Return);
+        f->ExecuterActionLigne(CodesAction::Recalculer);
+        const QString netAffiche = f->Remuneration->text();
+        b.numero = LeDossier().NbBulletins + 1;
+        (*boites)->AttendreQuestion(imprimer);
+        f->Valider_Click();
+        QCOMPARE(LeDossier().NbBulletins, b.numero);
+
+        EnrBulletin stocke;
+        QVERIFY(LireEnr(kFichierBulletins, b.numero, &stocke));
+        b.brut = stocke.Totaux[0] + stocke.Totaux[3];
+        b.net = Centimes(stocke.Totaux[0] + stocke.Totaux[1] + stocke.Totaux[3]);
+        b.netImposable = Centimes(stocke.Totaux[4]);
+        // The core's own figures for the stored payslip.
+        EnrBulletin relu;
+        BulletinEnCours calcule;
+        QVERIFY(ChargerBulletin(DossierCalculFichiers(), b.numero, relu, calcule));
+        QCOMPARE(Centimes(calcule.NetAPayer()), b.net);
+        QCOMPARE(Centimes(calcule.Totaux.Sommes.Imposable), b.netImposable);
+        QCOMPARE(netAffiche, FormaterNombre(b.net, QStringLiteral("0.00")));
+        QCOMPARE(Centimes(stocke.Totaux[0]), b.salaireBase);
+        QVERIFY(b.net > 0 && b.net < b.salaireBase);
+        qInfo("%s: payslip %d, gross %.2f, net %.2f, taxable net %.2f", qPrintable(b.niveau), b.numero, b.brut,
+              b.net, b.netImposable);
+    }
+
 private slots:
     void init()
     {
@@ -132,7 +217,7 @@ private slots:
         InstallerOuverturesFenetres();
         boites = std::make_unique<ScriptDialogues>();
         ancienneHorloge = InstallerHorloge(std::make_shared<HorlogeFixe>(
-            QDateTime(QDate(2026, 12, 15), QTime(10, 30)), QStringLiteral("marie"), QStringLiteral("poste1")));
+            QDateTime(QDate(2026, 1, 20), QTime(10, 30)), QStringLiteral("marie"), QStringLiteral("poste1")));
     }
     void cleanup()
     {
@@ -147,6 +232,21 @@ private slots:
     {
         CreerDossier();
         AjouterSalarie();
+
+        const EnrAssociation& employeur = LeDossier().DossierCourant;
+        const double smic = Centimes(employeur.SMICHoraire * employeur.HoraireMensuel);
+        const double plafond = employeur.PlafondSS;
+        QVector<BulletinFait> bulletins{{QStringLiteral("1 SMIC"), smic},
+                                        {QStringLiteral("1,3 SMIC"), Centimes(1.3 * smic)},
+                                        {QStringLiteral("2 SMIC"), Centimes(2 * smic)},
+                                        {QStringLiteral("1 plafond"), Centimes(plafond)},
+                                        {QStringLiteral("1,5 plafond"), Centimes(1.5 * plafond)}};
+        Declencher(*principale, "Gestion_des_bulletins");
+        for (int i = 0; i < bulletins.size(); ++i) {
+            FaireBulletin(bulletins[i], i == 0, false);
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 };
 
