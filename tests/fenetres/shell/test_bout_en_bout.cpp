@@ -3,9 +3,13 @@
 // employee, payslips from the standard template at the usual pay levels,
 // one printed to PDF, the list, the year's summary, the text export, and the
 // dossier backed up and restored as it was.
+#include "../platform/test_document_outils.h"
 #include "DialoguesScriptes.h"
+#include "fenetres/common/FrmImages.h"
+#include "fenetres/common/PrintPreviewMDI.h"
 #include "OutilsShell.h"
 #include "fenetres/payslips/Gestion_bulletins.h"
+#include "fenetres/platform/ApercuDocument.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Modal.h"
 #include "noyau/common/CodesAction.h"
@@ -209,6 +213,31 @@ class TestBoutEnBout : public QObject {
               b.net, b.netImposable);
     }
 
+    // The payslip shown in the preview, exported to PDF from its menu and
+    // read back: the employer, the employee and the net to pay are there.
+    void VerifierPdf(const BulletinFait& b)
+    {
+        PrintPreviewMDI* apercu = Fille<PrintPreviewMDI>(*principale);
+        QVERIFY(apercu);
+        const QString chemin = env->Documents() + QStringLiteral("/bulletin.pdf");
+        const ScriptMenu ancien = InstallerScriptMenu([](QMenu&) { return FrmImages::Instance().Mnu_Exporter_PDF; });
+        (*boites)->AttendreEnregistrer(chemin).AttendreQuestion(false);
+        QTest::mouseClick(apercu->Apercu->viewport(), Qt::RightButton);
+        InstallerScriptMenu(ancien);
+        const LecturePdf pdf = LirePdf(chemin);
+        QVERIFY2(pdf.erreur.isEmpty(), qPrintable(pdf.erreur));
+        QCOMPARE(pdf.pages.size(), 1);
+        QString texte;
+        for (const MotPdf& mot : pdf.mots)
+            texte += mot.texte;
+        texte.remove(QChar(0x00A0)).remove(QChar(0x202F));
+        QVERIFY(texte.contains(QStringLiteral("ASSOCIATIONESSAI")));
+        QVERIFY(texte.contains(QStringLiteral("MARTIN")));
+        QVERIFY2(texte.contains(FormaterNombre(b.net, QStringLiteral("0.00"))), qPrintable(texte));
+        PrintPreviewMDI::Decharger();
+        Traiter();
+    }
+
 private slots:
     void init()
     {
@@ -243,9 +272,11 @@ private slots:
                                         {QStringLiteral("1,5 plafond"), Centimes(1.5 * plafond)}};
         Declencher(*principale, "Gestion_des_bulletins");
         for (int i = 0; i < bulletins.size(); ++i) {
-            FaireBulletin(bulletins[i], i == 0, false);
+            FaireBulletin(bulletins[i], i == 0, i == 0);
             if (QTest::currentTestFailed())
                 return;
+            if (i == 0)
+                VerifierPdf(bulletins[i]);
         }
     }
 };
