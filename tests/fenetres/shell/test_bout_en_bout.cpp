@@ -20,6 +20,8 @@
 #include "noyau/payslips/VieBulletin.h"
 #include "noyau/platform/Nombres.h"
 #include "fenetres/reference/Gestion_salaries.h"
+#include "fenetres/reports/ListeBulletins.h"
+#include "fenetres/reports/Recapitulatif1.h"
 #include "fenetres/shell/ChoixSuffixe.h"
 #include "fenetres/shell/Gestion_Dossier_Courant.h"
 #include "fenetres/shell/InstallationFenetres.h"
@@ -83,6 +85,17 @@ int LigneDeCode(const Grille& g, const QString& code)
         if (g.CellText(i + 1, 1).trimmed() == code)
             return i;
     return -1;
+}
+
+// An amount as shown, without its grouping spaces.
+QString Montant(QString texte)
+{
+    return texte.remove(QLatin1Char(' ')).remove(QChar(0x00A0)).remove(QChar(0x202F));
+}
+
+QString Texte(double montant)
+{
+    return FormaterNombre(montant, QStringLiteral("0.00"));
 }
 
 double Centimes(double montant)
@@ -238,6 +251,52 @@ class TestBoutEnBout : public QObject {
         Traiter();
     }
 
+    // The list of the year's payslips and the year's summary: both add up
+    // to the payslips made, the summary's total of the nets to pay to the
+    // cent.
+    void VerifierRapports(const QVector<BulletinFait>& bulletins)
+    {
+        double bruts = 0, nets = 0, imposables = 0;
+        for (const BulletinFait& b : bulletins) {
+            bruts += b.brut;
+            nets += b.net;
+            imposables += b.netImposable;
+        }
+        Declencher(*principale, "Liste_des_Bulletins");
+        ListeBulletins* liste = Fille<ListeBulletins>(*principale);
+        QVERIFY(liste);
+        liste->MoisFeuille[0]->setCurrentIndex(0);
+        liste->MoisFeuille[1]->setCurrentIndex(11);
+        liste->Lister_Click();
+        const Grille& lignes = *liste->ListBulletins;
+        QCOMPARE(lignes.RowCount(), bulletins.size() + 1);
+        for (int i = 0; i < bulletins.size(); ++i) {
+            QCOMPARE(Montant(lignes.CellText(i + 1, 7)), Texte(bulletins[i].net));
+            QCOMPARE(Montant(lignes.CellText(i + 1, 8)), Texte(bulletins[i].netImposable));
+        }
+        const int totaux = lignes.RowCount();
+        QCOMPARE(lignes.CellText(totaux, 4), QStringLiteral("TOTAUX"));
+        QCOMPARE(Montant(lignes.CellText(totaux, 6)), Texte(bruts));
+        QCOMPARE(Montant(lignes.CellText(totaux, 7)), Texte(nets));
+        QCOMPARE(Montant(lignes.CellText(totaux, 8)), Texte(imposables));
+
+        Declencher(*principale, "Recapitulatifs");
+        Recapitulatif1* recap = Fille<Recapitulatif1>(*principale);
+        QVERIFY(recap);
+        recap->MoisFeuille[0]->setCurrentIndex(0);
+        recap->MoisFeuille[1]->setCurrentIndex(11);
+        recap->OK_Click();
+        const Grille& g = *recap->ListCotisations;
+        const auto total = [&g](const QString& libelle) {
+            const int ligne = LigneDeTexte(g, 2, libelle);
+            return ligne < 0 ? QStringLiteral("absent") : Montant(g.CellText(ligne + 1, 5));
+        };
+        QCOMPARE(total(QStringLiteral("Rémunérations soumises à cotisations")), Texte(bruts));
+        QCOMPARE(total(QStringLiteral("TOTAL DES NETS A PAYER")), Texte(nets));
+        QCOMPARE(total(QStringLiteral("Total imposable")), Texte(imposables));
+        qInfo("year: gross %.2f, nets %.2f, taxable %.2f", bruts, nets, imposables);
+    }
+
 private slots:
     void init()
     {
@@ -278,6 +337,7 @@ private slots:
             if (i == 0)
                 VerifierPdf(bulletins[i]);
         }
+        VerifierRapports(bulletins);
     }
 };
 
