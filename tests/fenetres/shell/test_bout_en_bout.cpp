@@ -20,6 +20,7 @@
 #include "noyau/payslips/VieBulletin.h"
 #include "noyau/platform/Nombres.h"
 #include "fenetres/reference/Gestion_salaries.h"
+#include "fenetres/reports/Exportation.h"
 #include "fenetres/reports/ListeBulletins.h"
 #include "fenetres/reports/Recapitulatif1.h"
 #include "fenetres/shell/ChoixSuffixe.h"
@@ -49,6 +50,7 @@ public:
     std::function<void(ChoixSuffixe&)> choix;
     std::function<void(Gestion_Dossier_Courant&)> employeur;
     std::function<void(Gestion_salaries&)> salaries;
+    std::function<void(Exportation&)> exportation;
 
     ScriptFenetresModales()
     {
@@ -59,6 +61,8 @@ public:
                 employeur(*e);
             else if (auto* s = qobject_cast<Gestion_salaries*>(&d); s && salaries)
                 salaries(*s);
+            else if (auto* x = qobject_cast<Exportation*>(&d); x && exportation)
+                exportation(*x);
             else {
                 d.reject();
                 QFAIL(qPrintable(QStringLiteral("unexpected window ") + d.metaObject()->className()));
@@ -297,6 +301,38 @@ class TestBoutEnBout : public QObject {
         qInfo("year: gross %.2f, nets %.2f, taxable %.2f", bruts, nets, imposables);
     }
 
+    // The payslips exported to text, one CR LF line each after the header:
+    // the period, and figures that give back each net and taxable net.
+    void Exporter(const QVector<BulletinFait>& bulletins)
+    {
+        ScriptFenetresModales script;
+        QString chemin;
+        script.exportation = [&chemin](Exportation& e) {
+            e.Liste->SetSelectedRow(1);
+            e.OK_Click();
+            chemin = e.CheminFichier;
+            e.Quitter_Click();
+        };
+        (*boites)->AttendreQuestion(false);
+        Declencher(*principale, "mnu_divers_exportations");
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> lignes = f.readAll().split('\n');
+        QCOMPARE(lignes.takeLast(), QByteArray());
+        QCOMPARE(lignes.size(), bulletins.size() + 1);
+        for (int i = 0; i < bulletins.size(); ++i) {
+            QVERIFY(lignes[i + 1].endsWith('\r'));
+            const QList<QByteArray> champs = lignes[i + 1].chopped(1).split('\t');
+            QCOMPARE(champs.size(), 22);
+            QCOMPARE(champs[0], QByteArray("MARTIN"));
+            QCOMPARE(champs[13], QStringLiteral("2026%1").arg(i + 1, 2, 10, QLatin1Char('0')).toLatin1());
+            const double net = NombreOuZero(QString::fromLatin1(champs[17])) + NombreOuZero(QString::fromLatin1(champs[18]))
+                               + NombreOuZero(QString::fromLatin1(champs[20]));
+            QCOMPARE(Texte(net), Texte(bulletins[i].net));
+            QCOMPARE(QString::fromLatin1(champs[21]), Texte(bulletins[i].netImposable));
+        }
+    }
+
 private slots:
     void init()
     {
@@ -338,6 +374,7 @@ private slots:
                 VerifierPdf(bulletins[i]);
         }
         VerifierRapports(bulletins);
+        Exporter(bulletins);
     }
 };
 
