@@ -29,8 +29,11 @@
 #include "fenetres/shell/MDIFrmLesMenus.h"
 #include "noyau/common/EtatDossier.h"
 #include "noyau/platform/Horloge.h"
+#include "noyau/shell/VerrouDossier.h"
 
 #include <QAction>
+#include <QDir>
+#include <QMap>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
@@ -42,6 +45,21 @@
 using namespace Essai;
 
 namespace {
+
+// The dossier's files by name, with their bytes; its in-use lock is no
+// part of its data, and no backup holds it.
+QMap<QString, QByteArray> Fichiers(const QString& dossier)
+{
+    QMap<QString, QByteArray> fichiers;
+    for (const QFileInfo& info : QDir(dossier).entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (info.fileName() == QLatin1String(kNomVerrou))
+            continue;
+        QFile f(info.filePath());
+        if (f.open(QIODevice::ReadOnly))
+            fichiers.insert(info.fileName(), f.readAll());
+    }
+    return fichiers;
+}
 
 // Acts on each modal window by its kind; any other modal window fails the
 // test.
@@ -333,6 +351,38 @@ class TestBoutEnBout : public QObject {
         }
     }
 
+    // From the chooser: the dossier backed up, then damaged, then restored
+    // from its backup as it was, byte for byte, and opened again.
+    void SauvegarderEtRestaurer()
+    {
+        const QString dossier = LeDossier().CheminDossier;
+        const QString archive = env->Documents() + QStringLiteral("/sauvegarde.zip");
+        QMap<QString, QByteArray> avant;
+        ScriptFenetresModales script;
+        script.choix = [&](ChoixSuffixe& c) {
+            QCOMPARE(c.Suffixe->text(), QStringLiteral("E2E"));
+            avant = Fichiers(dossier);
+            (*boites)->AttendreEnregistrer(archive).AttendreMessage();
+            c.Sauvegarder->click();
+            QVERIFY(QFileInfo::exists(archive));
+            QFile bulletins(dossier + QStringLiteral("Bulletins 2003-0-3.E2E"));
+            QVERIFY(bulletins.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            bulletins.close();
+            // Before restoring, the damaged dossier is kept aside.
+            (*boites)->AttendreOuvrir(archive).AttendreMessage().AttendreMessage();
+            c.Restaurer->click();
+            const QMap<QString, QByteArray> apres = Fichiers(dossier);
+            QCOMPARE(apres.keys(), avant.keys());
+            for (auto i = avant.cbegin(); i != avant.cend(); ++i)
+                QVERIFY2(apres.value(i.key()) == i.value(), qPrintable(i.key()));
+            c.OK->click();
+        };
+        const int nbBulletins = LeDossier().NbBulletins;
+        Declencher(*principale, "Gestion_Dossiers");
+        QCOMPARE(principale->windowTitle(), QStringLiteral("MIRTO Duvu * ASSOCIATION ESSAI"));
+        QCOMPARE(LeDossier().NbBulletins, nbBulletins);
+    }
+
 private slots:
     void init()
     {
@@ -375,6 +425,7 @@ private slots:
         }
         VerifierRapports(bulletins);
         Exporter(bulletins);
+        SauvegarderEtRestaurer();
     }
 };
 
