@@ -94,7 +94,6 @@ public:
         ReinitialiserEtat();
     }
     QString Ini() const { return racine_.path() + "/OBRIN6_Data/VADAVIRI.INI"; }
-    QString Racine() const { return racine_.path(); }
     QString Documents() const { return documents_.path(); }
     void EcrireIni(const QByteArray& contenu)
     {

@@ -101,14 +101,6 @@ void Declencher(const MDIFrmLesMenus& principale, const char* commande)
     Traiter();
 }
 
-int LigneDeCode(const Grille& g, const QString& code)
-{
-    for (int i = 0; i < g.RowCount(); ++i)
-        if (g.CellText(i + 1, 1).trimmed() == code)
-            return i;
-    return -1;
-}
-
 // An amount as shown, without its grouping spaces.
 QString Montant(QString texte)
 {
@@ -213,7 +205,7 @@ class TestBoutEnBout : public QObject {
         f->SSTab1->setCurrentIndex(1);
         QCOMPARE(f->ComboModeles->currentText(), QStringLiteral("NONCADRE"));
         Grille& g = *f->ListeCotisations;
-        const int ligne = LigneDeCode(g, QStringLiteral("SALBASE"));
+        const int ligne = LigneDeTexte(g, 1, QStringLiteral("SALBASE"));
         QVERIFY(ligne >= 0);
         g.SetSelectedRow(ligne);
         f->ListeCotisations_RowChange();
