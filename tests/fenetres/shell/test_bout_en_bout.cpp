@@ -15,7 +15,11 @@
 #include "noyau/common/CodesAction.h"
 #include "noyau/common/EnrBulletin.h"
 #include "noyau/common/FichiersDossier.h"
+#include "noyau/common/Catalogue.h"
+#include "noyau/common/Demarrage.h"
+#include "noyau/common/EnrModele.h"
 #include "noyau/payslips/BulletinEnCours.h"
+#include "noyau/payslips/CalculBulletin.h"
 #include "noyau/payslips/DossierCalculFichiers.h"
 #include "noyau/payslips/VieBulletin.h"
 #include "noyau/platform/Nombres.h"
@@ -119,6 +123,36 @@ double Centimes(double montant)
 
 // A payslip made in the window: its level, its base pay, and what the
 // stored record and the computation core give for it.
+// The figures the computation core gives, by itself, for a payslip of the
+// dossier's first employee from template "NONCADRE" with `stocke`'s period,
+// hours and SMIC and the base pay `salaireBase`: the net to pay and the
+// taxable net. Its yearly figures rest on the payslips stored before it.
+QPair<double, double> CalculDuNoyau(int numero, const EnrBulletin& stocke, double salaireBase)
+{
+    const DossierCalculFichiers dossier;
+    BulletinEnCours b;
+    b.Entete = EnteteNouveauBulletin(LeDossier().DossierCourant, stocke.Periode.left(4).toInt(),
+                                     stocke.Periode.mid(4).toInt(),
+                                     TexteEnDouble(LireMessage(TextesBulletins::AbattementCSGDefaut)));
+    b.Entete.NumeroBulletin = numero;
+    b.Entete.NumeroSalarie = stocke.NumeroSalarie;
+    b.Entete.CaisseSS = stocke.CaisseSS;
+    b.Entete.HeuresTravailleesNormales = stocke.HeuresTravaillees;
+    b.Entete.SMICHoraire = stocke.SMICHoraire;
+    AjouterLignesTotaux(b);
+    CalculBulletin calcul(b, dossier);
+    for (int n = 1; n <= LeDossier().NbModeles; ++n) {
+        EnrModele modele;
+        if (LireEnr(kFichierModeles, n, &modele) && modele.Code.trimmed() == QLatin1String("NONCADRE"))
+            AppliquerModele(calcul, modele);
+    }
+    for (LigneBulletin& ligne : b.Lignes)
+        if (ligne.Code.trimmed() == QLatin1String("SALBASE"))
+            ligne.MontantSalarial = salaireBase;
+    CalculBulletin(b, dossier).CalculerBulletin();
+    return {ArrondirDecimal(b.NetAPayer(), 2), ArrondirDecimal(b.Totaux.Sommes.Imposable, 2)};
+}
+
 struct BulletinFait {
     QString niveau;
     double salaireBase = 0;
@@ -233,6 +267,9 @@ class TestBoutEnBout : public QObject {
         QVERIFY(ChargerBulletin(DossierCalculFichiers(), b.numero, relu, calcule));
         QCOMPARE(Centimes(calcule.NetAPayer()), b.net);
         QCOMPARE(Centimes(calcule.Totaux.Sommes.Imposable), b.netImposable);
+        const QPair<double, double> noyau = CalculDuNoyau(b.numero, stocke, b.salaireBase);
+        QCOMPARE(Texte(noyau.first), Texte(b.net));
+        QCOMPARE(Texte(noyau.second), Texte(b.netImposable));
         QCOMPARE(netAffiche, FormaterNombre(b.net, QStringLiteral("0.00")));
         QCOMPARE(Centimes(stocke.Totaux[0]), b.salaireBase);
         QVERIFY(b.net > 0 && b.net < b.salaireBase);
