@@ -1,15 +1,7 @@
 #include "fenetres/common/Arret.h"
 #include "fenetres/platform/DialoguesQt.h"
-#include "fenetres/shell/Aide.h"
-#include "fenetres/shell/ChoixSuffixe.h"
-#include "fenetres/shell/CommandesSauvegarde.h"
-#include "fenetres/shell/Gestion_Dossier_Courant.h"
+#include "fenetres/shell/InstallationFenetres.h"
 #include "fenetres/shell/MDIFrmLesMenus.h"
-#include "fenetres/shell/OuverturesFenetres.h"
-#include "fenetres/reference/OuvertureReference.h"
-#include "fenetres/reports/FenetresRapports.h"
-#include "fenetres/reference/VoisinsReference.h"
-#include "fenetres/payslips/OuvertureBulletins.h"
 
 #include <QApplication>
 
@@ -17,23 +9,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     InstallerDialogues(std::make_shared<DialoguesQt>());
-    LesOuvertures().OuvrirChoixDossier = [] { ChoisirDossierPaye(); };
-    LesOuvertures().OuvrirGestionSalaries = [] { OuvrirGestionSalaries(QString()); };
-    LesOuvertures().OuvrirListePersonnel = [] { OuvrirListePersonnel(); };
-    LesOuvertures().OuvrirGestionCaisses = [] { OuvrirGestionCaisses(QString()); };
-    LesOuvertures().OuvrirTableFormateurs = [] { OuvrirTableFormateurs(); };
-    LesOuvertures().OuvrirGestionCotisations = [] { OuvrirGestionCotisations(QString(), QStringLiteral("   ")); };
-    LesOuvertures().OuvrirListeCotisations = [] { OuvrirListeCotisations(); };
-    LesOuvertures().OuvrirGestionBulletins = [] { OuvrirGestionBulletins(); };
-    LesOuvertures().DechargerGestionBulletins = [] { DechargerGestionBulletins(); };
-    InstallerOuvertureBulletin([](const QString& action, const QString& code) {
-        OuvrirGestionBulletinsPour(action, 0, code);
-    });
-    EnregistrerOuvertureGestionDossierCourant();
-    EnregistrerCommandesArchives();
-    EnregistrerOuverturesRapports();
-    LesOuvertures().OuvrirAide = [] { OuvrirAideProgramme(); };
-    LesOuvertures().OuvrirGestionModeles = [] { OuvrirGestionModeles(); };
+    InstallerOuverturesFenetres();
     MDIFrmLesMenus fenetre;
     fenetre.MDIForm_Load();
     // Ended from the chooser during start-up: its loop is left, and there is

@@ -94,6 +94,7 @@ public:
         ReinitialiserEtat();
     }
     QString Ini() const { return racine_.path() + "/OBRIN6_Data/VADAVIRI.INI"; }
+    QString Documents() const { return documents_.path(); }
     void EcrireIni(const QByteArray& contenu)
     {
         QDir().mkpath(racine_.path() + "/OBRIN6_Data");
