@@ -470,14 +470,14 @@ void Gestion_bulletins::ModifierBulletin_Click()
     ModifierBulletin->setFocus();
     double valeur = 0;
     if (!LireNombre(NumeroBulletin->text(), &valeur)) {
-        AfficherErreur(MessagesBulletins::SaisieIncorrecte);
+        AfficherErreur(TextesCatalogue::BoiteValeurInvalide);
         NumeroBulletin->setFocus();
         return;
     }
     const int numero = static_cast<int>(valeur);
     NumeroBulletin->setText(QString::number(numero));
     if (numero < 1 || numero > LeDossier().NbBulletins) {
-        AfficherErreur(MessagesBulletins::NumeroHorsLimites);
+        AfficherErreur(TextesCatalogue::BoiteNumeroBulletin);
         NumeroBulletin->setFocus();
         return;
     }

@@ -1,5 +1,7 @@
 // The payslip window's lines: the grid over the computation's rows, the
 // in-place line editor, the row commands and popup, and net to gross.
+#include "noyau/reference/Modeles.h"
+#include "noyau/reference/ValidationCotisation.h"
 #include "fenetres/payslips/Gestion_bulletins.h"
 
 #include "fenetres/common/FrmImages.h"
@@ -281,7 +283,7 @@ void Gestion_bulletins::CalculerBulletin()
 void Gestion_bulletins::NouvelleLigne(int position)
 {
     if (!PeutAjouterLigne(Bulletin)) {
-        AfficherErreur(MessagesBulletins::LimiteLignes);
+        AfficherErreur(MessagesModeles::TropDeLignes);
         return;
     }
     FermerSaisieLigne();
@@ -467,7 +469,7 @@ void Gestion_bulletins::CalculerEnvers_Click()
     // A search refused before its first trial leaves the target as typed.
     if (!resultat.Cherche)
         Remuneration->setText(tape);
-    if (resultat.Message == MessageNetNonNumerique) {
+    if (resultat.Message == TextesCatalogue::BoiteValeurInvalide) {
         AfficherErreur(resultat.Message);
         Remuneration->setFocus();
     } else if (resultat.Message != 0) {

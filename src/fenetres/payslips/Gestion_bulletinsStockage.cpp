@@ -145,7 +145,7 @@ void Gestion_bulletins::SupprimerBulletin_Click()
     const ControleSuppression c = ControlerSuppression(NumeroBulletin->text());
     if (!c.Texte.isEmpty())
         NumeroBulletin->setText(c.Texte);
-    if (c.Message == MessagesSuppression::SaisieIncorrecte || c.Message == MessagesSuppression::NumeroHorsFichier) {
+    if (c.Message == TextesCatalogue::BoiteValeurInvalide || c.Message == TextesCatalogue::BoiteNumeroBulletin) {
         AfficherErreur(c.Message);
         NumeroBulletin->setFocus();
         return;

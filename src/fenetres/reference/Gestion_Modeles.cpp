@@ -1,3 +1,4 @@
+#include "noyau/reference/ValidationCotisation.h"
 #include "fenetres/reference/Gestion_Modeles.h"
 
 #include "fenetres/common/FrmImages.h"
@@ -440,7 +441,7 @@ void Gestion_Modeles::Cmd_Valider_Click()
     Cmd_Valider->setFocus();
     const QStringList codes = CodesLignes();
     const VerificationModele verification = VerifierModele(Code->text(), NumeroModeleCourant, codes);
-    if (verification.boite == MessagesModeles::LigneSansType) {
+    if (verification.boite == BoitesLignes::CodeInconnu) {
         ListeCotisations->SetTopRow(verification.ligne);
         ListeCotisations->SetSelectedRow(verification.ligne);
         AfficherSaisieLigne();

@@ -374,7 +374,7 @@ bool Gestion_salaries::VerifierDate(QLineEdit* zone)
 {
     QString texte = zone->text();
     if (!NormaliserDateSaisie(texte)) {
-        AfficherErreur(MessagesEditeurs::ValeurNonNumerique);
+        AfficherErreur(TextesCatalogue::BoiteValeurInvalide);
         zone->setFocus();
         return false;
     }

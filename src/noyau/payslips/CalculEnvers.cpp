@@ -1,3 +1,4 @@
+#include "noyau/common/Catalogue.h"
 #include "noyau/payslips/CalculEnvers.h"
 
 #include "noyau/common/CodesCalcul.h"
@@ -52,7 +53,7 @@ ResultatEnvers CalculerEnvers(CalculBulletin& calcul, const std::optional<double
         return r;
     }
     if (!netVise) {
-        r.Message = MessageNetNonNumerique;
+        r.Message = TextesCatalogue::BoiteValeurInvalide;
         return r;
     }
     const double cible = *netVise;

@@ -7,7 +7,6 @@
 
 // Message boxes of the search.
 constexpr int MessageEnversImpossible = 16;   // first line neither a free amount nor a free hourly rate
-constexpr int MessageNetNonNumerique = 200;
 constexpr int MessageNetNegatif = 70;
 constexpr int MessageNetNonAtteint = 71;
 

@@ -1,3 +1,4 @@
+#include "noyau/common/Catalogue.h"
 #include "noyau/payslips/ForcageLigne.h"
 
 #include "noyau/common/CodesCalcul.h"
@@ -79,7 +80,7 @@ ControleForcage ControlerForcage(SaisieForcage& s, int typeCalcul)
     for (const auto& [texte, champ] : nombres) {
         double v = 0;
         if (!LireNombre(*texte, &v))
-            return faute(MessagesForcage::SaisieIncorrecte, champ);
+            return faute(TextesCatalogue::BoiteValeurInvalide, champ);
     }
     using namespace MessagesForcage;
     const double base = Valeur(s.MontantBase);

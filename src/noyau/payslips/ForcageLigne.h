@@ -10,7 +10,6 @@ namespace MessagesForcage {
 constexpr int TauxHorsLimites = 10;
 constexpr int MontantHorsLimites = 11;
 constexpr int TauxUnitaireHorsLimites = 61;
-constexpr int SaisieIncorrecte = 200;
 } // namespace MessagesForcage
 
 // How the dialog treats a row, by its calculation type.

@@ -18,19 +18,19 @@ ControleSuppression ControlerSuppression(const QString& texte)
     c.Texte = texte;
     double v = 0;
     if (!LireNombre(texte, &v)) {
-        c.Message = M::SaisieIncorrecte;
+        c.Message = TextesCatalogue::BoiteValeurInvalide;
         return c;
     }
     const double entier = std::round(v);
     c.Texte = QString::number(entier, 'f', 0);
     if (entier < 1 || entier > LeDossier().NbBulletins) {
-        c.Message = M::NumeroHorsFichier;
+        c.Message = TextesCatalogue::BoiteNumeroBulletin;
         return c;
     }
     c.Numero = static_cast<int>(entier);
     EnrBulletin b;
     if (!LireEnr(kFichierBulletins, c.Numero, &b)) {
-        c.Message = M::NumeroHorsFichier;
+        c.Message = TextesCatalogue::BoiteNumeroBulletin;
         return c;
     }
     if (BulletinSuivantSalarie(c.Numero, b.NumeroSalarie) > 0)

@@ -7,8 +7,6 @@
 
 namespace MessagesSuppression {
 constexpr int PasLeDernier = 14;          // a later payslip of the same employee exists
-constexpr int SaisieIncorrecte = 200;     // the number typed is no number
-constexpr int NumeroHorsFichier = 207;    // below 1 or above NbBulletins
 constexpr int SuppressionImpossible = 184;   // the payslips file could not be replaced
 constexpr int SuppressionNonConfirmee = 185; // replaced, but the disk did not confirm it
 } // namespace MessagesSuppression

@@ -1,3 +1,5 @@
+#include "noyau/reference/ValidationCotisation.h"
+#include "noyau/common/Catalogue.h"
 #include "noyau/payslips/ValidationBulletin.h"
 
 #include "noyau/common/ListesCodes.h"
@@ -41,7 +43,7 @@ std::optional<RefusSaisie> ControlerNombre(const QString& texte, const LimitesCh
 {
     double v = 0;
     if (!LireNombre(texte, &v))
-        return Refus(M::SaisieIncorrecte, onglet, l.Champ);
+        return Refus(TextesCatalogue::BoiteValeurInvalide, onglet, l.Champ);
     if (v < l.Minimum || v > l.Maximum || (l.MaximumExclu && v >= l.Maximum))
         return Refus(l.Message, onglet, l.Champ);
     return std::nullopt;
@@ -51,7 +53,7 @@ std::optional<RefusSaisie> ControlerConge(const QString& texte, ChampBulletin ch
 {
     double v = 0;
     if (!LireNombre(texte, &v))
-        return Refus(M::SaisieIncorrecte, OngletBulletin::Conges, champ);
+        return Refus(TextesCatalogue::BoiteValeurInvalide, OngletBulletin::Conges, champ);
     if (std::fabs(v) >= 100)
         return Refus(M::Conges, OngletBulletin::Conges, champ);
     return std::nullopt;
@@ -122,7 +124,7 @@ std::optional<RefusSaisie> ControlerValidation(SaisieBulletin& s, const QVector<
 
     const QDate date = LireDate(s.DateVersement);
     if (!date.isValid())
-        return Refus(M::SaisieIncorrecte, OngletBulletin::EnteteEtPied, ChampBulletin::DateVersement);
+        return Refus(TextesCatalogue::BoiteValeurInvalide, OngletBulletin::EnteteEtPied, ChampBulletin::DateVersement);
     s.DateVersement = FormaterDate(date);
 
     if (TexteLibreTropLong(s.TextHautBulletin))
@@ -152,7 +154,7 @@ std::optional<RefusSaisie> ControlerValidation(SaisieBulletin& s, const QVector<
             continue;
         const bool connu = existe ? existe(l.Code) : IndexCotisation(l.Code) > 0;
         if (l.Code.trimmed().isEmpty() || !connu) {
-            RefusSaisie r = Refus(M::CodeLigneInconnu, OngletBulletin::Lignes, ChampBulletin::ListeCotisations);
+            RefusSaisie r = Refus(BoitesLignes::CodeInconnu, OngletBulletin::Lignes, ChampBulletin::ListeCotisations);
             r.Ligne = i;
             return r;
         }

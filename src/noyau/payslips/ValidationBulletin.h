@@ -14,7 +14,6 @@ namespace MessagesValidation {
 constexpr int MontantHorsLimites = 11;        // flat-rate CSG base
 constexpr int SalarieNonChoisi = 12;
 constexpr int PeriodeRefusee = 13;            // not after the previous payslip, or not before the next one
-constexpr int CodeLigneInconnu = 15;
 constexpr int TexteTropLong = 41;             // more than three lines at the top or the bottom
 constexpr int SMICHoraire = 44;
 constexpr int Heures = 45;
@@ -22,7 +21,6 @@ constexpr int Conges = 46;
 constexpr int Jours = 51;
 constexpr int AbattementCSG = 54;
 constexpr int AbattementFraisProfessionnels = 62;
-constexpr int SaisieIncorrecte = 200;         // not a number, not a date
 } // namespace MessagesValidation
 
 // The tabs of the payslip window.

@@ -20,12 +20,9 @@ inline const QString PeriodePlancherInitiale = QStringLiteral("200001");
 
 // Message boxes and texts of the payslip window.
 namespace MessagesBulletins {
-constexpr int LimiteLignes = 18;         // the grid already holds MaxLignesGrille rows
 constexpr int ModeleSurLignes = 48;      // a template chosen while lines exist
 constexpr int TauxUnitaire = 61;         // a rate in currency per unit at 100 or more
 constexpr int TropDeBulletins = 72;      // the payslips file holds MaxBulletins payslips
-constexpr int SaisieIncorrecte = 200;    // not a number
-constexpr int NumeroHorsLimites = 207;   // no payslip of that number
 } // namespace MessagesBulletins
 
 namespace TextesBulletins {

@@ -1,3 +1,4 @@
+#include "noyau/common/Catalogue.h"
 #include "noyau/reference/BaremeFormateurs.h"
 
 #include "noyau/common/EtatDossier.h"
@@ -20,7 +21,7 @@ ControleBareme VerifierBaremeFormateurs(const TextesBareme& textes, ValeursBarem
     for (size_t i = 0; i < textes.size(); ++i) {
         double v = 0;
         if (!LireNombre(textes[i], &v))
-            c.message = MessagesEditeurs::ValeurNonNumerique;
+            c.message = TextesCatalogue::BoiteValeurInvalide;
         else if (v < 0 || v >= kBaremeFormateursMaxi)
             c.message = MessagesBaremeFormateurs::ValeurHorsLimites;
         if (c.message != 0) {

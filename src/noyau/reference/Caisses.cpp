@@ -1,3 +1,4 @@
+#include "noyau/common/Catalogue.h"
 #include "noyau/reference/Caisses.h"
 
 #include "noyau/common/EnrCotisation.h"
@@ -53,7 +54,7 @@ ControleCaisse VerifierCaisse(const SaisieCaisse& saisie, int numeroCourant)
         return c;
     }
     if (!LireNombre(saisie.PlafondReference, &c.plafond)) {
-        c.message = MessagesEditeurs::ValeurNonNumerique;
+        c.message = TextesCatalogue::BoiteValeurInvalide;
         c.champ = ChampCaisse::PlafondReference;
         return c;
     }

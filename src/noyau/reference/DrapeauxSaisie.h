@@ -20,5 +20,4 @@ bool AucuneSaisieEnCours();
 
 // Message boxes the editors share.
 namespace MessagesEditeurs {
-constexpr int ValeurNonNumerique = 200;   // also a date that is no date
 }

@@ -1,3 +1,4 @@
+#include "noyau/reference/ValidationCotisation.h"
 #include "noyau/reference/Modeles.h"
 
 #include "noyau/common/EnrCotisation.h"
@@ -100,7 +101,7 @@ VerificationModele VerifierModele(const QString& code, int numero, const QString
     }
     for (int i = 0; i < codesLignes.size(); ++i) {
         if (IndexCotisation(codesLignes[i]) == 0) {
-            v.boite = MessagesModeles::LigneSansType;
+            v.boite = BoitesLignes::CodeInconnu;
             v.ligne = i;
             return v;
         }

@@ -11,7 +11,6 @@
 
 // Message boxes of the template editor.
 namespace MessagesModeles {
-constexpr int LigneSansType = 15;     // a line whose code no line type has
 constexpr int TropDeLignes = 18;      // append or insert at the limit
 constexpr int CodeRefuse = 49;        // empty, or another template's code
 }

@@ -1,3 +1,4 @@
+#include "noyau/common/Catalogue.h"
 #include "noyau/reference/ValidationCotisation.h"
 
 #include "noyau/common/EnrBulletin.h"
@@ -50,7 +51,7 @@ ResultatValidation LireNombres(const SaisieCotisation& s, Valeurs& v)
         if (LireNombre(s.nombres[i], &x))
             v[i] = x;
         else if (s.ouverts[i])
-            return {BoitesLignes::PasUnNombre, static_cast<ChampSaisie>(i)};
+            return {TextesCatalogue::BoiteValeurInvalide, static_cast<ChampSaisie>(i)};
         else
             v[i] = 0;
     }

@@ -11,11 +11,11 @@
 
 // Message boxes of the line-type checks.
 namespace BoitesLignes {
+constexpr int CodeInconnu = 15;   // a code that no line type of the dossier has
 constexpr int CodeRefuse = 9;           // code empty or already used by another line type
 constexpr int TauxTropGrand = 10;       // a rate of 100 % or more
 constexpr int HorsLimites = 11;         // an amount, base or bound out of range
 constexpr int TauxUniteTropGrand = 47;  // a rate per unit of 1000 or more
-constexpr int PasUnNombre = 200;
 } // namespace BoitesLignes
 
 // The fields a check may send the focus to; the eleven number fields in the

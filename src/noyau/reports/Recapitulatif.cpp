@@ -1,3 +1,4 @@
+#include "noyau/reference/ValidationCotisation.h"
 #include "noyau/reports/Recapitulatif.h"
 
 #include "noyau/common/Catalogue.h"
@@ -498,7 +499,7 @@ Recapitulatif CalculerRecapitulatif(const SelectionRecapitulatif& selection)
     resultat.TextePeriode = selection.Periode.Texte();
     const QByteArray code = SansBlancsFinaux(VersWindows1252(selection.CodeCotisation));
     if (selection.VueParCotisation && (code.isEmpty() || IndexCotisation(selection.CodeCotisation) == 0)) {
-        AfficherErreur(MessagesRecapitulatif::CotisationInconnue);
+        AfficherErreur(BoitesLignes::CodeInconnu);
         resultat.etat = Recapitulatif::Etat::CotisationInconnue;
         return resultat;
     }

@@ -65,5 +65,4 @@ Recapitulatif CalculerRecapitulatif(const SelectionRecapitulatif& selection);
 bool CleAvant(const QString& a, const QString& b);
 
 namespace MessagesRecapitulatif {
-constexpr int CotisationInconnue = 15;   // message box: no line type of that code
 }

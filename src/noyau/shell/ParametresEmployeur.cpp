@@ -1,3 +1,4 @@
+#include "noyau/common/Catalogue.h"
 #include "noyau/shell/ParametresEmployeur.h"
 
 #include "noyau/common/DossiersSortie.h"
@@ -68,7 +69,7 @@ RefusParametresEmployeur VerifierSaisieEmployeur(const SaisieEmployeur& s)
     for (const Borne& b : bornes) {
         double v = 0;
         if (!LireNombre(*b.texte, &v))
-            return {b.champ, PasUnNombre};
+            return {b.champ, TextesCatalogue::BoiteValeurInvalide};
         if ((b.minimumExclu ? v <= b.minimum : v < b.minimum) || v >= b.maximum)
             return {b.champ, b.message};
     }

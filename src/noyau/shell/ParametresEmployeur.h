@@ -10,7 +10,6 @@ constexpr int HeuresRefusees = 42;
 constexpr int PlafondRefuse = 43;
 constexpr int SMICRefuse = 44;
 constexpr int PlafondJourRefuse = 50;
-constexpr int PasUnNombre = 200;
 constexpr int CodeCaisseEmployeur = 90;   // text: code of the standard employer fund
 }
 

@@ -2,6 +2,7 @@
 // continues the previous one, a template applied, lines typed, forced and
 // computed, requests handed in by other windows, the row limit, net to
 // gross from the window, and a payslip case shown with its own figures.
+#include "noyau/reference/Modeles.h"
 #include "BulletinExemple.h"
 #include "CasBulletin.h"
 #include "DossierBulletinsEssai.h"
@@ -389,7 +390,7 @@ private slots:
         Boites().AttendreMessage();
         F().AjouterLigne_Click();
         QCOMPARE(G().RowCount(), 42);
-        QCOMPARE(Boites().Affiches.last().texte, TexteBoite(MessagesBulletins::LimiteLignes));
+        QCOMPARE(Boites().Affiches.last().texte, TexteBoite(MessagesModeles::TropDeLignes));
         Boites().AttendreMessage();
         F().InsererLigne_Click();
         QCOMPARE(G().RowCount(), 42);

@@ -1,5 +1,6 @@
 // The template editor driven headless: browsing, new, modify and duplicate,
 // the line commands and the in-place line editor, saving and its refusals.
+#include "noyau/reference/ValidationCotisation.h"
 #include "OutilsEnregistrements.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Modal.h"
@@ -306,7 +307,7 @@ private slots:
         const QByteArray avant = Fichier();
         Boites().AttendreMessage();
         f->Cmd_Valider->click();
-        VerifierBoite(Boites(), MessagesModeles::LigneSansType);
+        VerifierBoite(Boites(), BoitesLignes::CodeInconnu);
         QCOMPARE(Fichier(), avant);
         QCOMPARE(f->ListeCotisations->SelectedRow(), 0);
         QVERIFY(f->SaisieLigneVisible());

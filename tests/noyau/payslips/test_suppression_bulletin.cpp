@@ -46,10 +46,10 @@ private slots:
         QTest::addColumn<QString>("texte");
         QTest::addColumn<int>("message");
         QTest::addColumn<QString>("reecrit");
-        QTest::newRow("pas un nombre") << "abc" << M::SaisieIncorrecte << "abc";
-        QTest::newRow("vide") << "" << M::SaisieIncorrecte << "";
-        QTest::newRow("zéro") << "0" << M::NumeroHorsFichier << "0";
-        QTest::newRow("au-delà") << "6" << M::NumeroHorsFichier << "6";
+        QTest::newRow("pas un nombre") << "abc" << TextesCatalogue::BoiteValeurInvalide << "abc";
+        QTest::newRow("vide") << "" << TextesCatalogue::BoiteValeurInvalide << "";
+        QTest::newRow("zéro") << "0" << TextesCatalogue::BoiteNumeroBulletin << "0";
+        QTest::newRow("au-delà") << "6" << TextesCatalogue::BoiteNumeroBulletin << "6";
         QTest::newRow("suivi d'un autre du salarié") << "1" << M::PasLeDernier << "1";
         QTest::newRow("suivi d'un autre, zéros devant") << "02" << M::PasLeDernier << "2";
         QTest::newRow("dernier du salarié, zéro devant") << "03" << 0 << "3";

@@ -1,6 +1,8 @@
 // The checks of a payslip's entry before it is stored, and the header checks
 // of the tab strip: limits of every box, their order, the period between the
 // employee's previous and next payslips, and the line codes.
+#include "noyau/reference/ValidationCotisation.h"
+#include "noyau/common/Catalogue.h"
 #include "noyau/payslips/ValidationBulletin.h"
 
 #include <QTest>
@@ -77,7 +79,7 @@ private slots:
         QTest::addColumn<QString>("texte");
         QTest::addColumn<int>("message");   // 0 accepted
         using C = ChampBulletin;
-        const int NAN_ = M::SaisieIncorrecte;
+        const int NAN_ = TextesCatalogue::BoiteValeurInvalide;
         QTest::newRow("abattement CSG 100") << C::TxAbattementCSG << "100" << 0;
         QTest::newRow("abattement CSG 0") << C::TxAbattementCSG << "0" << 0;
         QTest::newRow("abattement CSG 100,001") << C::TxAbattementCSG << "100,001" << M::AbattementCSG;
@@ -181,7 +183,7 @@ private slots:
         QCOMPARE(s.DateVersement, QStringLiteral("05/03/2026"));
         s.SMICHoraire = QStringLiteral("12,31");
         s.CongesPrisMois = QStringLiteral("x");
-        QCOMPARE(ControlerValidation(s, {Ligne(QStringLiteral("???"))}, Existe)->Message, M::SaisieIncorrecte);
+        QCOMPARE(ControlerValidation(s, {Ligne(QStringLiteral("???"))}, Existe)->Message, TextesCatalogue::BoiteValeurInvalide);
         // The flat-rate base is not checked while its box is disabled.
         s = SaisieValide();
         s.BaseForfaitaire = QStringLiteral("x");
@@ -200,7 +202,7 @@ private slots:
         lignes.append(Ligne(QString()));
         lignes.append(Ligne(QStringLiteral("XYZ")));
         auto refus = ControlerValidation(s, lignes, Existe);
-        QCOMPARE(*refus, (RefusSaisie{M::CodeLigneInconnu, OngletBulletin::Lignes, ChampBulletin::ListeCotisations, 3}));
+        QCOMPARE(*refus, (RefusSaisie{BoitesLignes::CodeInconnu, OngletBulletin::Lignes, ChampBulletin::ListeCotisations, 3}));
         lignes.remove(3);
         refus = ControlerValidation(s, lignes, Existe);
         QCOMPARE(refus->Ligne, 3);
