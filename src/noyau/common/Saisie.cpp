@@ -3,7 +3,6 @@
 #include "noyau/platform/Nombres.h"
 #include "noyau/platform/Texte1252.h"
 
-#include <utility>
 
 QString NomMois(int mois)
 {
@@ -37,14 +36,4 @@ void ToucheNombre(int& code)
         (code >= '0' && code <= '9'))
         return;
     code = 0;
-}
-
-void EchangerDoubles(double& a, double& b)
-{
-    std::swap(a, b);
-}
-
-void EchangerChaines(QString& a, QString& b)
-{
-    std::swap(a, b);
 }

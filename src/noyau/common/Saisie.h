@@ -1,6 +1,6 @@
 #pragma once
 // Small routines shared by every entry window: month names, the filters of
-// typed keys, and exchanges used to put a range in order.
+// typed keys.
 #include <QString>
 
 // "Janvier" ... "Décembre" for 1 to 12, "" otherwise.
@@ -16,6 +16,3 @@ void ToucheMajuscule(int& code);
 // Amounts and rates: digits, "+", "-", "," and "."; a typed "." becomes the
 // locale's decimal separator.
 void ToucheNombre(int& code);
-
-void EchangerDoubles(double& a, double& b);
-void EchangerChaines(QString& a, QString& b);

@@ -20,6 +20,8 @@ namespace E = ElementsTotaux;
 
 namespace {
 
+using ChampsEnr::TexteAffiche;
+
 constexpr CouleurDocument kBleuClair(173, 216, 230);
 constexpr CouleurDocument kBleuCiel(135, 206, 235);
 constexpr CouleurDocument kCyanClair(220, 255, 255);
@@ -33,11 +35,6 @@ QString Stocke(QString texte)
 {
     texte.replace(QChar(0), QLatin1Char(' '));
     return texte;
-}
-
-QString SansBlancs(const QString& texte)
-{
-    return ChampsEnr::TexteAffiche(texte);
 }
 
 QString SansBlancsInitiaux(const QString& texte)
@@ -76,8 +73,8 @@ void ImprimerCaisse(Document& d, const EnrBulletin& b)
     EnrCaisse caisse;
     if (b.CaisseSS <= 0 || b.CaisseSS > LeDossier().NbCaisses || !LireEnr(kFichierCaisses, b.CaisseSS, &caisse))
         return;
-    d.TextBox(QStringLiteral("Caisse de SS : ") + SansBlancs(caisse.Nom), "1cm", "4cm", "9cm", "0.5cm");
-    d.TextBox(QStringLiteral("N° d'affiliation : ") + SansBlancs(caisse.NumeroAffiliation), "1cm", "4.5cm", "9cm",
+    d.TextBox(QStringLiteral("Caisse de SS : ") + TexteAffiche(caisse.Nom), "1cm", "4cm", "9cm", "0.5cm");
+    d.TextBox(QStringLiteral("N° d'affiliation : ") + TexteAffiche(caisse.NumeroAffiliation), "1cm", "4.5cm", "9cm",
               "0.5cm");
 }
 
@@ -100,7 +97,7 @@ void ImprimerTitre(Document& d, const EnrBulletin& b)
     d.DrawRectangle("10cm", "1cm", "20cm", "2.7cm");
     d.TextAlign = AlignementTexte::CentreBas;
     Police(d, 14, true);
-    d.TextBox(SansBlancs(b.LibelleFeuille), "10cm", "1cm", "10cm", "0.7cm");
+    d.TextBox(TexteAffiche(b.LibelleFeuille), "10cm", "1cm", "10cm", "0.7cm");
     Police(d, 10, false);
     d.TextBox(QStringLiteral("Pour le mois de : ") + NomMois(b.Periode.mid(4, 2).toInt()) + QLatin1Char(' ')
                   + b.Periode.left(4),
@@ -111,11 +108,11 @@ void ImprimerTitre(Document& d, const EnrBulletin& b)
 QString NomSalarie(const EnrBulletin& b)
 {
     QString nom;
-    if (!SansBlancs(b.Civilite).isEmpty())
-        nom = SansBlancs(b.Civilite) + QLatin1Char(' ');
-    nom += SansBlancs(b.Prenom) + QLatin1Char(' ') + SansBlancs(b.Nom_de_naissance);
-    if (!SansBlancs(b.Nom_d_epouse).isEmpty())
-        nom += QStringLiteral(" ép. ") + SansBlancs(b.Nom_d_epouse);
+    if (!TexteAffiche(b.Civilite).isEmpty())
+        nom = TexteAffiche(b.Civilite) + QLatin1Char(' ');
+    nom += TexteAffiche(b.Prenom) + QLatin1Char(' ') + TexteAffiche(b.Nom_de_naissance);
+    if (!TexteAffiche(b.Nom_d_epouse).isEmpty())
+        nom += QStringLiteral(" ép. ") + TexteAffiche(b.Nom_d_epouse);
     return nom;
 }
 
@@ -127,8 +124,8 @@ void ImprimerSalarie(Document& d, const EnrBulletin& b)
     Police(d, 9, false);
     d.LineSpacing = 120;
     d.TextBox(QStringList{QStringLiteral("Code salarié : ") + Stocke(b.CodeSalarie),
-                          QStringLiteral("N° SS : ") + SansBlancs(b.Numero_de_SS),
-                          QStringLiteral("Emploi : ") + SansBlancs(b.Nature_emploi),
+                          QStringLiteral("N° SS : ") + TexteAffiche(b.Numero_de_SS),
+                          QStringLiteral("Emploi : ") + TexteAffiche(b.Nature_emploi),
                           QStringLiteral("Date d'entrée : ") + Stocke(b.Date_entree)}
                   .join(kCrLf),
               "1.1cm", "5.1cm", "8.8cm", "2cm");
@@ -138,7 +135,7 @@ void ImprimerSalarie(Document& d, const EnrBulletin& b)
     d.TextBox(NomSalarie(b), "10cm", "5cm", "10cm", "0.6cm");
     Police(d, 12, false);
     d.LineSpacing = 120;
-    d.TextBox(SansBlancs(b.Adresse1) + kCrLf + SansBlancs(b.Adresse2) + kCrLf
+    d.TextBox(TexteAffiche(b.Adresse1) + kCrLf + TexteAffiche(b.Adresse2) + kCrLf
                   + SansBlancsInitiaux(Stocke(b.CodePostal) + QLatin1Char(' ')) + Stocke(b.Adresse3),
               "10cm", "5.5cm", "10cm", "2cm");
     d.LineSpacing = 100;
@@ -158,7 +155,7 @@ void ImprimerTexteHaut(Document& d, const EnrBulletin& b)
 {
     Police(d, 9, false);
     d.TextAlign = AlignementTexte::GaucheHaut;
-    d.TextBox(SansBlancs(b.TextHautBulletin), "1cm", "7.4cm", "8cm", "1.5cm");
+    d.TextBox(TexteAffiche(b.TextHautBulletin), "1cm", "7.4cm", "8cm", "1.5cm");
     d.TextAlign = AlignementTexte::DroiteBas;
     d.TextBox(LigneAbattement(b.TxAbattementFraisProfessionnels), "10cm", "8cm", "10cm", "0.5cm");
 }
@@ -198,9 +195,9 @@ void LigneSection(Document& d, int ligne, const QString& libelle, double salaria
 
 void LigneCotisation(Document& d, int ligne, const EnrCotisation& l)
 {
-    d.TableCell(ReglageCellule::Texte, ligne, 1, SansBlancs(l.Code));
+    d.TableCell(ReglageCellule::Texte, ligne, 1, TexteAffiche(l.Code));
     d.TableCell(ReglageCellule::PoliceTaille, ligne, 1, 7);
-    d.TableCell(ReglageCellule::Texte, ligne, 2, SansBlancs(l.Libelle));
+    d.TableCell(ReglageCellule::Texte, ligne, 2, TexteAffiche(l.Libelle));
     d.TableCell(ReglageCellule::Texte, ligne, 3, Cellule(l.MontantBase));
     d.TableCell(ReglageCellule::Texte, ligne, 4, Cellule(l.TauxSalarial * 100, QStringLiteral("###,##0.000")));
     d.TableCell(ReglageCellule::Texte, ligne, 5, Cellule(l.MontantSalarial));
@@ -412,7 +409,7 @@ void ImprimerPied(Document& d, const EnrBulletin& b)
     d.MargeGauche = "1cm";
     d.TextAlign = AlignementTexte::GaucheHaut;
     d.CouleurTrait = kNoir;
-    d.TextBox(SansBlancs(b.TextBasBulletin), "1cm", "27cm", "19cm", "1.5cm");
+    d.TextBox(TexteAffiche(b.TextBasBulletin), "1cm", "27cm", "19cm", "1.5cm");
     Police(d, 9, true);
     d.TextAlign = AlignementTexte::CentreBas;
     d.TextBox(QStringLiteral("Dans votre intérêt, conservez ce bulletin sans limitation de durée"), "1cm", "28.5cm",

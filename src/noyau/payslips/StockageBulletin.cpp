@@ -173,9 +173,5 @@ QString QuestionImpression(int numero)
 
 QString TitreApercuBulletin(const EnrBulletin& bulletin)
 {
-    QString code = bulletin.CodeSalarie;
-    code.replace(QChar(0), QLatin1Char(' '));
-    while (code.endsWith(QLatin1Char(' ')))
-        code.chop(1);
-    return QStringLiteral("Bulletin_%1_%2").arg(code, bulletin.Periode);
+    return QStringLiteral("Bulletin_%1_%2").arg(ChampsEnr::TexteAffiche(bulletin.CodeSalarie), bulletin.Periode);
 }

@@ -109,11 +109,8 @@ bool PeriodeAcceptee(int annee, int mois, const QString& periodePlancher, const 
 
 bool TexteLibreTropLong(const QString& texte)
 {
-    int fin = static_cast<int>(texte.size());
-    while (fin > 0 && texte.at(fin - 1) == QLatin1Char(' '))
-        --fin;
     // A box may hand its lines over with LF alone; CR LF counts once.
-    return texte.left(fin).count(QLatin1Char('\n')) > 2;
+    return ChampsEnr::SansBlancsFinals(texte).count(QLatin1Char('\n')) > 2;
 }
 
 std::optional<RefusSaisie> ControlerValidation(SaisieBulletin& s, const QVector<LigneBulletin>& lignes,

@@ -33,8 +33,6 @@ public:
     void Abandonner();
 
     // The file replaced: the target, or the file it links to.
-    const QString& Cible() const { return cible_; }
-    const QString& CheminTemporaire() const { return temporaire_; }
     const QString& Erreur() const { return erreur_; }
 
 private:

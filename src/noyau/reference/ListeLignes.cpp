@@ -39,12 +39,10 @@ RangeeLignes Titre(const QString& titre, const QString& cle)
     return r;
 }
 
+// A free slot: its code blank, or never written.
 bool CodeBlanc(const QString& code)
 {
-    for (QChar c : code)
-        if (c != QLatin1Char(' ') && c != QChar(0))
-            return false;
-    return true;
+    return ChampsEnr::TexteAffiche(code).isEmpty();
 }
 
 // A rate as the lists show it, "" when zero.

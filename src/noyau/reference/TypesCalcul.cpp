@@ -406,11 +406,8 @@ bool AbattementCSG(const QString& drapeau)
 QStringList ElementsTranches(const EnrCaisse& caisse)
 {
     QStringList e{QString()};
-    // A fund record never written holds NULs where its codes would be.
-    QString codes = caisse.CodesTranches;
-    codes.replace(QChar(0), QLatin1Char(' '));
     for (int i = 1; i <= 3; ++i)
-        e.append(QStringLiteral("T%1 - ").arg(i) + ChampsEnr::SansBlancsFinals(codes.mid(3 * (i - 1), 3)));
+        e.append(QStringLiteral("T%1 - ").arg(i) + ChampsEnr::TexteAffiche(caisse.CodesTranches.mid(3 * (i - 1), 3)));
     e << QStringLiteral("S0 - de 0 à 1 SMIC") << QStringLiteral("S1 - A partir d'1 SMIC")
       << QStringLiteral("Fonction du SMIC");
     return e;

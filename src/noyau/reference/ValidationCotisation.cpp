@@ -34,12 +34,10 @@ QString OuiNon(bool oui)
     return oui ? QStringLiteral("O") : QStringLiteral("N");
 }
 
+// A free slot: its code blank, or never written.
 bool Blanc(const QString& code)
 {
-    for (QChar c : code)
-        if (c != QLatin1Char(' ') && c != QChar(0))
-            return false;
-    return true;
+    return ChampsEnr::TexteAffiche(code).isEmpty();
 }
 
 // The first number field that is open and holds no number; a closed one
