@@ -219,8 +219,3 @@ void ChoixCotisation::resizeEvent(QResizeEvent* evenement)
     ListCotisations->SetColumnWidth(4, 1000 * r);
     ListCotisations->SetColumnWidth(2, std::max(600.0, largeurGrille - 350 - 3100 * r));
 }
-
-QString ChoisirCotisation(const QString& codeDefaut, bool ajouterModifier)
-{
-    return ChoixCotisation::Choisir(nullptr, codeDefaut, ajouterModifier);
-}

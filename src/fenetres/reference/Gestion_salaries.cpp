@@ -319,10 +319,9 @@ void Gestion_salaries::AfficherCaisseSalarie()
 {
     CaisseSS->setCurrentIndex(-1);
     // A fund number outside the funds file names no fund.
-    const int numero = NumeroCaisseValide(SalarieCourant.CaisseSS);
-    if (numero > 0 && LireEnr(kFichierCaisses, numero, &CaisseLue))
-        CaisseSS->setCurrentIndex(
-            CaisseSS->findText(SansBlancsFinals(CaisseLue.Code), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    const QString code = CodeCaisse(SalarieCourant.CaisseSS);
+    if (!code.isEmpty())
+        CaisseSS->setCurrentIndex(CaisseSS->findText(code, Qt::MatchExactly | Qt::MatchCaseSensitive));
     CaisseSS_Click();
 }
 
@@ -346,11 +345,7 @@ void Gestion_salaries::Check_Etranger_Click()
 
 void Gestion_salaries::CaisseSS_Click()
 {
-    NomCaisseSS->clear();
-    QString code = CaisseSS->currentText();
-    const int numero = IndexCaisse(code);
-    if (numero > 0 && LireEnr(kFichierCaisses, numero, &CaisseLue))
-        NomCaisseSS->setText(SansBlancsFinals(CaisseLue.Nom));
+    NomCaisseSS->setText(NomCaisse(CaisseSS->currentText()));
 }
 
 void Gestion_salaries::AjouterSalarie_Click()

@@ -24,7 +24,6 @@ public:
 
     EnrPersonne SalarieCourant;
     int NumeroSalarieCourant = 0;
-    EnrCaisse CaisseLue;
 
     QFrame *FrameEntete, *FrameSaisie, *PictureHaut, *PictureBas;
     QComboBox *Codes_Salaries, *Combo_Sexe, *Combo_CIDPZ, *CaisseSS;

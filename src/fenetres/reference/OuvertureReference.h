@@ -18,9 +18,5 @@ void OuvrirTableFormateurs();
 QString OuvrirGestionCotisations(const QString& code, const QString& action);
 // The line-type list, a child window: opened, or brought to the front.
 void OuvrirListeCotisations();
-// The line-type chooser, modal, `codeDefaut` current; `ajouterModifier`
-// lets it add, modify and duplicate through the editor. Returns CodeChoisi:
-// the chosen code, "" when nothing was chosen.
-QString ChoisirCotisation(const QString& codeDefaut, bool ajouterModifier);
 // The template editor, modal.
 void OuvrirGestionModeles();

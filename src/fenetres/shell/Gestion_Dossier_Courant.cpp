@@ -38,10 +38,7 @@ void Drapeau(QChar valeur)
     LaSession().DrapeauxSaisie[kDrapeauEmployeur] = valeur;
 }
 
-QString Sans(const QString& texte)
-{
-    return ChampsEnr::TexteAffiche(texte);
-}
+using ChampsEnr::TexteAffiche;
 
 } // namespace
 
@@ -154,13 +151,13 @@ void Gestion_Dossier_Courant::Form_Load()
     LeCodeDuDossier->setText(dossier.SuffixeDossier);
 
     EnrAssociation& d = dossier.DossierCourant;
-    Nom->setText(Sans(d.Nom));
-    Adresse1->setText(Sans(d.Adresse1));
-    Adresse2->setText(Sans(d.Adresse2));
-    CodePostal->setText(Sans(d.CodePostal));
-    Adresse3->setText(Sans(d.Ville));
-    SIRET->setText(Sans(d.SIRET));
-    CodeAPE->setText(Sans(d.CodeAPE));
+    Nom->setText(TexteAffiche(d.Nom));
+    Adresse1->setText(TexteAffiche(d.Adresse1));
+    Adresse2->setText(TexteAffiche(d.Adresse2));
+    CodePostal->setText(TexteAffiche(d.CodePostal));
+    Adresse3->setText(TexteAffiche(d.Ville));
+    SIRET->setText(TexteAffiche(d.SIRET));
+    CodeAPE->setText(TexteAffiche(d.CodeAPE));
     CompleterValeursLegales(d);
     HoraireMensuel->setText(FormaterNombre(d.HoraireMensuel, QStringLiteral("##0.00")));
     PlafondSS->setText(FormaterNombre(d.PlafondSS, QStringLiteral("###0.00")));
@@ -194,12 +191,7 @@ void Gestion_Dossier_Courant::Form_Activate()
 
 void Gestion_Dossier_Courant::CaisseSS_Click()
 {
-    NomCaisseSS->clear();
-    QString code = CaisseSS->currentText();
-    const int n = IndexCaisse(code);
-    EnrCaisse caisse;
-    if (n > 0 && LireEnr(kFichierCaisses, n, &caisse))
-        NomCaisseSS->setText(Sans(caisse.Nom));
+    NomCaisseSS->setText(NomCaisse(CaisseSS->currentText()));
 }
 
 void Gestion_Dossier_Courant::OK_Click()
@@ -267,7 +259,7 @@ void Gestion_Dossier_Courant::Form_Unload()
     decharge_ = true;
     if (QMainWindow* principale = FenetrePrincipale())
         principale->setWindowTitle(LaSession().TitreApplication + QStringLiteral(" * ")
-                                   + Sans(LeDossier().DossierCourant.Nom));
+                                   + TexteAffiche(LeDossier().DossierCourant.Nom));
     Drapeau(QLatin1Char('N'));
 }
 

@@ -1,5 +1,6 @@
 #include "noyau/common/ListesCodes.h"
 
+#include "noyau/common/EnrCaisse.h"
 #include "noyau/common/EnrModele.h"
 #include "noyau/common/EnrPersonne.h"
 #include "noyau/common/FichiersDossier.h"
@@ -135,4 +136,14 @@ QString CodeCaisse(int numero)
     if (!LireEnregistrement(kFichierCaisses, numero, &o))
         return QString();
     return Code(o.constData(), 0);
+}
+
+QString NomCaisse(const QString& code)
+{
+    QString c = code;
+    const int numero = IndexCaisse(c);
+    EnrCaisse caisse;
+    if (numero < 1 || !LireEnr(kFichierCaisses, numero, &caisse))
+        return QString();
+    return ChampsEnr::TexteAffiche(caisse.Nom);
 }

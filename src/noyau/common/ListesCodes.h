@@ -28,3 +28,6 @@ QStringList CodesModeles();
 
 // The code of fund record n without trailing blanks; "" when n is no fund.
 QString CodeCaisse(int numero);
+// The name of the fund of that code as a window shows it; "" when no fund
+// has the code.
+QString NomCaisse(const QString& code);

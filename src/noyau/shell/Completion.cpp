@@ -130,11 +130,7 @@ int CaisseDuDossier(const QList<EnrCaisse>& modeles, int numero)
 
 QList<EnrCaisse> LireCaissesModeles()
 {
-    QList<EnrCaisse> caisses;
-    const QByteArray octets = FichiersModeles::Lire(FichiersModeles::Caisses(), EnrCaisse::Longueur);
-    for (qsizetype n = 0; n < octets.size(); n += EnrCaisse::Longueur)
-        caisses.append(EnrCaisse::Decoder(octets.constData() + n));
-    return caisses;
+    return LireModele<EnrCaisse>(FichiersModeles::Caisses());
 }
 
 bool CompleterDepuisModeles()
