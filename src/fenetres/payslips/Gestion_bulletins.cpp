@@ -119,13 +119,10 @@ Gestion_bulletins::Gestion_bulletins(QWidget* parent)
     Connecter();
     for (QWidget* enfant : findChildren<QWidget*>())
         enfant->installEventFilter(this);
-    if (QMdiArea* zone = ZoneFenetresFilles())
-        connect(zone, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sous) {
-            if (sous && sous->widget() == this)
-                Form_Activate();
-            else if (actif_)
-                Form_Deactivate();
-        });
+    SuivreActivationFille(this, [this] { Form_Activate(); }, [this] {
+        if (actif_)
+            Form_Deactivate();
+    });
     Form_Load();
 }
 

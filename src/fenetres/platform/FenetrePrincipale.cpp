@@ -29,6 +29,19 @@ QMdiArea* ZoneFenetresFilles()
     return zone;
 }
 
+void SuivreActivationFille(QWidget* fenetre, std::function<void()> activer, std::function<void()> desactiver)
+{
+    if (!zone)
+        return;
+    QObject::connect(zone, &QMdiArea::subWindowActivated, fenetre,
+                     [fenetre, activer, desactiver](QMdiSubWindow* sous) {
+                         if (sous && sous->widget() == fenetre)
+                             activer();
+                         else if (desactiver)
+                             desactiver();
+                     });
+}
+
 QMdiSubWindow* AfficherFenetreFille(QWidget* fenetre)
 {
     if (!zone) {

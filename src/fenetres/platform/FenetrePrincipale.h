@@ -4,6 +4,8 @@
 // when it loads; tests register a bare QMdiArea.
 #include <QString>
 
+#include <functional>
+
 class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
@@ -16,6 +18,12 @@ QMdiArea* ZoneFenetresFilles();
 // Shows `fenetre` as a child window of the main window, or brings it to the
 // front when it is one already. Without a main window it is shown on its own.
 QMdiSubWindow* AfficherFenetreFille(QWidget* fenetre);
+
+// The child window's Activate and Deactivate events: `activer` runs when
+// `fenetre` becomes the active child window, `desactiver` (when given) when
+// another one, or none, does. Nothing is wired without a main window.
+void SuivreActivationFille(QWidget* fenetre, std::function<void()> activer,
+                           std::function<void()> desactiver = nullptr);
 
 // The status bar's panel 2: the active window's help text. The main window
 // gives its panel the object name kNomPanneauAide; without one the text is

@@ -96,11 +96,7 @@ liste_personnel::liste_personnel(QWidget* parent) : QWidget(parent)
     connect(TListSalaries, &Grille::KeyDown, this, &liste_personnel::TListSalaries_KeyDown);
     connect(TListSalaries, &Grille::KeyPress, this, &liste_personnel::TListSalaries_KeyPress);
     // Refilled each time it becomes the active child window.
-    if (QMdiArea* zone = ZoneFenetresFilles())
-        connect(zone, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* fenetre) {
-            if (fenetre && fenetre->widget() == this)
-                Form_Activate();
-        });
+    SuivreActivationFille(this, [this] { Form_Activate(); });
     Form_Load();
 }
 

@@ -103,13 +103,10 @@ Stat::Stat(QWidget* parent) : QWidget(parent)
     connect(Cmd_EtapePrecedente, &QPushButton::clicked, this, &Stat::Cmd_EtapePrecedente_Click);
     connect(Command2Cmd_EtapeSuivante, &QPushButton::clicked, this, &Stat::Command2Cmd_EtapeSuivante_Click);
     connect(Cmd_Affich_Prise_En_Main, &QPushButton::clicked, this, &Stat::Cmd_Affich_Prise_En_Main_Click);
-    if (QMdiArea* zone = ZoneFenetresFilles())
-        connect(zone, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sous) {
-            if (sous && sous->widget() == this)
-                Form_Activate();
-            else if (actif_)
-                Form_Deactivate();
-        });
+    SuivreActivationFille(this, [this] { Form_Activate(); }, [this] {
+        if (actif_)
+            Form_Deactivate();
+    });
     Form_Load();
 }
 
