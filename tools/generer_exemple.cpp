@@ -273,8 +273,20 @@ void EtablirBulletins(const QVector<Salarie>& salaries, const QVector<Periode>& 
         }
 }
 
+// The sample reaches its user as a dossier nobody has opened yet: without
+// the build's stamp, the first opening tells of no earlier user.
+void EffacerDernierUtilisateur()
+{
+    EnrAssociation e;
+    Verifier(LireEnr(kFichierAssociation, 1, &e), QStringLiteral("employer not read back"));
+    e.DernierUtilisateur = QString();
+    e.DateDernierAcces = 0;
+    Verifier(EcrireEnr(kFichierAssociation, 1, e), QStringLiteral("employer not written"));
+}
+
 void Archiver(const QString& suffixe, const QString& archive)
 {
+    EffacerDernierUtilisateur();
     FermerFichiersDossier();
     VerrouDossierOuvert().Liberer();
     QDirIterator fichiers(CheminDossierDonnees(suffixe), QDir::Files | QDir::Hidden);

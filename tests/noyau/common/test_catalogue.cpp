@@ -199,7 +199,7 @@ private slots:
             QVERIFY(contenu.endsWith("\r\n"));
             QCOMPARE(contenu.count('\n'), contenu.count("\r\n"));
         }
-        QCOMPARE(LireMessage(1), QString("12.31"));
+        QCOMPARE(LireMessage(1), QString("12.02"));
         QCOMPARE(LireMessage(2), QString("4005"));
         QCOMPARE(LireMessage(3), QString("151.67"));
         QCOMPARE(LireMessage(4), QString("220"));

@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(p.EmplacementExportations, documents->path() + "/");
         QCOMPARE(p.EmplacementDossiers, racine->path() + "/");
         QCOMPARE(LaSession().DateDuJour, QString("12/12/2026"));
-        QCOMPARE(LaSession().SMICHoraireDefaut, 12.31);
+        QCOMPARE(LaSession().SMICHoraireDefaut, 12.02);
         QCOMPARE(LaSession().PlafondSSDefaut, 4005.0);
         QCOMPARE(LaSession().HoraireMensuelDefaut, 151.67);
         QCOMPARE(LaSession().PlafondSSJourDefaut, 220.0);

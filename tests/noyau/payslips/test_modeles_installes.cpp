@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QSet>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -64,6 +65,66 @@ class TestModelesInstalles : public QObject {
         return nullptr;
     }
 
+    // A January 2026 full-time payslip of template `modele`, as a new
+    // dossier with the installed files and the 2026 legal values makes it.
+    bool Preparer(const QString& modele, DossierCalculMemoire& dossier, BulletinEnCours& b) const
+    {
+        const EnrModele* m = Modele(modele);
+        if (!m)
+            return false;
+        dossier.Employeur.HoraireMensuel = 151.67;
+        dossier.Employeur.SMICHoraire = 12.02;
+        dossier.Employeur.PlafondSS = 4005;
+        dossier.Employeur.PlafondSSJour = 220;
+        dossier.Cotisations = cotisations_;
+        dossier.Caisses = caisses_;
+
+        EnteteBulletin& e = b.Entete;
+        e.NumeroBulletin = 1;
+        e.NumeroSalarie = 1;
+        e.Annee = 2026;
+        e.Mois = 1;
+        e.HeuresTravailleesNormales = 151.67;
+        e.SMICHoraire = 12.02;
+        e.JoursTravailles = 21;
+        e.TxAbattementCSG = 1.75;
+        e.TxAbattementFraisProfessionnels = 0;
+        e.BaseForfaitaire = 0;
+        AjouterLignesTotaux(b);
+        for (const QString& code : LignesDuModele(*m))
+            if (!Ajouter(dossier, b, code))
+                return false;
+        return true;
+    }
+
+    // A row of line type `code`, as "Ajouter une ligne" puts it.
+    static bool Ajouter(const DossierCalculMemoire& dossier, BulletinEnCours& b, const QString& code)
+    {
+        EnrCotisation type;
+        if (!dossier.LireCotisation(dossier.IndexCotisation(code), type))
+            return false;
+        LigneBulletin l = LigneDepuisEnregistrement(type);
+        l.Statut = StatutLigne::Normale;
+        b.Lignes << l;
+        return true;
+    }
+
+    static LigneBulletin& Ligne(BulletinEnCours& b, const char* code)
+    {
+        for (LigneBulletin& l : b.Lignes)
+            if (l.Code.trimmed() == QLatin1String(code))
+                return l;
+        static LigneBulletin absente;
+        absente = LigneBulletin();
+        [&] { QFAIL(code); }();
+        return absente;
+    }
+
+    static void Saisir(BulletinEnCours& b, const QString& code, double montant)
+    {
+        Ligne(b, code.toLatin1().constData()).MontantSalarial = montant;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -107,42 +168,71 @@ private slots:
         }
     }
 
-    // Hand computation from the 2026 rates, every amount rounded to the
-    // cent half away from zero as each line is (PSS 4 005; SMIC 12.02 x
-    // 151.67 h = 1 823.07; CSG-CRDS base 98.25 % of gross).
+    // Two line types that share one floor and one ceiling (in SMIC) and
+    // whose maxima add up to the legal maximum coefficient.
+    void reductionPartagee()
+    {
+        const EnrCotisation* urssaf = nullptr;
+        const EnrCotisation* retraite = nullptr;
+        for (const EnrCotisation& e : cotisations_) {
+            if (Sans(e.Code) == QLatin1String("RGDU"))
+                urssaf = &e;
+            if (Sans(e.Code) == QLatin1String("RGDURC"))
+                retraite = &e;
+        }
+        QVERIFY(urssaf && retraite);
+        QCOMPARE(Sans(caisses_.value(urssaf->Caisse - 1).Code), QStringLiteral("URSSAF"));
+        QCOMPARE(Sans(caisses_.value(retraite->Caisse - 1).Code), QStringLiteral("AGIRC"));
+        for (const EnrCotisation* e : {urssaf, retraite}) {
+            QCOMPARE(e->TypeCalcul, qint16(23));
+            QCOMPARE(e->Plancher, 1.0);
+            QCOMPARE(e->Plafond, 3.0);
+            QCOMPARE(e->Regularisation, QStringLiteral("O"));
+        }
+        QCOMPARE(urssaf->MontantMaxi, 0.3380);
+        QCOMPARE(retraite->MontantMaxi, 0.0601);
+    }
+
+    // The 2026 reference payslips, worked out by hand from the 2026 rates,
+    // every amount rounded to the cent half away from zero as each line is
+    // (PSS 4 005; header SMIC 12.02, the reduction's reference all year:
+    // floor 1 x 151.67 x 12.02 = 1 823.07, ceiling 3 x that; CSG-CRDS base
+    // 98.25 % of gross).
     //
-    // NONCADRE at 1 SMIC, gross 1 823.07:
+    // At 1 SMIC, gross 1 823.03 (35 h x 52 / 12 x 12.02):
     //   employee: vieillesse plafonnée 6.90 % 125.79, déplafonnée 0.40 %
     //   7.29, AGIRC-ARRCO T1 3.15 % 57.43, CEG T1 0.86 % 15.68 (206.19);
-    //   CSG base 1 791.166275: CSG déductible 6.80 % 121.80, non déductible
+    //   CSG base 1 791.126975: CSG déductible 6.80 % 121.80, non déductible
     //   2.40 % 42.99, CRDS 0.50 % 8.96: 379.94 in all.
-    //   Net 1 823.07 - 379.94 = 1 443.13; taxable 1 823.07 - 206.19 - 121.80
-    //   = 1 495.08 (the net plus the non-deductible CSG and the CRDS).
-    //   employer: maladie 237.00, vieillesse 155.87 + 38.47, allocations
+    //   Net 1 443.09; taxable 1 823.03 - 206.19 - 121.80 = 1 495.04.
+    //   employer: maladie 236.99, vieillesse 155.87 + 38.47, allocations
     //   familiales 95.71, AT 12.76, FNAL 1.82, CSA 5.47, dialogue social
     //   0.29, formation 10.03, chômage 72.92, AGS 4.56, AGIRC-ARRCO 86.05,
-    //   CEG 23.52 (744.47), less the reduction 0.3981 x 1 823.07 = 725.76:
-    //   18.71, what the legal reduction leaves (AT beyond its share,
-    //   formation, dialogue social, AGS).
+    //   CEG 23.52 (744.46), less the reduction, coefficient 0.19905 x
+    //   (3 x 1 823.0734 / 1 823.03 - 1) = 0.3981 on one line (725.75),
+    //   0.3380 (616.18) to URSSAF and 0.0601 (109.56) to AGIRC-ARRCO on two,
+    //   each rounded apart: 18.72.
     //
-    // NONCADRE at 2 SMIC, gross 3 646.14:
-    //   employee: 251.58 + 14.58 + 114.85 + 31.36 = 412.37; CSG base
-    //   3 582.33255: 243.60 + 85.98 + 17.91: 759.86 in all.
-    //   Net 2 886.28; taxable 3 646.14 - 412.37 - 243.60 = 2 990.17.
-    //   employer: 474.00 + 311.74 + 76.93 + 191.42 + 25.52 + 3.65 + 10.94
-    //   + 0.58 + 20.05 + 145.85 + 9.12 + 172.10 + 47.04 = 1 488.94, less the
-    //   reduction of the straight line, 0.19905 x (3 x 1 823.0734 / 3 646.14
-    //   - 1) = 0.0995 x 3 646.14 = 362.79: 1 126.15. The 2026 law gives
-    //   0.0534, 194.70: the reduction line is to be forced at this pay.
+    // At 1.3 SMIC, 2 369.94: employee 268.04 (163.53 + 9.48 + 74.65 +
+    // 20.38) and CSG-CRDS 225.86 (158.34 + 55.88 + 11.64): net 1 876.04,
+    // taxable 2 369.94 - 268.04 - 158.34 = 1 943.56; employer 967.78 less
+    // 0.2210 (523.76) and 0.0393 (93.14): 350.88 (one line: 0.2603, 616.90).
     //
-    // NONCADRE at 6 000.00 (1.5 PSS, beyond 3 SMIC: no reduction):
-    //   employee: 276.35 (6.90 % of 4 005) + 24.00 + 126.16 (3.15 % of 4 005)
-    //   + 34.44 (0.86 %) + 172.37 (8.64 % of 1 995) + 21.55 (1.08 %) = 654.87;
-    //   CSG base 5 895.00: 400.86 + 141.48 + 29.48: 1 226.69 in all.
-    //   Net 4 773.31; taxable 6 000 - 654.87 - 400.86 = 4 944.27.
-    //   employer: 780.00 + 342.43 + 126.60 + 315.00 + 42.00 + 4.01 + 18.00
-    //   + 0.96 + 33.00 + 240.00 + 15.00 + 189.04 + 51.66 + 258.35 (12.95 % of
-    //   1 995) + 32.32 (1.62 %) = 2 448.37.
+    // At 2 SMIC, 3 646.06: employee 412.37, CSG-CRDS 347.47 (243.59 deductible):
+    // net 2 886.22, taxable 2 990.10; employer 1 488.90 less 0.0845
+    // (308.09) and 0.0150 (54.69): 1 126.12 (one line: 0.0995, 362.78). The
+    // 2026 law gives 0.0534: the reduction is to be forced at this pay.
+    //
+    // At 1 PSS, 4 005.00: employee 452.97, CSG-CRDS 381.68 (267.57
+    // deductible): net 3 170.35, taxable 3 284.46; employer 1 635.50 less
+    // 0.0618 (247.51) and 0.0110 (44.06): 1 343.93 (one line: 0.0728,
+    // 291.56). No CET at exactly the ceiling.
+    //
+    // At 1.5 PSS, 6 007.50, with the CET added by hand (beyond 3 SMIC: no
+    // reduction): employee 276.35 + 24.03 + 126.16 + 34.44 on T1, 173.02 +
+    // 21.63 on T2 (2 002.50) and CET 8.41: 664.04; CSG base 5 902.36875:
+    // 401.36 + 141.66 + 29.51: 1 236.57 in all. Net 4 770.93; taxable
+    // 6 007.50 - 664.04 - 401.36 = 4 942.10. Employer 2 464.04 (CET 12.62).
     //
     // CULTE at 1 823.07: the CAVIMAC rates are still zero, so nothing is
     // deducted until the user types them.
@@ -150,53 +240,37 @@ private slots:
     {
         QTest::addColumn<QString>("modele");
         QTest::addColumn<double>("brut");
+        QTest::addColumn<bool>("cet");
         QTest::addColumn<double>("net");
         QTest::addColumn<double>("imposable");
         QTest::addColumn<double>("salariales");
         QTest::addColumn<double>("patronales");
-        QTest::newRow("non cadre, 1 SMIC") << "NONCADRE" << 1823.07 << 1443.13 << 1495.08 << -379.94 << -18.71;
-        QTest::newRow("non cadre, 2 SMIC") << "NONCADRE" << 3646.14 << 2886.28 << 2990.17 << -759.86 << -1126.15;
-        QTest::newRow("non cadre, 1.5 plafond") << "NONCADRE" << 6000.0 << 4773.31 << 4944.27 << -1226.69 << -2448.37;
-        QTest::newRow("culte, 1 SMIC") << "CULTE" << 1823.07 << 1823.07 << 1823.07 << 0.0 << 0.0;
+        QTest::addColumn<double>("reductionUneLigne");
+        QTest::newRow("non cadre, 1 SMIC")
+            << "NONCADRE" << 1823.03 << false << 1443.09 << 1495.04 << -379.94 << -18.72 << 725.75;
+        QTest::newRow("non cadre, 1,3 SMIC")
+            << "NONCADRE" << 2369.94 << false << 1876.04 << 1943.56 << -493.90 << -350.88 << 616.90;
+        QTest::newRow("non cadre, 2 SMIC")
+            << "NONCADRE" << 3646.06 << false << 2886.22 << 2990.10 << -759.84 << -1126.12 << 362.78;
+        QTest::newRow("non cadre, 1 plafond")
+            << "NONCADRE" << 4005.0 << false << 3170.35 << 3284.46 << -834.65 << -1343.93 << 291.56;
+        QTest::newRow("non cadre, 1,5 plafond, CET")
+            << "NONCADRE" << 6007.5 << true << 4770.93 << 4942.10 << -1236.57 << -2464.04 << 0.0;
+        QTest::newRow("culte, 1 SMIC") << "CULTE" << 1823.07 << false << 1823.07 << 1823.07 << 0.0 << 0.0 << 0.0;
     }
 
     void bulletinDuModele()
     {
         QFETCH(QString, modele);
         QFETCH(double, brut);
-        const EnrModele* m = Modele(modele);
-        QVERIFY(m);
-
+        QFETCH(bool, cet);
+        QFETCH(double, reductionUneLigne);
         DossierCalculMemoire dossier;
-        dossier.Employeur.HoraireMensuel = 151.67;
-        dossier.Employeur.SMICHoraire = 12.02;
-        dossier.Employeur.PlafondSS = 4005;
-        dossier.Employeur.PlafondSSJour = 220;
-        dossier.Cotisations = cotisations_;
-        dossier.Caisses = caisses_;
-
         BulletinEnCours b;
-        EnteteBulletin& e = b.Entete;
-        e.NumeroBulletin = 1;
-        e.NumeroSalarie = 1;
-        e.Annee = 2026;
-        e.Mois = 1;
-        e.HeuresTravailleesNormales = 151.67;
-        e.SMICHoraire = 12.02;
-        e.JoursTravailles = 21;
-        e.TxAbattementCSG = 1.75;
-        e.TxAbattementFraisProfessionnels = 0;
-        e.BaseForfaitaire = 0;
-        AjouterLignesTotaux(b);
-        for (const QString& code : LignesDuModele(*m)) {
-            EnrCotisation type;
-            QVERIFY(dossier.LireCotisation(dossier.IndexCotisation(code), type));
-            LigneBulletin l = LigneDepuisEnregistrement(type);
-            l.Statut = StatutLigne::Normale;
-            if (code == QLatin1String("SALBASE"))
-                l.MontantSalarial = brut;
-            b.Lignes << l;
-        }
+        QVERIFY(Preparer(modele, dossier, b));
+        Saisir(b, QStringLiteral("SALBASE"), brut);
+        if (cet)
+            QVERIFY(Ajouter(dossier, b, QStringLiteral("CET")));
         CalculBulletin(b, dossier).CalculerBulletin();
 
         const SommesBulletin& s = b.Totaux.Sommes;
@@ -205,6 +279,52 @@ private slots:
         QTEST(Montant2(s.CotisationsPatronales), "patronales");
         QTEST(b.Remuneration, "net");
         QTEST(Montant2(s.Imposable), "imposable");
+
+        // The reduction shared between its two funds comes to what one line
+        // of the whole coefficient gives, each part rounded apart.
+        if (modele == QLatin1String("NONCADRE")) {
+            const double parts = Ligne(b, "RGDU").MontantPatronal + Ligne(b, "RGDURC").MontantPatronal;
+            QVERIFY2(std::fabs(parts - reductionUneLigne) < 0.0101,
+                     qPrintable(QStringLiteral("%1 against %2").arg(parts).arg(reductionUneLigne)));
+        }
+    }
+
+    // Tax-exempt overtime at 1 SMIC in January: 17.33 h at 15.03 EUR. Its
+    // CSG-CRDS is wholly non-deductible, so the taxable net is that of the
+    // same payslip without overtime (the overtime's retirement
+    // contributions and their reduction each round on their own: a cent at
+    // most), and the CSG-CRDS of the whole payslip is 9.7 % of 98.25 % of
+    // the pay, within the cent of each of its five lines' rounding.
+    void heuresSupplementaires()
+    {
+        DossierCalculMemoire dossier;
+        BulletinEnCours sans, avec;
+        QVERIFY(Preparer(QStringLiteral("NONCADRE"), dossier, sans));
+        QVERIFY(Preparer(QStringLiteral("NONCADRE"), dossier, avec));
+        Saisir(sans, QStringLiteral("SALBASE"), 1823.03);
+        Saisir(avec, QStringLiteral("SALBASE"), 1823.03);
+        LigneBulletin& heures = Ligne(avec, "HSUP25");
+        heures.MontantBase = 17.33;
+        heures.TauxSalarial = 15.03;
+        CalculBulletin(sans, dossier).CalculerBulletin();
+        CalculBulletin(avec, dossier).CalculerBulletin();
+
+        QCOMPARE(Ligne(avec, "HSUP25").MontantSalarial, 260.47);
+        QCOMPARE(Montant2(avec.Totaux.Sommes.RemunerationSoumise), 2083.50);
+        QCOMPARE(Montant2(sans.Totaux.Sommes.Imposable), 1495.04);
+        QVERIFY2(std::fabs(avec.Totaux.Sommes.Imposable - sans.Totaux.Sommes.Imposable) < 0.0101,
+                 qPrintable(QString::number(avec.Totaux.Sommes.Imposable, 'f', 2)));
+        QCOMPARE(Ligne(avec, "CSGDED").MontantSalarial, Ligne(sans, "CSGDED").MontantSalarial);
+
+        double csgCrds = 0;
+        for (const char* code : {"CSGDED", "CSGNDED", "CRDS", "CSGHS", "CRDSHS"})
+            csgCrds += Ligne(avec, code).MontantSalarial;
+        const double attendu = -0.097 * 0.9825 * 2083.50;
+        QVERIFY2(std::fabs(csgCrds - attendu) < 0.0101,
+                 qPrintable(QStringLiteral("%1 against %2").arg(csgCrds).arg(attendu)));
+        QCOMPARE(Ligne(avec, "CSGHS").MontantSalarial, -23.54);
+        QCOMPARE(Ligne(avec, "CRDSHS").MontantSalarial, -1.28);
+        QCOMPARE(Ligne(sans, "CSGHS").MontantSalarial, 0.0);
     }
 };
 

@@ -75,9 +75,9 @@ private slots:
                                     "LigneCotisations 2004-0-1.EXE", "Modele_82.EXE", "Personne.EXE"}));
     }
 
-    // The very first run unpacks it through the restore; the dossier opens
-    // (its last user was the build, hence one box) with three employees and
-    // twelve payslips each.
+    // The very first run unpacks it through the restore; the dossier, never
+    // opened before (no time in the list), opens without telling of an
+    // earlier user, with three employees and twelve payslips each.
     void premierLancement()
     {
         QVERIFY(QFile::copy(ArchiveInstallee(), essai.Programme() + QStringLiteral("/MIRTO-PC.EXE.zip")));
@@ -88,10 +88,11 @@ private slots:
         QCOMPARE(dossiers.size(), 1);
         QCOMPARE(dossiers.first().Suffixe, QStringLiteral("EXE"));
         QCOMPARE(dossiers.first().Nom, QStringLiteral("Association Les Jardins du Faubourg"));
+        QCOMPARE(dossiers.first().Acces, QString());
 
         DesignerDossier(QStringLiteral("EXE"));
-        essai.Boites().AttendreMessage();
         QCOMPARE(OuvrirDossier(true), ResultatOuverture::Ouvert);
+        QCOMPARE(essai.Boites().Affiches.size(), 0);
         QCOMPARE(LeDossier().NbSalaries, 3);
         QCOMPARE(LeDossier().NbBulletins, 36);
         // Each employee's payslips follow one another from January to December.
@@ -104,6 +105,38 @@ private slots:
             QCOMPARE(b.Periode, QStringLiteral("2026%1").arg(parSalarie[b.NumeroSalarie], 2, 10, QLatin1Char('0')));
         }
         QCOMPARE(parSalarie, (QVector<int>{0, 12, 12, 12}));
+    }
+
+    // The general reduction of 2026 compares the pay with the SMIC of
+    // January all year: every payslip carries 12.02 in its header, though
+    // Claire Durand's pay follows the SMIC of June (151.67 x 12.31). Over
+    // her year, 5 x 1 823.07 + 7 x 1 867.06 = 22 184.77 against a floor of
+    // 12 x 151.67 x 12.02 = 21 876.88 and a ceiling of three times that,
+    // the reduction is shared between URSSAF, 0.169 x (65 630.64 / 22 184.77
+    // - 1) = 0.3310, 7 343.16, and the complementary pension, 0.03005 x the
+    // same = 0.0588, 1 304.46.
+    void smicDeJanvier()
+    {
+        premierLancement();
+        QCOMPARE(LeDossier().DossierCourant.SMICHoraire, 12.02);
+        double urssaf = 0, retraite = 0;
+        for (int n = 1; n <= 36; ++n) {
+            EnrBulletin stocke;
+            const BulletinEnCours b = Relu(n, stocke);
+            QCOMPARE(stocke.SMICHoraire, 12.02);
+            if (stocke.CodeSalarie.trimmed() != QLatin1String("DURANDC"))
+                continue;
+            for (const LigneBulletin& l : b.Lignes) {
+                if (l.Code == QLatin1String("SALBASE"))
+                    QCOMPARE(l.MontantSalarial, b.Entete.Mois >= 6 ? 1867.06 : 1823.07);
+                if (l.Code == QLatin1String("RGDU"))
+                    urssaf += l.MontantPatronal;
+                if (l.Code == QLatin1String("RGDURC"))
+                    retraite += l.MontantPatronal;
+            }
+        }
+        QCOMPARE(Montant2(urssaf), 7343.16);
+        QCOMPARE(Montant2(retraite), 1304.46);
     }
 
     // An archive beside the program that a restore would refuse (no employer
