@@ -155,8 +155,9 @@ private slots:
 
     // The stored totals are the sums of the stored rows, and the net they
     // give is the hand-worked one where it is known: Claire Durand in
-    // January at the SMIC (1 823.07, as the model files' test), the
-    // minister's pay with the fund's rates still zero.
+    // January at the SMIC (151.67 x 12.02 = 1 823.07, less 206.19 of
+    // retirement contributions and 173.75 of CSG-CRDS), the minister's pay
+    // with the fund's rates still zero.
     void netsConcilies_data()
     {
         QTest::addColumn<int>("numero");
