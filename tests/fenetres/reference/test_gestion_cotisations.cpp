@@ -1,6 +1,7 @@
 // The line-type editor on a small dossier: browse and edit modes, the
 // fields that follow the type, saving, duplicating, deleting, the requests
 // of its openers, and what it mends.
+#include "LocaleEssai.h"
 #include "DossierLignes.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Modal.h"
@@ -67,6 +68,7 @@ class TestGestionCotisations : public QObject {
     }
 
 private slots:
+    void initTestCase() { FixerLocaleFrancaise(); }
     void init()
     {
         essai.Preparer();
