@@ -109,6 +109,16 @@ private slots:
         QCOMPARE(f.Libelle->text(), QString());
     }
 
+    // A code typed in lower case into the codes list, where the keys reach
+    // the list itself, comes out in upper case and shows its line type.
+    void codeTapeEnMinuscules()
+    {
+        Gestion_cotisations& f = Ouvrir();
+        QTest::keyClicks(f.ComboCodesCotisations, "retraite");
+        QCOMPARE(f.ComboCodesCotisations->currentText(), QString("RETRAITE"));
+        QCOMPARE(f.Libelle->text(), QString("Ligne RETRAITE"));
+    }
+
     // Saving a line type shown unchanged writes back the very same bytes,
     // whatever its calculation type.
     void modificationSansChangement_data()
