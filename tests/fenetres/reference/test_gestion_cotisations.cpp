@@ -357,6 +357,7 @@ private slots:
         QTest::newRow("31 assiette formateur") << 168 << "31";
         QTest::newRow("15 cotisation horaire") << 169 << "15";
         QTest::newRow("24 cotisation plafonnée") << 169 << "24";
+        QTest::newRow("50 rémunération") << 167 << "50";
     }
     void typeSansTrancheRemetLesBornesAZero()
     {

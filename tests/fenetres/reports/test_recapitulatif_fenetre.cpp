@@ -165,6 +165,8 @@ private slots:
         fenetre->show();
         fenetre->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(fenetre));
+        QApplication::processEvents();
+        QVERIFY(R().Option_recap_general->isChecked());   // the window opens on it
         R().OK->setFocus();
         QApplication::processEvents();
         QVERIFY(R().Option_recap_general->isChecked());
