@@ -1,13 +1,23 @@
 # mirto_test_noyau(nom source...): a Qt Test executable of the logic library,
 # linked without any widget library: it proves the logic runs without a screen.
 # mirto_test_fenetres(nom source...): a Qt Test executable of the windows.
-# Every test runs headless, in a French locale, with a timeout.
+# Every test runs headless, with a timeout, twice: in a French locale, as
+# the clerks run the program, and in C.UTF-8 (${nom}_locale_C), which proves
+# the test sets the number format it asserts on itself (tests/support/
+# LocaleEssai.h) and passes however it is started. The two runs of one
+# program never overlap: they share its temporary names.
 set(MIRTO_DELAI_TEST 300)
 function(mirto_enregistrer_test nom)
   add_test(NAME ${nom} COMMAND ${nom} WORKING_DIRECTORY ${MIRTO_BIN})
+  add_test(NAME ${nom}_locale_C COMMAND ${nom} WORKING_DIRECTORY ${MIRTO_BIN})
   set_tests_properties(${nom} PROPERTIES
     TIMEOUT ${MIRTO_DELAI_TEST}
+    RESOURCE_LOCK ${nom}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=fr_FR.UTF-8;LC_ALL=fr_FR.UTF-8")
+  set_tests_properties(${nom}_locale_C PROPERTIES
+    TIMEOUT ${MIRTO_DELAI_TEST}
+    RESOURCE_LOCK ${nom}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8")
   add_dependencies(${nom} fichiers_installes)
 endfunction()
 

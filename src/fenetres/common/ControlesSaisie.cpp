@@ -11,10 +11,17 @@ namespace {
 class FiltreTouches final : public QObject {
 public:
     using Filtre = void (*)(int&);
-    FiltreTouches(QLineEdit* zone, Filtre filtre) : QObject(zone), filtre_(filtre) {}
+    FiltreTouches(QLineEdit* zone, Filtre filtre) : QObject(zone), zone_(zone), filtre_(filtre)
+    {
+        // The text part of a combo box hands its focus to the box, which
+        // then receives the keys and passes them on without any filter
+        // seeing them: the box is watched too.
+        if (auto* combo = qobject_cast<QComboBox*>(zone->parentWidget()); combo && combo->lineEdit() == zone)
+            combo->installEventFilter(this);
+    }
 
 protected:
-    bool eventFilter(QObject* objet, QEvent* evenement) override
+    bool eventFilter(QObject*, QEvent* evenement) override
     {
         if (evenement->type() != QEvent::KeyPress)
             return false;
@@ -38,11 +45,12 @@ protected:
         if (!change)
             return false;
         if (!filtre.isEmpty())
-            static_cast<QLineEdit*>(objet)->insert(filtre);
+            zone_->insert(filtre);
         return true;
     }
 
 private:
+    QLineEdit* zone_;
     Filtre filtre_;
 };
 

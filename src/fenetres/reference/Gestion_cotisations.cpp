@@ -6,6 +6,7 @@
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Modal.h"
 #include "fenetres/reference/ChoixCotisation.h"
+#include "fenetres/reference/GrilleLignes.h"
 #include "fenetres/reference/OuvertureReference.h"
 #include "fenetres/shell/OuverturesFenetres.h"
 #include "noyau/common/Catalogue.h"
@@ -73,7 +74,7 @@ void Gestion_cotisations::Form_Load()
     for (QLabel* label : {Label_info_type_calcul, Label_base_cotisation}) {
         label->setAutoFillBackground(true);
         QPalette p = label->palette();
-        p.setColor(QPalette::Window, QColor(247, 241, 181));
+        p.setColor(QPalette::Window, CouleurSections());
         p.setColor(QPalette::WindowText, QColor(1, 71, 107));
         label->setPalette(p);
     }

@@ -132,6 +132,7 @@ private:
     void RemplirBases(int type);
     void ReinitialiserChamps();
     void ConfigurerChamps(int type);
+    void OuvrirChampsDuType(const ConfigurationType& config, int type);
     QLineEdit* ZoneNombre(ChampSaisie champ) const;
     QWidget* Champ(ChampLigne champ) const;
     void MettreAZero(ChampLigne champ, int type);

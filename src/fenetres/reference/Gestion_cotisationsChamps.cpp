@@ -168,26 +168,11 @@ void Gestion_cotisations::ReinitialiserChamps()
 void Gestion_cotisations::ConfigurerChamps(int type)
 {
     const ConfigurationType config = ConfigurationDuType(type);
-    if (!config.connu)
-        return;
-    for (int i = 0; i <= static_cast<int>(C::MontantBase); ++i)
-        if (config.ouverts.contient(static_cast<C>(i)))
-            Champ(static_cast<C>(i))->setEnabled(true);
-    for (int i = 0; i <= static_cast<int>(C::MontantBase); ++i)
-        if (config.aZero.contient(static_cast<C>(i)))
-            MettreAZero(static_cast<C>(i), type);
-    if (config.sansCaisse)
-        ChoisirSansSignal(ComboCaisseSS, -1);
-    if (config.sansTranche)
-        ChoisirSansSignal(ComboTranches, -1);
-    if (config.recalculerTranche)
-        ComboTranches_Click();
-    if (config.abattementTPDecoche)
-        Cocher(AbattementTP, false);
-    if (config.reglePartPatronale)
-        PartPatronale_BaseCSG_Click();
-    if (config.imprimerSiNonNul)
-        ChoisirSansSignal(OptionImpression, 1);
+    if (config.connu)
+        OuvrirChampsDuType(config, type);
+    // A line that is no remuneration (or has no type yet) never enters the
+    // CSG base unless the clerk ticks the box, which only non-subject
+    // elements open.
     using I = ConfigurationType::InclusionCSG;
     if (config.inclusionCSG == I::CocheeOuverte) {
         Check_Inclus_Base_CSG->setEnabled(true);
@@ -198,6 +183,30 @@ void Gestion_cotisations::ConfigurerChamps(int type)
         Check_Inclus_Base_CSG->setEnabled(config.inclusionCSG == I::DecocheeOuverte);
         Cocher(Check_Inclus_Base_CSG, false);
     }
+}
+
+void Gestion_cotisations::OuvrirChampsDuType(const ConfigurationType& config, int type)
+{
+    for (int i = 0; i <= static_cast<int>(C::MontantBase); ++i)
+        if (config.ouverts.contient(static_cast<C>(i)))
+            Champ(static_cast<C>(i))->setEnabled(true);
+    for (int i = 0; i <= static_cast<int>(C::MontantBase); ++i)
+        if (config.aZero.contient(static_cast<C>(i)))
+            MettreAZero(static_cast<C>(i), type);
+    if (config.sansCaisse)
+        ChoisirSansSignal(ComboCaisseSS, -1);
+    // Without a tranche the bounds of the one left behind must not cap the
+    // base of the line: they go back to zero with the selection.
+    if (config.sansTranche)
+        ChoisirTranche(-1);
+    if (config.recalculerTranche)
+        ComboTranches_Click();
+    if (config.abattementTPDecoche)
+        Cocher(AbattementTP, false);
+    if (config.reglePartPatronale)
+        PartPatronale_BaseCSG_Click();
+    if (config.imprimerSiNonNul)
+        ChoisirSansSignal(OptionImpression, 1);
 }
 
 void Gestion_cotisations::MettreAZero(ChampLigne champ, int type)
@@ -361,6 +370,7 @@ void Gestion_cotisations::EffacerCotisation()
     ChoisirCaisseEmployeur();
     ChoisirTypeParDebut(CodeSurDeux(TypesCalcul::TauxTranche));
     ChoisirSansSignal(ComboBase_cotisations, -1);
+    Label_base_cotisation->clear();
     for (QLineEdit* zone : {MontantBase, TranchePlancher, TranchePlafond, MontantSalarial, MontantPatronal, Plancher,
                             Plafond, MontantMaxi, MontantMini})
         zone->setText(Zero(QStringLiteral("0.00")));

@@ -14,7 +14,7 @@ const QString kCleTri = QStringLiteral("Rgt01");
 
 QColor CouleurSections()
 {
-    return QColor(247, 241, 181);
+    return QColor(247, 242, 181);
 }
 
 void PreparerGrilleLignes(Grille& grille, int nbColonnes, const QString& titres, const QString& alignements)

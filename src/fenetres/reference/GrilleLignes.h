@@ -12,7 +12,8 @@
 class Grille;
 struct RangeeLignes;
 
-// Background of the code column and of the section headings.
+// The line types' yellow: background of the code column and of the section
+// headings, and of the line-type editor's explanations.
 QColor CouleurSections();
 
 // Sets the grid up from its layout: column 1 bold on the section colour, the

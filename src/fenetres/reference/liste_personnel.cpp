@@ -231,10 +231,9 @@ void liste_personnel::TListSalaries_CellClick(int ligne, int colonne)
         return;
     TListSalaries->SetSelectedRow(ligne);
     TListSalaries_RowChange();
-    // The link obeys the same guard as the button: no employee is opened
-    // while a payslip entry is in progress.
-    if (Cmd_Modifier->isEnabled())
-        Cmd_Modifier_Click();
+    // Unlike the button, the link is not held back by a payslip entry: the
+    // payslip window itself may open the employees editor meanwhile.
+    Cmd_Modifier_Click();
 }
 
 void liste_personnel::TListSalaries_MouseDown(int bouton, int, double, double)

@@ -109,6 +109,9 @@ Recapitulatif1::Recapitulatif1() : FenetreFilleRapport(QStringLiteral("Recapitul
     ComboCodesCotisations->setInsertPolicy(QComboBox::NoInsert);
     ComboCodesCotisations->lineEdit()->setMaxLength(8);
     FiltrerToucheMajuscule(ComboCodesCotisations->lineEdit());
+    // The line edit hands its focus to the combo box (its focus proxy), so
+    // the focus is seen on the combo box; the line edit is watched as well.
+    ComboCodesCotisations->installEventFilter(this);
     ComboCodesCotisations->lineEdit()->installEventFilter(this);
     InterroCotisation = new QToolButton(Frame1);
     Lbl_NomCotisation = new QLabel(Frame1);
@@ -392,10 +395,16 @@ void Recapitulatif1::InterroCotisation_Click()
     ComboCodesCotisations->setFocus();
 }
 
+void Recapitulatif1::ComboCodesCotisations_GotFocus()
+{
+    Option_recap_cotisations->setChecked(true);
+}
+
 bool Recapitulatif1::eventFilter(QObject* objet, QEvent* evenement)
 {
-    if (objet == ComboCodesCotisations->lineEdit() && evenement->type() == QEvent::FocusIn)
-        Option_recap_cotisations->setChecked(true);
+    if ((objet == ComboCodesCotisations || objet == ComboCodesCotisations->lineEdit()) &&
+        evenement->type() == QEvent::FocusIn)
+        ComboCodesCotisations_GotFocus();
     return QWidget::eventFilter(objet, evenement);
 }
 

@@ -52,6 +52,7 @@ public slots:
     void Periode_Click();
     void CodeSalarie_Click();
     void ComboCodesCotisations_Change();
+    void ComboCodesCotisations_GotFocus();
     void Option_recap_general_Click();
     void Option_recap_cotisations_Click();
     void InterroCotisation_Click();

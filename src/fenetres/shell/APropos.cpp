@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -108,6 +109,9 @@ APropos::APropos(QWidget* parent) : QWidget(parent)
         if (dedans(ancien) && !dedans(nouveau))
             Decharger();
     });
+    // A click in the main window, where it may take no focus (side menu, top
+    // bar, the empty work area), closes the box as well.
+    qApp->installEventFilter(this);
     Form_Load();
 }
 
@@ -166,8 +170,26 @@ void APropos::mouseReleaseEvent(QMouseEvent* evenement)
         Decharger();
 }
 
+bool APropos::ClicDansLaFenetrePrincipale(QObject* objet, QEvent* evenement) const
+{
+    if (evenement->type() != QEvent::MouseButtonPress || !objet->isWidgetType())
+        return false;
+    const auto* cible = static_cast<QWidget*>(objet);
+    const QWidget* principale = FenetrePrincipale();
+    if (!principale || (cible != principale && !principale->isAncestorOf(cible)))
+        return false;
+    const QWidget* boite = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!boite)
+        boite = this;
+    return cible != boite && !boite->isAncestorOf(cible);
+}
+
 bool APropos::eventFilter(QObject* objet, QEvent* evenement)
 {
+    if (ClicDansLaFenetrePrincipale(objet, evenement)) {
+        Decharger();
+        return false;
+    }
     if (objet == Picture1 && evenement->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(evenement)->button() == Qt::LeftButton) {
         Decharger();

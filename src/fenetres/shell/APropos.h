@@ -2,7 +2,7 @@
 // The about box: the title, the version, the makers' notice and three
 // catalogue texts centred on a picture box, with a mail address and a web
 // address that open the mail program and the browser. It closes at the
-// first click on it or when it loses the focus.
+// first click on it or in the main window, or when it loses the focus.
 #include <QWidget>
 
 class QLabel;
@@ -57,5 +57,6 @@ protected:
 
 private:
     void Form_Load();
+    bool ClicDansLaFenetrePrincipale(QObject* objet, QEvent* evenement) const;
     bool decharge_ = false;
 };

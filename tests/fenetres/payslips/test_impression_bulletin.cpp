@@ -2,6 +2,7 @@
 // boxes where they belong, both tables ending where the page expects them
 // whatever the number of lines, the section totals, the month's and the
 // year's figures and the paid-leave block.
+#include "LocaleEssai.h"
 #include "OutilsEnregistrements.h"
 #include "fenetres/common/Documents.h"
 #include "fenetres/common/PrintPreviewMDI.h"
@@ -120,6 +121,7 @@ class TestImpressionBulletin : public QObject {
     }
 
 private slots:
+    void initTestCase() { FixerLocaleFrancaise(); }
     void init()
     {
         essai.Preparer();

@@ -1,6 +1,7 @@
 // The line-type chooser on a small dossier: rows in order, the choice and
 // what does not choose, the editor opened from it, and the permissions
 // given by its opener.
+#include "LocaleEssai.h"
 #include "DossierLignes.h"
 #include "fenetres/common/FrmImages.h"
 #include "fenetres/platform/Grille.h"
@@ -33,6 +34,7 @@ class TestChoixCotisation : public QObject {
     }
 
 private slots:
+    void initTestCase() { FixerLocaleFrancaise(); }
     void init()
     {
         essai.Preparer();

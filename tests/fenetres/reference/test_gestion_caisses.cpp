@@ -1,6 +1,7 @@
 // The funds editor: its two modes and their buttons, "+", Escape and the
 // close box, the messages of a refused save, a save that rescales the
 // linked line types, a failed write, and the caller that opens it on a code.
+#include "LocaleEssai.h"
 #include "DialoguesScriptes.h"
 #include "fenetres/platform/Modal.h"
 #include "fenetres/reference/Gestion_Caisses.h"
@@ -45,6 +46,7 @@ class TestGestionCaisses : public QObject {
     DossierDEssai essai;
 
 private slots:
+    void initTestCase() { FixerLocaleFrancaise(); }
     void init()
     {
         essai.Preparer();

@@ -1,11 +1,13 @@
 // The line-type editor on a small dossier: browse and edit modes, the
 // fields that follow the type, saving, duplicating, deleting, the requests
 // of its openers, and what it mends.
+#include "LocaleEssai.h"
 #include "DossierLignes.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Modal.h"
 #include "fenetres/reference/Gestion_Caisses.h"
 #include "fenetres/reference/Gestion_cotisations.h"
+#include "fenetres/reference/GrilleLignes.h"
 #include "fenetres/shell/OuverturesFenetres.h"
 #include "noyau/reference/DrapeauxSaisie.h"
 #include "noyau/common/Catalogue.h"
@@ -67,6 +69,7 @@ class TestGestionCotisations : public QObject {
     }
 
 private slots:
+    void initTestCase() { FixerLocaleFrancaise(); }
     void init()
     {
         essai.Preparer();
@@ -104,6 +107,16 @@ private slots:
         f.ComboCodesCotisations->setEditText("ABSENT");
         QVERIFY(!f.Modifier->isEnabled());
         QCOMPARE(f.Libelle->text(), QString());
+    }
+
+    // A code typed in lower case into the codes list, where the keys reach
+    // the list itself, comes out in upper case and shows its line type.
+    void codeTapeEnMinuscules()
+    {
+        Gestion_cotisations& f = Ouvrir();
+        QTest::keyClicks(f.ComboCodesCotisations, "retraite");
+        QCOMPARE(f.ComboCodesCotisations->currentText(), QString("RETRAITE"));
+        QCOMPARE(f.Libelle->text(), QString("Ligne RETRAITE"));
     }
 
     // Saving a line type shown unchanged writes back the very same bytes,
@@ -330,6 +343,87 @@ private slots:
         Choisir(f.Combo_CategorieLignes, LireMessage(166));
         QCOMPARE(f.ComboType_de_calcul->currentIndex(), -1);
         QCOMPARE(f.Label_info_type_calcul->text(), QString());
+    }
+
+    // A type without tranche takes the line off its fund tranche: the bounds
+    // the tranche showed go back to zero and are stored so, instead of
+    // capping the base of every payslip line of that type.
+    void typeSansTrancheRemetLesBornesAZero_data()
+    {
+        QTest::addColumn<int>("categorie");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("00 cotisation forfaitaire") << 168 << "00";
+        QTest::newRow("01 montants forfaitaires") << 168 << "01";
+        QTest::newRow("31 assiette formateur") << 168 << "31";
+        QTest::newRow("15 cotisation horaire") << 169 << "15";
+        QTest::newRow("24 cotisation plafonnée") << 169 << "24";
+        QTest::newRow("50 rémunération") << 167 << "50";
+    }
+    void typeSansTrancheRemetLesBornesAZero()
+    {
+        QFETCH(int, categorie);
+        QFETCH(QString, type);
+        Gestion_cotisations& f = Ouvrir("RETRAITE", "<M>");
+        QCOMPARE(f.ComboTranches->currentText(), QString("T2 - T2"));
+        QCOMPARE(f.TranchePlafond->text(), QString("16020,000"));
+        Choisir(f.Combo_CategorieLignes, LireMessage(categorie));
+        Choisir(f.ComboType_de_calcul, type);
+        QCOMPARE(f.ComboTranches->currentIndex(), -1);
+        QCOMPARE(f.TranchePlancher->text(), QString("0,00"));
+        QCOMPARE(f.TranchePlafond->text(), QString("0,00"));
+        QVERIFY(!f.TranchePlancher->isEnabled() && !f.TranchePlafond->isEnabled());
+        f.Valider_Click();
+        QVERIFY(!f.isVisible());
+        const EnrCotisation e = EnrCotisation::Decoder(Enregistrement(essai, 3));
+        QCOMPARE(e.TypeCalcul, qint16(type.toInt()));
+        QCOMPARE(e.Tranche, qint16(0));
+        QCOMPARE(e.Plancher, 0.0);
+        QCOMPARE(e.Plafond, 0.0);
+    }
+
+    // Only remunerations enter the CSG base by default; a line that is no
+    // remuneration, or has no type at all, is stored outside it.
+    void inclusionCSGHorsRemunerations_data()
+    {
+        QTest::addColumn<int>("categorie");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("cotisations, aucun type") << 168 << "";
+        QTest::newRow("toutes les lignes, aucun type") << 166 << "";
+        QTest::newRow("cotisation 00") << 168 << "00";
+        QTest::newRow("réduction 23") << 169 << "23";
+    }
+    void inclusionCSGHorsRemunerations()
+    {
+        QFETCH(int, categorie);
+        QFETCH(QString, type);
+        Gestion_cotisations& f = Ouvrir("PRIME", "<M>");
+        QVERIFY(f.Check_Inclus_Base_CSG->isChecked() && f.Check_Inclus_Base_CSG->isEnabled());
+        Choisir(f.Combo_CategorieLignes, LireMessage(categorie));
+        if (!type.isEmpty())
+            Choisir(f.ComboType_de_calcul, type);
+        QCOMPARE(f.ComboType_de_calcul->currentIndex() >= 0, !type.isEmpty() || categorie == 169);
+        QVERIFY(!f.Check_Inclus_Base_CSG->isChecked() && !f.Check_Inclus_Base_CSG->isEnabled());
+        QVERIFY(!f.Check_Inclus_Base_CSGAbattue->isChecked() && !f.Check_Inclus_Base_CSGAbattue->isEnabled());
+        f.Valider_Click();
+        QVERIFY(!f.isVisible());
+        QCOMPARE(EnrCotisation::Decoder(Enregistrement(essai, 9)).InclusBaseCSG, QString("N"));
+    }
+
+    // Clearing leaves no base and no explanation of a base beside it; both
+    // explanations wear the line types' yellow.
+    void effacementEtExplications()
+    {
+        Gestion_cotisations& f = Ouvrir();
+        f.ComboCodesCotisations->setEditText("TEPA");
+        QCOMPARE(f.Label_base_cotisation->text(), LireMessage(86));
+        f.ComboCodesCotisations->setEditText("ABSENT");
+        QCOMPARE(f.ComboBase_cotisations->currentIndex(), -1);
+        QCOMPARE(f.Label_base_cotisation->text(), QString());
+        for (QLabel* l : {f.Label_info_type_calcul, f.Label_base_cotisation}) {
+            QCOMPARE(l->palette().color(QPalette::Window), QColor(247, 242, 181));
+            QCOMPARE(l->palette().color(QPalette::WindowText), QColor(1, 71, 107));
+        }
+        QCOMPARE(CouleurSections(), QColor(247, 242, 181));
     }
 
     // Back from the funds editor, the tranche chosen stays and its bounds

@@ -1,5 +1,6 @@
 // The line-type list on a small dossier: rows and columns in order, the
 // edit guard over every command, and the editor opened from it.
+#include "LocaleEssai.h"
 #include "DossierLignes.h"
 #include "fenetres/common/FrmImages.h"
 #include "fenetres/platform/FenetrePrincipale.h"
@@ -33,6 +34,7 @@ class TestListeCotisations : public QObject {
     }
 
 private slots:
+    void initTestCase() { FixerLocaleFrancaise(); }
     void init()
     {
         essai.Preparer();

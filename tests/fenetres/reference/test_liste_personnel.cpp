@@ -160,8 +160,9 @@ private slots:
         QCOMPARE(f.Cmd_nouveau_bulletin->isEnabled(), nouveauBulletin);
         QCOMPARE(f.Cmd_Modifier->text(), libelle);
 
-        // Double click, a click on the code cell and the popup all obey the
-        // same guard as the button.
+        // Double click and the popup obey the same guard as the button; a
+        // click on the code cell opens the employee even during a payslip
+        // entry.
         FrmImages& images = FrmImages::Instance();
         QAction* parDefaut = nullptr;
         bool itemModifier = false, itemBulletin = false;
@@ -178,7 +179,9 @@ private slots:
         QCOMPARE(parDefaut, images.Mnu_ListePersonnel_Modifier);
         QCOMPARE(itemModifier, modifier);
         QCOMPARE(itemBulletin, nouveauBulletin);
-        const QStringList attendu = modifier ? QStringList{code, code, code} : QStringList();
+        const QStringList attendu = modifier ? QStringList{code, code, code}
+                                    : code.isEmpty() ? QStringList()
+                                                     : QStringList{code};
         QCOMPARE(demandesEditeur, attendu);
     }
 

@@ -1,5 +1,6 @@
 // The trainers' table: the values shown, a refused row that stores nothing,
 // a save that writes the employer record and closes, and a cancel.
+#include "LocaleEssai.h"
 #include "DialoguesScriptes.h"
 #include "fenetres/platform/Modal.h"
 #include "fenetres/reference/OuvertureReference.h"
@@ -32,6 +33,7 @@ class TestTableFormateurs : public QObject {
     DossierDEssai essai;
 
 private slots:
+    void initTestCase() { FixerLocaleFrancaise(); }
     void init()
     {
         essai.Preparer();

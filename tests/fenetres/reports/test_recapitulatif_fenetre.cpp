@@ -16,8 +16,10 @@
 #include "noyau/platform/Nombres.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
@@ -146,6 +148,40 @@ private slots:
         InstallerScriptModal({});
         QCOMPARE(R().ComboCodesCotisations->currentText(), QStringLiteral("RGCP"));
         QCOMPARE(R().TList_Cotisations->RowCount(), 2);
+    }
+
+    // Going into the code box, by the mouse or the keyboard, is choosing the
+    // summary by line type: the focus itself decides, not a later keystroke.
+    void entree_dans_le_code_choisit_par_cotisation_data()
+    {
+        QTest::addColumn<bool>("souris");
+        QTest::newRow("clic dans le code") << true;
+        QTest::newRow("focus donné au code") << false;
+    }
+    void entree_dans_le_code_choisit_par_cotisation()
+    {
+        QFETCH(bool, souris);
+        QWidget* fenetre = R().window();
+        fenetre->show();
+        fenetre->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fenetre));
+        QApplication::processEvents();
+        QVERIFY(R().Option_recap_general->isChecked());   // the window opens on it
+        R().OK->setFocus();
+        QApplication::processEvents();
+        QVERIFY(R().Option_recap_general->isChecked());
+        QLineEdit* code = R().ComboCodesCotisations->lineEdit();
+        if (souris)
+            QTest::mouseClick(code, Qt::LeftButton);
+        else
+            code->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QVERIFY(R().ComboCodesCotisations->hasFocus() || code->hasFocus());
+        QVERIFY(R().Option_recap_cotisations->isChecked());
+        QVERIFY(R().TList_Cotisations->isVisible() && !R().ListCotisations->isVisible());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("maladie"));
+        QCOMPARE(R().ComboCodesCotisations->currentText(), QStringLiteral("MALADIE"));
+        QVERIFY(R().Option_recap_cotisations->isChecked());
     }
 
     void impression_du_general()

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -299,6 +300,37 @@ private slots:
         // The dashboard taking the front closes it.
         QPointer<APropos> garde = a;
         fenetre->LesCommandes().OuvrirTableauDeBord();
+        Traiter();
+        QVERIFY(garde.isNull());
+    }
+
+    // A click anywhere in the main window closes the about box, even where
+    // the click takes no focus.
+    void aProposFermeParUnClicDansLaFenetrePrincipale_data()
+    {
+        QTest::addColumn<QString>("endroit");
+        QTest::newRow("menu latéral") << "menu";
+        QTest::newRow("barre haute") << "barre";
+        QTest::newRow("zone des fenêtres") << "zone";
+    }
+    void aProposFermeParUnClicDansLaFenetrePrincipale()
+    {
+        QFETCH(QString, endroit);
+        fenetre->show();
+        fenetre->Zone()->closeAllSubWindows();
+        Traiter();
+        fenetre->LesCommandes().OuvrirAPropos();
+        Traiter();
+        QPointer<APropos> garde = Fille<APropos>(*fenetre);
+        QVERIFY(garde);
+        // A click on the box itself is not one in the main window.
+        QTest::mouseClick(garde->DiapoMail, Qt::LeftButton);
+        Traiter();
+        QVERIFY(!garde.isNull());
+        QWidget* cible = endroit == "menu"    ? static_cast<QWidget*>(fenetre->Conteneur_Menus)
+                         : endroit == "barre" ? static_cast<QWidget*>(fenetre->Picture1)
+                                              : fenetre->Zone()->viewport();
+        QTest::mouseClick(cible, Qt::LeftButton, {}, QPoint(2, 2));
         Traiter();
         QVERIFY(garde.isNull());
     }

@@ -1,5 +1,6 @@
 // The trainers' table: the checks of its sixteen values in row order,
 // nothing stored before all pass, and the employer record written whole.
+#include "LocaleEssai.h"
 #include "DialoguesScriptes.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/platform/FichiersDurables.h"
@@ -21,6 +22,7 @@ class TestBaremeFormateurs : public QObject {
     }
 
 private slots:
+    void initTestCase() { FixerLocaleFrancaise(); }
     void init()
     {
         essai.Preparer();

@@ -1,5 +1,6 @@
 // Rows of the line-type chooser and list: sections, ranks, keys and the
 // texts of their columns.
+#include "LocaleEssai.h"
 #include "noyau/common/Etat.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/reference/ListeLignes.h"
@@ -48,6 +49,7 @@ class TestListeLignes : public QObject {
     DossierDEssai essai;
 
 private slots:
+    void initTestCase() { FixerLocaleFrancaise(); }
     void init()
     {
         essai.Preparer();

@@ -1,6 +1,7 @@
 // Checks and storage of a line type: refusals in the system's order, the
 // values written, free slots, deletion, the code-in-use scan, and the
 // texts that show a record and give it back unchanged.
+#include "LocaleEssai.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/platform/Nombres.h"
 #include "noyau/reference/TypesCalcul.h"
@@ -90,6 +91,7 @@ class TestValidationCotisation : public QObject {
     }
 
 private slots:
+    void initTestCase() { FixerLocaleFrancaise(); }
     void init()
     {
         essai.Preparer();
