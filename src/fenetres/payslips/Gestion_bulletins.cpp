@@ -385,7 +385,7 @@ void Gestion_bulletins::CodeSalarie_Click()
         return;
     const Sablier sablier;
     const QString caisse = ComboCaisseSS->currentText();
-    ContinuerBulletin(*dossier_, p, precedent, NumeroBulletinCourant, BulletinCourant, Bulletin);
+    ContinuerBulletin(*dossier_, p, NumeroBulletinCourant, BulletinCourant, Bulletin);
     AfficherEntete();
     if (p.CaisseSS <= 0)
         ChoisirTexte(ComboCaisseSS, caisse);
@@ -441,6 +441,10 @@ void Gestion_bulletins::SSTab1_ChangementOnglet(int onglet)
     if (precedent == 0 && onglet != 0 && LibelleFeuille->isEnabled()) {
         if (!ControlerEnteteEnSortie())
             return;
+        // The employee is fixed once the header is open: choosing another
+        // would replace the lines typed since.
+        CodeSalarie->setEnabled(false);
+        DonneesSalarie->setEnabled(false);
         ActiverSaisieEntete();
     }
     EcrireAideBarreEtat(onglet == 1 ? LireMessage(TextesBulletins::AideLignes) : QString());

@@ -15,6 +15,19 @@ QString SansBlancs(QString texte)
 
 } // namespace
 
+QString TexteLibreSaisi(const QString& texte)
+{
+    QString t = texte;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+QString TexteLibreStocke(const QString& texte)
+{
+    return TexteLibreSaisi(texte).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
 EnrCotisation EnregistrementDepuisLigne(const LigneBulletin& l)
 {
     EnrCotisation e;
@@ -105,8 +118,8 @@ EnteteBulletin EnteteDepuisBulletin(const EnrBulletin& b, int numero)
     e.TxAbattementFraisProfessionnels = ArrondirDecimal(b.TxAbattementFraisProfessionnels * 100, 3);
     e.BaseForfaitaire = ArrondirDecimal(b.BaseForfaitaire, 3);
     e.LibelleFeuille = SansBlancs(b.LibelleFeuille);
-    e.TextHautBulletin = SansBlancs(b.TextHautBulletin);
-    e.TextBasBulletin = SansBlancs(b.TextBasBulletin);
+    e.TextHautBulletin = TexteLibreSaisi(SansBlancs(b.TextHautBulletin));
+    e.TextBasBulletin = TexteLibreSaisi(SansBlancs(b.TextBasBulletin));
     e.ModeVersement = b.ModeVersement;
     e.DateVersement = b.DateVersement;
     e.CaisseSS = b.CaisseSS;
@@ -142,8 +155,8 @@ void EcrireEnteteDansBulletin(const EnteteBulletin& e, const TotauxBulletin& t, 
     b.ModeVersement = static_cast<qint16>(e.ModeVersement);
     b.DateVersement = e.DateVersement;
     b.CaisseSS = static_cast<qint16>(e.CaisseSS);
-    b.TextHautBulletin = e.TextHautBulletin;
-    b.TextBasBulletin = e.TextBasBulletin;
+    b.TextHautBulletin = TexteLibreStocke(e.TextHautBulletin);
+    b.TextBasBulletin = TexteLibreStocke(e.TextBasBulletin);
     b.HeuresTravaillees = e.HeuresTravailleesNormales.value_or(0) + t.HeuresAllegement;
     b.SMICHoraire = e.SMICHoraire.value_or(0);
     b.CongesAcquisN = e.Conges.AcquisN;

@@ -29,5 +29,11 @@ EnteteBulletin EnteteDepuisBulletin(const EnrBulletin& bulletin, int numero);
 void EcrireEnteteDansBulletin(const EnteteBulletin& entete, const TotauxBulletin& totaux, double horaireMensuel,
                               EnrBulletin& bulletin);
 
+// The header and footer texts are stored with CR LF between their lines,
+// which other copies of the program read; the window's box separates them
+// with LF. Each turns any line break of the other form into its own.
+QString TexteLibreStocke(const QString& texte);
+QString TexteLibreSaisi(const QString& texte);
+
 // HeuresTravaillees over the dossier's monthly hours, 1 outside (0, 1].
 double CoefficientTempsPartiel(double heuresTravaillees, double horaireMensuel);

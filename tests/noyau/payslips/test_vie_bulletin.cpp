@@ -127,7 +127,7 @@ private slots:
         enr.PremiereLigne = 2;   // the previous payslip's range must not survive
         enr.DerniereLigne = 3;
         BulletinEnCours b;
-        ContinuerBulletin(d, d.Bulletins[0], 1, 2, enr, b);
+        ContinuerBulletin(d, d.Bulletins[0], 2, enr, b);
 
         QCOMPARE(b.Entete.Annee, 2025);
         QCOMPARE(b.Entete.Mois, 2);
@@ -154,6 +154,56 @@ private slots:
         QCOMPARE(enr.NumeroSalarie, qint16(1));
         QCOMPARE(enr.PremiereLigne, d.NbLignesCotisations() + 1);
         QCOMPARE(enr.DerniereLigne, d.NbLignesCotisations());
+    }
+
+    // A continued payslip is computed in its own period and place: a
+    // regularised line of January starts the year again instead of
+    // cumulating the previous year's payslips, and what is shown before
+    // validation is what validation stores and what recomputing gives.
+    void continuationDansSaPeriode()
+    {
+        DossierCalculMemoire d = DossierEssai();
+        EnrCotisation reg = TypeEssai("REG", 11, 3, 10, 0);
+        reg.Plafond = 1000;
+        reg.Tranche = 1;
+        reg.Regularisation = QStringLiteral("O");
+        d.Cotisations.append(reg);
+        d.Bulletins.clear();
+        auto stocker = [&d, &reg](const char* periode, double brut, double baseReg) {
+            EnrBulletin b = Essai::DossierEssai().Bulletins[0];
+            b.Periode = QString::fromLatin1(periode);
+            b.Totaux = {brut, -baseReg / 10, 0, 0, brut, brut};
+            b.CoefficientTempsPartiel = 1;
+            b.PremiereLigne = d.LignesCotisations.size() + 1;
+            d.LignesCotisations.append(LigneStockee(d.Cotisations[0], 0, brut, 0, false));
+            EnrCotisation l = LigneStockee(reg, baseReg, -baseReg / 10, 0, false);
+            d.LignesCotisations.append(l);
+            b.DerniereLigne = d.LignesCotisations.size();
+            d.Bulletins.append(b);
+        };
+        stocker("202511", 500, 500);
+        stocker("202512", 1500, 1500);   // the year's ceiling of 2000 reached in December
+
+        EnrBulletin enr;
+        BulletinEnCours affiche;
+        ContinuerBulletin(d, d.Bulletins[1], 3, enr, affiche);
+        QCOMPARE(affiche.Entete.Annee, 2026);
+        QCOMPARE(affiche.Entete.Mois, 1);
+        const LigneBulletin* r = LigneDeCode(affiche, QStringLiteral("REG"));
+        QVERIFY(r);
+        QCOMPARE(TexteCellule(*r, 3), QStringLiteral("1000,00"));
+        QCOMPARE(TexteCellule(*r, 5), QStringLiteral("-100,00"));
+
+        BulletinEnCours valide = affiche;
+        CalculBulletin(valide, d).CalculerBulletin();
+        BulletinEnCours recalcule = affiche;
+        CalculBulletin(recalcule, d).RecalculerToutesLignes();
+        for (const BulletinEnCours* autre : {&valide, &recalcule}) {
+            QCOMPARE(autre->Lignes.size(), affiche.Lignes.size());
+            for (int i = 0; i < affiche.Lignes.size(); ++i)
+                for (int colonne : {3, 4, 5, 6, 7})
+                    QCOMPARE(TexteCellule(autre->Lignes[i], colonne), TexteCellule(affiche.Lignes[i], colonne));
+        }
     }
 
     void chargement()
