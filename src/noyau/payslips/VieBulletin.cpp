@@ -88,20 +88,17 @@ QString DateVersementSuivante(const QString& date, int annee, int mois, int anne
 namespace {
 
 // The header and the stored lines of a payslip record, as loaded.
-bool AfficherBulletin(const DossierCalcul& dossier, const EnrBulletin& b, int numero, BulletinEnCours& bulletin)
+// `numeroLu` is the stored payslip whose lines these are.
+bool AfficherBulletin(const DossierCalcul& dossier, const EnrBulletin& b, int numero, int numeroLu,
+                      BulletinEnCours& bulletin)
 {
     bulletin = BulletinEnCours();
     bulletin.Entete = EnteteDepuisBulletin(b, numero);
     AjouterLignesTotaux(bulletin);
-    bool lu = true;
-    if (b.PremiereLigne <= b.DerniereLigne) {
-        const qint32 premiere = qMax<qint32>(b.PremiereLigne, 1);
-        const qint32 derniere = qMin(b.DerniereLigne, dossier.NbLignesCotisations());
-        if (premiere <= derniere)
-            lu = dossier.ParcourirLignesCotisations(premiere, derniere, [&](const EnrCotisation& e) {
-                bulletin.Lignes.append(LigneDepuisEnregistrement(e));
-            });
-    }
+    QVector<EnrCotisation> lignes;
+    const bool lu = LireLignesBulletin(dossier, numeroLu, b, lignes);
+    for (const EnrCotisation& e : lignes)
+        bulletin.Lignes.append(LigneDepuisEnregistrement(e));
     RangerLignes(bulletin);
     CalculerTotaux(bulletin);
     return lu;
@@ -114,7 +111,7 @@ bool ChargerBulletin(const DossierCalcul& dossier, int numero, EnrBulletin& enre
 {
     if (numero < 1 || numero > dossier.NbBulletins() || !dossier.LireBulletin(numero, enregistrement))
         return false;
-    return AfficherBulletin(dossier, enregistrement, numero, bulletin);
+    return AfficherBulletin(dossier, enregistrement, numero, numero, bulletin);
 }
 
 void ContinuerBulletin(const DossierCalcul& dossier, const EnrBulletin& precedent, int numero,
@@ -142,7 +139,8 @@ void ContinuerBulletin(const DossierCalcul& dossier, const EnrBulletin& preceden
     int anneeSuivante = annee, moisSuivant = mois;
     PeriodeSuivante(anneeSuivante, moisSuivant);
     copie.Periode = TextePeriode(anneeSuivante, moisSuivant);
-    AfficherBulletin(dossier, copie, numero, bulletin);
+    AfficherBulletin(dossier, copie, numero, BulletinPrecedentSalarie(dossier, precedent.NumeroSalarie, numero),
+                     bulletin);
     EnteteBulletin& e = bulletin.Entete;
     e.NumeroSalarie = precedent.NumeroSalarie;
     e.DateVersement = DateVersementSuivante(precedent.DateVersement, annee, mois, anneeSuivante, moisSuivant);

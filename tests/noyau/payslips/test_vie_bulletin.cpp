@@ -2,6 +2,7 @@
 // floor, the continuation from the previous payslip, templates, loading;
 // line entry (what a code puts into its row, numbers being typed, the row
 // limit) and the forcing of a line.
+#include "DialoguesScriptes.h"
 #include "DossierBulletinsEssai.h"
 #include "noyau/payslips/ForcageLigne.h"
 #include "noyau/payslips/SaisieLigne.h"
@@ -223,6 +224,35 @@ private slots:
         QVERIFY(ChargerBulletin(d, 2, enr, b));
         QCOMPARE(b.Lignes.size(), 5);
         QVERIFY(!ChargerBulletin(d, 3, enr, b));
+    }
+
+    // A payslip whose line range runs past the lines file is loaded (and
+    // continued) without lines, and the user is told which payslip it is.
+    void lignesHorsFichier()
+    {
+        DossierCalculMemoire d = DossierEssai();
+        d.Bulletins[0].DerniereLigne = d.NbLignesCotisations() + 1;
+        EnrBulletin enr;
+        BulletinEnCours b;
+        {
+            ScriptDialogues script;
+            script->AttendreMessage();
+            QVERIFY(ChargerBulletin(d, 1, enr, b));
+            QVERIFY2(script->Affiches.last().texte.contains(QStringLiteral("n° 1 ")),
+                     qPrintable(script->Affiches.last().texte));
+        }
+        QCOMPARE(b.Lignes.size(), 5);
+        {
+            ScriptDialogues script;
+            script->AttendreMessage();
+            ContinuerBulletin(d, d.Bulletins[0], 2, enr, b);
+            QVERIFY(script->Affiches.last().texte.contains(QStringLiteral("n° 1 ")));
+        }
+        QCOMPARE(b.Lignes.size(), 5);
+        // Inside the file: every line, and nothing said.
+        QVector<EnrCotisation> lignes;
+        QVERIFY(LireLignesBulletin(d, 1, DossierEssai().Bulletins[0], lignes));
+        QCOMPARE(lignes.size(), 2);
     }
 
     void modele()
