@@ -4,16 +4,16 @@
 #include "noyau/payslips/CongesPayes.h"
 #include "noyau/platform/Nombres.h"
 
-namespace {
-
-// Stored texts are filled with blanks, and with NULs where never written.
-QString SansBlancs(QString texte)
+QString TexteSansBlancs(QString texte)
 {
     texte.replace(QChar(0), QLatin1Char(' '));
     return texte.trimmed();
 }
 
-} // namespace
+QString NomPrenom(const QString& nom, const QString& prenom)
+{
+    return TexteSansBlancs(nom) + QLatin1Char(' ') + TexteSansBlancs(prenom);
+}
 
 QString TexteLibreSaisi(const QString& texte)
 {
@@ -62,8 +62,8 @@ EnrCotisation EnregistrementDepuisLigne(const LigneBulletin& l)
 LigneBulletin LigneDepuisEnregistrement(const EnrCotisation& e)
 {
     LigneBulletin l;
-    l.Code = SansBlancs(e.Code);
-    l.Libelle = SansBlancs(e.Libelle);
+    l.Code = TexteSansBlancs(e.Code);
+    l.Libelle = TexteSansBlancs(e.Libelle);
     l.MontantBase = Montant2(e.MontantBase);
     l.TauxSalarial = Taux3(e.TauxSalarial * 100);
     l.MontantSalarial = Montant2(e.MontantSalarial);
@@ -117,9 +117,9 @@ EnteteBulletin EnteteDepuisBulletin(const EnrBulletin& b, int numero)
     e.TxAbattementCSG = ArrondirDecimal(b.TxAbattementCSG * 100 + 5, 3);
     e.TxAbattementFraisProfessionnels = ArrondirDecimal(b.TxAbattementFraisProfessionnels * 100, 3);
     e.BaseForfaitaire = ArrondirDecimal(b.BaseForfaitaire, 3);
-    e.LibelleFeuille = SansBlancs(b.LibelleFeuille);
-    e.TextHautBulletin = TexteLibreSaisi(SansBlancs(b.TextHautBulletin));
-    e.TextBasBulletin = TexteLibreSaisi(SansBlancs(b.TextBasBulletin));
+    e.LibelleFeuille = TexteSansBlancs(b.LibelleFeuille);
+    e.TextHautBulletin = TexteLibreSaisi(TexteSansBlancs(b.TextHautBulletin));
+    e.TextBasBulletin = TexteLibreSaisi(TexteSansBlancs(b.TextBasBulletin));
     e.ModeVersement = b.ModeVersement;
     e.DateVersement = b.DateVersement;
     e.CaisseSS = b.CaisseSS;

@@ -5,6 +5,12 @@
 #include "noyau/common/EnrCotisation.h"
 #include "noyau/common/EnrBulletin.h"
 
+// A stored text as the payslip window shows it: without the blanks around
+// it, nor the NULs of a field never written.
+QString TexteSansBlancs(QString texte);
+// The employee as the window names him: name, a blank, first name.
+QString NomPrenom(const QString& nom, const QString& prenom);
+
 // A line row as a stored payslip line (total rows are never stored): rates
 // as fractions, a forced row marked "F", the lock not stored.
 EnrCotisation EnregistrementDepuisLigne(const LigneBulletin& ligne);

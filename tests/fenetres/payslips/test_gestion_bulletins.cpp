@@ -312,6 +312,29 @@ private slots:
         QVERIFY(F().AjouterBulletin->isEnabled());
     }
 
+    // Fields never written hold NULs: the window shows them as nothing.
+    void champsJamaisEcrits()
+    {
+        EnrPersonne martin = Salarie("MARTIN", 1);
+        martin.Prenom = QString(25, QChar(0));
+        Ecrire(CheminFichierDossier(kFichierPersonnes), Octets(QVector<EnrPersonne>{martin, Salarie("DURAND", 1)}));
+        EnrModele modele;
+        modele.Code = QStringLiteral("NONCADRE");
+        modele.Lignes = QStringLiteral("SAL     C11     ").leftJustified(320);
+        Ecrire(CheminFichierDossier(kFichierModeles), modele.Encoder());
+        for (int n : {kFichierPersonnes, kFichierModeles})
+            QVERIFY(OuvrirFichier(n));
+        fenetre = std::make_unique<Gestion_bulletins>();
+        fenetre->show();
+        F().AjouterBulletin_Click();
+        ChoisirSalarie(QStringLiteral("MARTIN"));
+        QCOMPARE(F().NomSalarie->text(), QStringLiteral("MARTIN "));
+        ChoisirSalarie(QStringLiteral("DURAND"));
+        QCOMPARE(F().ComboModeles->currentText(), QStringLiteral("NONCADRE"));
+        QCOMPARE(F().Label_LibelleModele->text(), QString());
+        F().Abandonner_Click();
+    }
+
     // A template chosen over existing lines asks first.
     void modeleSurLignes()
     {
