@@ -265,6 +265,50 @@ private slots:
         F().Abandonner_Click();
     }
 
+    // A payslip continued into January is computed as January's: its
+    // regularised line starts the year again, and what the clerk sees
+    // before Valider is what "Recalculer" gives and what is stored.
+    void continuationEnJanvier()
+    {
+        EcrireDossier(DossierRegularisation());
+        F().AjouterBulletin_Click();
+        ChoisirSalarie(QStringLiteral("MARTIN"));
+        QCOMPARE(F().MoisFeuille->currentIndex(), 0);
+        QCOMPARE(F().AnneeFeuille->currentText(), QStringLiteral("2026"));
+        F().SSTab1->setCurrentIndex(1);
+        const QStringList colonnes{"3", "4", "5", "6", "7"};
+        auto cellules = [this, &colonnes] {
+            QStringList r;
+            for (const QString& c : colonnes)
+                r << Cellule(QStringLiteral("REG"), c.toInt());
+            return r;
+        };
+        const QStringList affichees = cellules();
+        QCOMPARE(affichees.at(0), QStringLiteral("1000,00"));
+        QCOMPARE(affichees.at(2), QStringLiteral("-100,00"));
+        F().ExecuterActionLigne(CodesAction::Recalculer);
+        QCOMPARE(cellules(), affichees);
+
+        Boites().AttendreQuestion(false);
+        F().Valider_Click();
+        QCOMPARE(LeDossier().NbBulletins, 3);
+        EnrBulletin stocke;
+        QVERIFY(LireEnr(kFichierBulletins, 3, &stocke));
+        QCOMPARE(stocke.Periode, QStringLiteral("202601"));
+        bool trouvee = false;
+        for (qint32 k = stocke.PremiereLigne; k <= stocke.DerniereLigne; ++k) {
+            EnrCotisation l;
+            QVERIFY(LireEnr(kFichierLignesCotisations, k, &l));
+            if (l.Code.trimmed() != QLatin1String("REG"))
+                continue;
+            trouvee = true;
+            QCOMPARE(FormaterNombre(l.MontantBase, QStringLiteral("0.00")), affichees.at(0));
+            QCOMPARE(FormaterNombre(l.TauxSalarial * 100, QStringLiteral("0.000")), affichees.at(1));
+            QCOMPARE(FormaterNombre(l.MontantSalarial, QStringLiteral("0.00")), affichees.at(2));
+        }
+        QVERIFY(trouvee);
+    }
+
     // Validating a payslip closes the summary, and reopens the employee's
     // next payslip of the year, which can then only be left by validating
     // it: its yearly figures rest on the payslip just stored.

@@ -163,28 +163,7 @@ private slots:
     // validation is what validation stores and what recomputing gives.
     void continuationDansSaPeriode()
     {
-        DossierCalculMemoire d = DossierEssai();
-        EnrCotisation reg = TypeEssai("REG", 11, 3, 10, 0);
-        reg.Plafond = 1000;
-        reg.Tranche = 1;
-        reg.Regularisation = QStringLiteral("O");
-        d.Cotisations.append(reg);
-        d.Bulletins.clear();
-        auto stocker = [&d, &reg](const char* periode, double brut, double baseReg) {
-            EnrBulletin b = Essai::DossierEssai().Bulletins[0];
-            b.Periode = QString::fromLatin1(periode);
-            b.Totaux = {brut, -baseReg / 10, 0, 0, brut, brut};
-            b.CoefficientTempsPartiel = 1;
-            b.PremiereLigne = d.LignesCotisations.size() + 1;
-            d.LignesCotisations.append(LigneStockee(d.Cotisations[0], 0, brut, 0, false));
-            EnrCotisation l = LigneStockee(reg, baseReg, -baseReg / 10, 0, false);
-            d.LignesCotisations.append(l);
-            b.DerniereLigne = d.LignesCotisations.size();
-            d.Bulletins.append(b);
-        };
-        stocker("202511", 500, 500);
-        stocker("202512", 1500, 1500);   // the year's ceiling of 2000 reached in December
-
+        const DossierCalculMemoire d = DossierRegularisation();
         EnrBulletin enr;
         BulletinEnCours affiche;
         ContinuerBulletin(d, d.Bulletins[1], 3, enr, affiche);
