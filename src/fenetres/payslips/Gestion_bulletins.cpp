@@ -13,6 +13,7 @@
 #include "fenetres/shell/OuverturesFenetres.h"
 #include "noyau/payslips/CalculBulletin.h"
 #include "noyau/payslips/CongesPayes.h"
+#include "noyau/payslips/ConversionsBulletin.h"
 #include "noyau/payslips/DossierCalculFichiers.h"
 #include "noyau/payslips/TotauxBulletin.h"
 #include "noyau/payslips/VieBulletin.h"
@@ -363,7 +364,7 @@ void Gestion_bulletins::CodeSalarie_Click()
     EnrPersonne salarie;
     if (!LireEnr(kFichierPersonnes, BulletinCourant.NumeroSalarie, &salarie))
         return;
-    NomSalarie->setText(salarie.Nom_de_naissance.trimmed() + QLatin1Char(' ') + salarie.Prenom.trimmed());
+    NomSalarie->setText(NomPrenom(salarie.Nom_de_naissance, salarie.Prenom));
     const bool nouveau = NumeroBulletinCourant == LeDossier().NbBulletins + 1;
     if (nouveau && salarie.CaisseSS > 0)
         ChoisirTexte(ComboCaisseSS, CodeCaisse(salarie.CaisseSS));
@@ -385,7 +386,7 @@ void Gestion_bulletins::CodeSalarie_Click()
         return;
     const Sablier sablier;
     const QString caisse = ComboCaisseSS->currentText();
-    ContinuerBulletin(*dossier_, p, precedent, NumeroBulletinCourant, BulletinCourant, Bulletin);
+    ContinuerBulletin(*dossier_, p, NumeroBulletinCourant, BulletinCourant, Bulletin);
     AfficherEntete();
     if (p.CaisseSS <= 0)
         ChoisirTexte(ComboCaisseSS, caisse);
@@ -401,12 +402,12 @@ void Gestion_bulletins::ComboModeles_Click()
     EnrModele modele;
     if (!LireEnr(kFichierModeles, n, &modele))
         return;
-    Label_LibelleModele->setText(modele.Libelle.trimmed());
+    Label_LibelleModele->setText(TexteSansBlancs(modele.Libelle));
     if (Bulletin.Lignes.size() < 6)
         return;
     AfficherErreur(MessagesBulletins::ModeleSurLignes);
     const QString question = QStringLiteral("Voulez-vous vraiment prendre %1 - « %2 » comme modèle ?")
-                                 .arg(modele.Code.trimmed(), modele.Libelle.trimmed());
+                                 .arg(TexteSansBlancs(modele.Code), TexteSansBlancs(modele.Libelle));
     if (LesDialogues().Question(LaSession().TitreApplication, question, IconeMessage::Question, false)) {
         FermerSaisieLigne();
         Bulletin.Lignes.clear();
@@ -441,6 +442,10 @@ void Gestion_bulletins::SSTab1_ChangementOnglet(int onglet)
     if (precedent == 0 && onglet != 0 && LibelleFeuille->isEnabled()) {
         if (!ControlerEnteteEnSortie())
             return;
+        // The employee is fixed once the header is open: choosing another
+        // would replace the lines typed since.
+        CodeSalarie->setEnabled(false);
+        DonneesSalarie->setEnabled(false);
         ActiverSaisieEntete();
     }
     EcrireAideBarreEtat(onglet == 1 ? LireMessage(TextesBulletins::AideLignes) : QString());
@@ -485,8 +490,7 @@ void Gestion_bulletins::ModifierBulletin_Click()
     if (!EstDernierBulletinAnnee(numero))
         LesDialogues().Message(LaSession().TitreApplication,
                                LireMessage(TextesBulletins::BulletinsPosterieurs,
-                                           BulletinCourant.Nom_de_naissance.trimmed() + QLatin1Char(' ')
-                                               + BulletinCourant.Prenom.trimmed()),
+                                           NomPrenom(BulletinCourant.Nom_de_naissance, BulletinCourant.Prenom)),
                                IconeMessage::Information);
     DebutSaisieBulletin();
     AfficherSalarie();
@@ -507,7 +511,7 @@ void Gestion_bulletins::AfficherSalarie()
     QString code;
     EnrPersonne salarie;
     if (LireEnr(kFichierPersonnes, BulletinCourant.NumeroSalarie, &salarie))
-        code = salarie.CodeSalarie.trimmed();
+        code = TexteSansBlancs(salarie.CodeSalarie);
     {
         const QSignalBlocker bloque(CodeSalarie);
         CodeSalarie->setCurrentIndex(CodeSalarie->findText(code));

@@ -6,6 +6,7 @@
 #include "fenetres/payslips/ApercuBulletins.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Sablier.h"
+#include "fenetres/shell/OuverturesFenetres.h"
 #include "noyau/payslips/DossierCalcul.h"
 #include "noyau/payslips/StockageBulletin.h"
 #include "noyau/payslips/SuppressionBulletin.h"
@@ -129,11 +130,15 @@ void Gestion_bulletins::Valider_Click()
         AfficherBulletinImprime(numero);
     InitialiserFormulaire();
     actionImportee_.clear();
+    // The summary would no longer count every stored payslip.
+    Ouvrir(LesOuvertures().DechargerRecapitulatif1);
     // The employee's next payslip of the year rests on this one: it is
-    // opened to be validated again.
+    // opened to be validated again, and left only that way, or its yearly
+    // figures would stay those of the payslip just replaced.
     if (suivant > 0) {
         NumeroBulletin->setText(QString::number(suivant));
         ModifierBulletin_Click();
+        Abandonner->setEnabled(false);
     } else {
         NumeroBulletin->setFocus();
     }

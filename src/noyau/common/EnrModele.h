@@ -4,6 +4,8 @@
 // of the payslip's lines.
 #include "noyau/common/EnrChamps.h"
 
+#include <QStringList>
+
 struct EnrModele : EnregistrementFixe<EnrModele, 365> {
     static constexpr int NombreLignes = 40;
     static constexpr int PositionCode = 2;
@@ -24,3 +26,18 @@ struct EnrModele : EnregistrementFixe<EnrModele, 365> {
         champ(e.Lignes, 45, 8 * NombreLignes);
     }
 };
+
+// The line-type codes of a template's slots, in slot order. A slot is blank
+// when its 8 characters are blanks or the NULs of a slot never written; a
+// code is read without the blanks around it. Every reader of a template
+// counts its lines this way.
+inline QStringList CodesLignesModele(const EnrModele& modele)
+{
+    QStringList codes;
+    for (int i = 0; i < EnrModele::NombreLignes; ++i) {
+        const QString code = ChampsEnr::TexteAffiche(modele.Lignes.mid(8 * i, 8)).trimmed();
+        if (!code.isEmpty())
+            codes.append(code);
+    }
+    return codes;
+}

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVector>
 
 enum NumeroFichier : int {
     kFichierAssociation = 3,        // "Associat.", record 1 only
@@ -70,6 +71,24 @@ bool LireEnr(int numeroFichier, qint64 n, Enr* enr)
     if (!LireEnregistrement(numeroFichier, n, &octets))
         return false;
     *enr = Enr::Decoder(octets);
+    return true;
+}
+// Every record of a dossier file, as many as its count says, decoded in
+// record order; false (after the record layer's message) when they cannot
+// be read.
+template <class Enr>
+bool LireTousEnr(int numeroFichier, QVector<Enr>* enrs)
+{
+    enrs->clear();
+    const qint64 nombre = NombreEnregistrementsDossier(numeroFichier);
+    if (nombre <= 0)
+        return true;
+    QByteArray octets;
+    if (!LireEnregistrements(numeroFichier, 1, nombre, &octets))
+        return false;
+    enrs->reserve(static_cast<int>(nombre));
+    for (qint64 n = 0; n < nombre; ++n)
+        enrs->append(Enr::Decoder(octets.constData() + n * Enr::Longueur));
     return true;
 }
 template <class Enr>

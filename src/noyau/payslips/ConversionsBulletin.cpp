@@ -4,16 +4,29 @@
 #include "noyau/payslips/CongesPayes.h"
 #include "noyau/platform/Nombres.h"
 
-namespace {
-
-// Stored texts are filled with blanks, and with NULs where never written.
-QString SansBlancs(QString texte)
+QString TexteSansBlancs(QString texte)
 {
     texte.replace(QChar(0), QLatin1Char(' '));
     return texte.trimmed();
 }
 
-} // namespace
+QString NomPrenom(const QString& nom, const QString& prenom)
+{
+    return TexteSansBlancs(nom) + QLatin1Char(' ') + TexteSansBlancs(prenom);
+}
+
+QString TexteLibreSaisi(const QString& texte)
+{
+    QString t = texte;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+QString TexteLibreStocke(const QString& texte)
+{
+    return TexteLibreSaisi(texte).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
 
 EnrCotisation EnregistrementDepuisLigne(const LigneBulletin& l)
 {
@@ -49,8 +62,8 @@ EnrCotisation EnregistrementDepuisLigne(const LigneBulletin& l)
 LigneBulletin LigneDepuisEnregistrement(const EnrCotisation& e)
 {
     LigneBulletin l;
-    l.Code = SansBlancs(e.Code);
-    l.Libelle = SansBlancs(e.Libelle);
+    l.Code = TexteSansBlancs(e.Code);
+    l.Libelle = TexteSansBlancs(e.Libelle);
     l.MontantBase = Montant2(e.MontantBase);
     l.TauxSalarial = Taux3(e.TauxSalarial * 100);
     l.MontantSalarial = Montant2(e.MontantSalarial);
@@ -104,9 +117,9 @@ EnteteBulletin EnteteDepuisBulletin(const EnrBulletin& b, int numero)
     e.TxAbattementCSG = ArrondirDecimal(b.TxAbattementCSG * 100 + 5, 3);
     e.TxAbattementFraisProfessionnels = ArrondirDecimal(b.TxAbattementFraisProfessionnels * 100, 3);
     e.BaseForfaitaire = ArrondirDecimal(b.BaseForfaitaire, 3);
-    e.LibelleFeuille = SansBlancs(b.LibelleFeuille);
-    e.TextHautBulletin = SansBlancs(b.TextHautBulletin);
-    e.TextBasBulletin = SansBlancs(b.TextBasBulletin);
+    e.LibelleFeuille = TexteSansBlancs(b.LibelleFeuille);
+    e.TextHautBulletin = TexteLibreSaisi(TexteSansBlancs(b.TextHautBulletin));
+    e.TextBasBulletin = TexteLibreSaisi(TexteSansBlancs(b.TextBasBulletin));
     e.ModeVersement = b.ModeVersement;
     e.DateVersement = b.DateVersement;
     e.CaisseSS = b.CaisseSS;
@@ -142,8 +155,8 @@ void EcrireEnteteDansBulletin(const EnteteBulletin& e, const TotauxBulletin& t, 
     b.ModeVersement = static_cast<qint16>(e.ModeVersement);
     b.DateVersement = e.DateVersement;
     b.CaisseSS = static_cast<qint16>(e.CaisseSS);
-    b.TextHautBulletin = e.TextHautBulletin;
-    b.TextBasBulletin = e.TextBasBulletin;
+    b.TextHautBulletin = TexteLibreStocke(e.TextHautBulletin);
+    b.TextBasBulletin = TexteLibreStocke(e.TextBasBulletin);
     b.HeuresTravaillees = e.HeuresTravailleesNormales.value_or(0) + t.HeuresAllegement;
     b.SMICHoraire = e.SMICHoraire.value_or(0);
     b.CongesAcquisN = e.Conges.AcquisN;

@@ -5,6 +5,12 @@
 #include "noyau/common/EnrCotisation.h"
 #include "noyau/common/EnrBulletin.h"
 
+// A stored text as the payslip window shows it: without the blanks around
+// it, nor the NULs of a field never written.
+QString TexteSansBlancs(QString texte);
+// The employee as the window names him: name, a blank, first name.
+QString NomPrenom(const QString& nom, const QString& prenom);
+
 // A line row as a stored payslip line (total rows are never stored): rates
 // as fractions, a forced row marked "F", the lock not stored.
 EnrCotisation EnregistrementDepuisLigne(const LigneBulletin& ligne);
@@ -28,6 +34,12 @@ EnteteBulletin EnteteDepuisBulletin(const EnrBulletin& bulletin, int numero);
 // are the validation's.
 void EcrireEnteteDansBulletin(const EnteteBulletin& entete, const TotauxBulletin& totaux, double horaireMensuel,
                               EnrBulletin& bulletin);
+
+// The header and footer texts are stored with CR LF between their lines,
+// which other copies of the program read; the window's box separates them
+// with LF. Each turns any line break of the other form into its own.
+QString TexteLibreStocke(const QString& texte);
+QString TexteLibreSaisi(const QString& texte);
 
 // HeuresTravaillees over the dossier's monthly hours, 1 outside (0, 1].
 double CoefficientTempsPartiel(double heuresTravaillees, double horaireMensuel);

@@ -1,5 +1,7 @@
 #include "noyau/payslips/DossierCalcul.h"
 
+#include "noyau/common/Catalogue.h"
+
 #include <algorithm>
 
 namespace {
@@ -21,4 +23,18 @@ bool MemeCode(const QString& a, const QString& b)
         if (CaractereCode(a, i) != CaractereCode(b, i))
             return false;
     return true;
+}
+
+bool LireLignesBulletin(const DossierCalcul& dossier, int numero, const EnrBulletin& bulletin,
+                        QVector<EnrCotisation>& lignes)
+{
+    lignes.clear();
+    if (bulletin.PremiereLigne > bulletin.DerniereLigne)
+        return true;
+    if (bulletin.PremiereLigne < 1 || bulletin.DerniereLigne > dossier.NbLignesCotisations()) {
+        AfficherTexteCatalogue(TextesLignesBulletin::HorsFichier, QString::number(numero));
+        return true;
+    }
+    return dossier.ParcourirLignesCotisations(bulletin.PremiereLigne, bulletin.DerniereLigne,
+                                              [&lignes](const EnrCotisation& e) { lignes.append(e); });
 }

@@ -9,6 +9,7 @@
 #include "noyau/common/EnrBulletin.h"
 
 #include <QString>
+#include <QVector>
 #include <functional>
 
 class DossierCalcul {
@@ -37,3 +38,14 @@ public:
 // Two codes compared as the files compare them: on 8 characters, a NUL of a
 // never-written code counting as a blank.
 bool MemeCode(const QString& a, const QString& b);
+
+namespace TextesLignesBulletin {
+constexpr int HorsFichier = 60;   // p1 the payslip number
+}
+
+// The stored lines of payslip `numero` (its record `bulletin`), in order,
+// as stored. A range that runs past the lines file would take in other
+// payslips' lines or none at all: it gives no line, and the user is told
+// (text HorsFichier). False only when the file could not be read.
+bool LireLignesBulletin(const DossierCalcul& dossier, int numero, const EnrBulletin& bulletin,
+                        QVector<EnrCotisation>& lignes);

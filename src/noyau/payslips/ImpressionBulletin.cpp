@@ -9,6 +9,7 @@
 #include "noyau/common/EtatDossier.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/common/Saisie.h"
+#include "noyau/payslips/DossierCalculFichiers.h"
 #include "noyau/payslips/ParcoursBulletins.h"
 #include "noyau/platform/Nombres.h"
 
@@ -419,16 +420,10 @@ void ImprimerPied(Document& d, const EnrBulletin& b)
     d.Remplissage = StyleRemplissage::Transparent;
 }
 
-QVector<EnrCotisation> LignesDuBulletin(const EnrBulletin& b)
+QVector<EnrCotisation> LignesDuBulletin(int numero, const EnrBulletin& b)
 {
     QVector<EnrCotisation> lignes;
-    if (b.PremiereLigne > b.DerniereLigne || b.PremiereLigne < 1 || b.DerniereLigne > LeDossier().NbLignesCotisations)
-        return lignes;
-    QByteArray octets;
-    if (!LireEnregistrements(kFichierLignesCotisations, b.PremiereLigne, b.DerniereLigne - b.PremiereLigne + 1, &octets))
-        return lignes;
-    for (qint64 debut = 0; debut + EnrCotisation::Longueur <= octets.size(); debut += EnrCotisation::Longueur)
-        lignes.append(EnrCotisation::Decoder(octets.constData() + debut));
+    LireLignesBulletin(DossierCalculFichiers(), numero, b, lignes);
     return lignes;
 }
 
@@ -464,7 +459,7 @@ void ImprimerBulletinPaye(Document& d, int NumBulletin, ImpressionEnTete enTete)
     ImprimerTitre(d, b);
     ImprimerSalarie(d, b);
     ImprimerTexteHaut(d, b);
-    ImprimerTableauLignes(d, b, LignesDuBulletin(b));
+    ImprimerTableauLignes(d, b, LignesDuBulletin(NumBulletin, b));
     ImprimerColonneDroite(d, NumBulletin, b);
     ImprimerPied(d, b);
 }

@@ -3,6 +3,7 @@
 #include "noyau/payslips/CongesPayes.h"
 #include "noyau/payslips/ConversionsBulletin.h"
 #include "noyau/payslips/TotauxBulletin.h"
+#include "noyau/payslips/ValidationBulletin.h"
 #include "noyau/common/EnrChamps.h"
 #include "noyau/platform/Nombres.h"
 
@@ -87,20 +88,17 @@ QString DateVersementSuivante(const QString& date, int annee, int mois, int anne
 namespace {
 
 // The header and the stored lines of a payslip record, as loaded.
-bool AfficherBulletin(const DossierCalcul& dossier, const EnrBulletin& b, int numero, BulletinEnCours& bulletin)
+// `numeroLu` is the stored payslip whose lines these are.
+bool AfficherBulletin(const DossierCalcul& dossier, const EnrBulletin& b, int numero, int numeroLu,
+                      BulletinEnCours& bulletin)
 {
     bulletin = BulletinEnCours();
     bulletin.Entete = EnteteDepuisBulletin(b, numero);
     AjouterLignesTotaux(bulletin);
-    bool lu = true;
-    if (b.PremiereLigne <= b.DerniereLigne) {
-        const qint32 premiere = qMax<qint32>(b.PremiereLigne, 1);
-        const qint32 derniere = qMin(b.DerniereLigne, dossier.NbLignesCotisations());
-        if (premiere <= derniere)
-            lu = dossier.ParcourirLignesCotisations(premiere, derniere, [&](const EnrCotisation& e) {
-                bulletin.Lignes.append(LigneDepuisEnregistrement(e));
-            });
-    }
+    QVector<EnrCotisation> lignes;
+    const bool lu = LireLignesBulletin(dossier, numeroLu, b, lignes);
+    for (const EnrCotisation& e : lignes)
+        bulletin.Lignes.append(LigneDepuisEnregistrement(e));
     RangerLignes(bulletin);
     CalculerTotaux(bulletin);
     return lu;
@@ -113,11 +111,11 @@ bool ChargerBulletin(const DossierCalcul& dossier, int numero, EnrBulletin& enre
 {
     if (numero < 1 || numero > dossier.NbBulletins() || !dossier.LireBulletin(numero, enregistrement))
         return false;
-    return AfficherBulletin(dossier, enregistrement, numero, bulletin);
+    return AfficherBulletin(dossier, enregistrement, numero, numero, bulletin);
 }
 
-void ContinuerBulletin(const DossierCalcul& dossier, const EnrBulletin& precedent, int numeroPrecedent,
-                       int numero, EnrBulletin& enregistrement, BulletinEnCours& bulletin)
+void ContinuerBulletin(const DossierCalcul& dossier, const EnrBulletin& precedent, int numero,
+                       EnrBulletin& enregistrement, BulletinEnCours& bulletin)
 {
     EnrBulletin copie = precedent;
     if (copie.SMICHoraire == 0)
@@ -133,7 +131,19 @@ void ContinuerBulletin(const DossierCalcul& dossier, const EnrBulletin& preceden
     copie.CongesAcquisMois = c.AcquisMois;
     copie.CongesPrisMois = 0;
     copie.CheckClotureConges = QStringLiteral("N");
-    AfficherBulletin(dossier, copie, numeroPrecedent, bulletin);
+    // The lines are computed in the new payslip's own place and period: the
+    // yearly regularisation cumulates the payslips before it, the previous
+    // one included, and a January starts a new year.
+    const int annee = precedent.Periode.left(4).toInt();
+    const int mois = precedent.Periode.mid(4, 2).toInt();
+    int anneeSuivante = annee, moisSuivant = mois;
+    PeriodeSuivante(anneeSuivante, moisSuivant);
+    copie.Periode = TextePeriode(anneeSuivante, moisSuivant);
+    AfficherBulletin(dossier, copie, numero, BulletinPrecedentSalarie(dossier, precedent.NumeroSalarie, numero),
+                     bulletin);
+    EnteteBulletin& e = bulletin.Entete;
+    e.NumeroSalarie = precedent.NumeroSalarie;
+    e.DateVersement = DateVersementSuivante(precedent.DateVersement, annee, mois, anneeSuivante, moisSuivant);
 
     CalculBulletin calcul(bulletin, dossier);
     {
@@ -146,32 +156,12 @@ void ContinuerBulletin(const DossierCalcul& dossier, const EnrBulletin& preceden
         calcul.CalculerTotaux();
     }
 
-    EnteteBulletin& e = bulletin.Entete;
-    const int annee = e.Annee;
-    const int mois = e.Mois;
-    PeriodeSuivante(e.Annee, e.Mois);
-    e.DateVersement = DateVersementSuivante(precedent.DateVersement, annee, mois, e.Annee, e.Mois);
-    e.NumeroBulletin = numero;
-
     // The new payslip is not the previous one: its lines will be written
     // after every stored line, never over the previous payslip's.
     enregistrement = EnrBulletin();
     enregistrement.NumeroSalarie = precedent.NumeroSalarie;
     enregistrement.PremiereLigne = dossier.NbLignesCotisations() + 1;
     enregistrement.DerniereLigne = dossier.NbLignesCotisations();
-    e.NumeroSalarie = precedent.NumeroSalarie;
-}
-
-QStringList CodesModele(const EnrModele& modele)
-{
-    QStringList codes;
-    for (int i = 0; i < EnrModele::NombreLignes; ++i) {
-        const QString code = modele.Lignes.mid(8 * i, 8).trimmed();
-        // A never-written slot holds NULs.
-        if (!code.isEmpty() && code.front() != QChar(0))
-            codes.append(code);
-    }
-    return codes;
 }
 
 int AppliquerModele(CalculBulletin& calcul, const EnrModele& modele)
@@ -179,7 +169,7 @@ int AppliquerModele(CalculBulletin& calcul, const EnrModele& modele)
     BulletinEnCours& bulletin = calcul.Bulletin();
     CalculBulletin::Portee portee(calcul);
     int ajoutees = 0;
-    for (const QString& code : CodesModele(modele)) {
+    for (const QString& code : CodesLignesModele(modele)) {
         if (bulletin.Lignes.size() >= MaxLignesGrille)
             break;
         const EnrCotisation* type = calcul.TypeLigne(code);

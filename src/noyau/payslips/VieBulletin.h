@@ -27,7 +27,7 @@ constexpr int TropDeBulletins = 72;      // the payslips file holds MaxBulletins
 
 namespace TextesBulletins {
 constexpr int AbattementCSGDefaut = 21;  // the CSG-CRDS rate of a new payslip, as shown
-constexpr int AideLignes = 56;           // status-bar help of the lines tab
+constexpr int AideLignes = 57;           // status-bar help of the lines tab
 constexpr int InfoEntete = 67;           // the note of the header tab
 constexpr int BulletinsPosterieurs = 190;   // p1 the employee's name
 constexpr int RecalculerLignes = 191;
@@ -64,17 +64,16 @@ QString DateVersementSuivante(const QString& date, int annee, int mois, int anne
 bool ChargerBulletin(const DossierCalcul& dossier, int numero, EnrBulletin& enregistrement,
                      BulletinEnCours& bulletin);
 
-// The payslip that continues `precedent` (stored as payslip `numeroPrecedent`)
-// for the next month, numbered `numero`: its header copied with the leave
-// rolled forward and the SMIC of the dossier when the previous one had
-// none, the period and the payment date moved on, every line unlocked and
-// computed once in grid order. `enregistrement` is the new payslip's own
-// record: the employee, and an empty line range after the stored lines.
-void ContinuerBulletin(const DossierCalcul& dossier, const EnrBulletin& precedent, int numeroPrecedent,
-                       int numero, EnrBulletin& enregistrement, BulletinEnCours& bulletin);
+// The payslip that continues `precedent` for the next month, numbered
+// `numero`: its header copied with the leave rolled forward and the SMIC of
+// the dossier when the previous one had none, the period and the payment
+// date moved on, then every line unlocked and computed once in grid order,
+// as payslip `numero` of the new period. `enregistrement` is the new
+// payslip's own record: the employee, and an empty line range after the
+// stored lines.
+void ContinuerBulletin(const DossierCalcul& dossier, const EnrBulletin& precedent, int numero,
+                       EnrBulletin& enregistrement, BulletinEnCours& bulletin);
 
-// The line-type codes of a template's slots, in order, blank slots left out.
-QStringList CodesModele(const EnrModele& modele);
 // Adds a row per template slot whose code is a line type's (others are
 // skipped), computes each as it comes, then puts the rows in section
 // order; stops at the row limit. Returns the number of rows added.

@@ -13,11 +13,6 @@ namespace {
 
 constexpr int kLargeurCode = 8;
 
-QString Emplacement(const EnrModele& modele, int i)
-{
-    return modele.Lignes.mid(kLargeurCode * i, kLargeurCode);
-}
-
 } // namespace
 
 bool LireModele(int numero, EnrModele* modele)
@@ -40,11 +35,7 @@ bool LibelleTypeDeLigne(const QString& code, QString* libelle)
 QVector<LigneModele> LignesModele(const EnrModele& modele)
 {
     QVector<LigneModele> lignes;
-    for (int i = 0; i < EnrModele::NombreLignes; ++i) {
-        const QString code = SansBlancsFinals(Emplacement(modele, i));
-        // A slot never written holds NULs, as blank as blanks.
-        if (code.isEmpty() || code.count(QChar(0)) == code.size())
-            continue;
+    for (const QString& code : CodesLignesModele(modele)) {
         LigneModele ligne{code, QString()};
         if (LibelleTypeDeLigne(code, &ligne.Libelle))
             lignes.append(ligne);

@@ -243,9 +243,8 @@ bool CotisationUtilisee(const QString& code)
         EnrModele modele;
         if (!LireEnr(kFichierModeles, m, &modele))
             break;
-        for (int j = 0; j < EnrModele::NombreLignes; ++j)
-            if (SansBlancsFinals(modele.Lignes.mid(8 * j, 8)) == cherche)
-                return true;
+        if (CodesLignesModele(modele).contains(cherche.trimmed()))
+            return true;
     }
     return false;
 }

@@ -65,15 +65,13 @@ QString LigneBulletin(const EnrBulletin& b)
 }
 
 template <class Enr, class Ecrire>
-bool AjouterEnregistrements(int numeroFichier, int nombre, QByteArray* contenu, Ecrire ecrire)
+bool AjouterEnregistrements(int numeroFichier, QByteArray* contenu, Ecrire ecrire)
 {
-    if (nombre <= 0)
-        return true;
-    QByteArray octets;
-    if (!LireEnregistrements(numeroFichier, 1, nombre, &octets))
+    QVector<Enr> enrs;
+    if (!LireTousEnr(numeroFichier, &enrs))
         return false;
-    for (int i = 0; i < nombre; ++i)
-        contenu->append(VersWindows1252(ecrire(Enr::Decoder(octets.mid(qint64(i) * Enr::Longueur, Enr::Longueur)))));
+    for (const Enr& e : enrs)
+        contenu->append(VersWindows1252(ecrire(e)));
     return true;
 }
 
@@ -93,13 +91,12 @@ QString NomBaseExportation(GenreExportation genre)
 bool ContenuExportation(GenreExportation genre, QByteArray* contenu)
 {
     contenu->clear();
-    const EtatDossier& d = LeDossier();
     if (genre == GenreExportation::Salaries) {
         contenu->append(VersWindows1252(LireMessage(TextesExportations::EnteteSalaries) + kFinLigne));
-        return AjouterEnregistrements<EnrPersonne>(kFichierPersonnes, d.NbSalaries, contenu, LigneSalarie);
+        return AjouterEnregistrements<EnrPersonne>(kFichierPersonnes, contenu, LigneSalarie);
     }
     contenu->append(VersWindows1252(LireMessage(TextesExportations::EnteteBulletins) + kFinLigne));
-    return AjouterEnregistrements<EnrBulletin>(kFichierBulletins, d.NbBulletins, contenu, LigneBulletin);
+    return AjouterEnregistrements<EnrBulletin>(kFichierBulletins, contenu, LigneBulletin);
 }
 
 QString CheminExportationLibre(const QString& dossier, GenreExportation genre)

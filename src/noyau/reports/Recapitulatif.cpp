@@ -151,14 +151,7 @@ bool Calcul::ChargerReferences()
         }
     }
     groupeParType.fill(-1, types.size() * kNombreClasses);
-    if (d.NbCaisses > 0) {
-        if (!LireEnregistrements(kFichierCaisses, 1, d.NbCaisses, &octets))
-            return false;
-        caisses.reserve(d.NbCaisses);
-        for (int i = 0; i < d.NbCaisses; ++i)
-            caisses.append(EnrCaisse::Decoder(octets.mid(qint64(i) * EnrCaisse::Longueur, EnrCaisse::Longueur)));
-    }
-    return true;
+    return LireTousEnr(kFichierCaisses, &caisses);
 }
 
 Groupe& Calcul::GroupeDeLigne(const char* l, Classe classe)

@@ -277,28 +277,12 @@ RecordsModifies PropagerValeursLegales(QList<EnrCaisse>& caisses, QList<EnrCotis
     return modifies;
 }
 
-namespace {
-
-template <class Enr>
-bool LireTous(int numeroFichier, QList<Enr>* enrs)
-{
-    const qint64 nombre = NombreEnregistrementsDossier(numeroFichier);
-    QByteArray octets;
-    if (nombre > 0 && !LireEnregistrements(numeroFichier, 1, nombre, &octets))
-        return false;
-    for (qint64 n = 0; n < nombre; ++n)
-        enrs->append(Enr::Decoder(octets.constData() + n * Enr::Longueur));
-    return true;
-}
-
-} // namespace
-
 bool PropagerValeursLegalesDossier(const ValeursLegales& avant, const ValeursLegales& apres)
 {
     QList<EnrCaisse> caisses;
     QList<EnrCotisation> cotisations;
     if (!FichierDossierOuvert(kFichierCaisses) || !FichierDossierOuvert(kFichierCotisations)
-        || !LireTous(kFichierCaisses, &caisses) || !LireTous(kFichierCotisations, &cotisations))
+        || !LireTousEnr(kFichierCaisses, &caisses) || !LireTousEnr(kFichierCotisations, &cotisations))
         return false;
     const RecordsModifies modifies = PropagerValeursLegales(caisses, cotisations, avant, apres);
     for (int n : modifies.caisses)

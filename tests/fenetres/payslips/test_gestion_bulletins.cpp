@@ -14,6 +14,7 @@
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Modal.h"
+#include "fenetres/shell/OuverturesFenetres.h"
 #include "noyau/payslips/CalculBulletin.h"
 #include "noyau/payslips/CalculEnvers.h"
 #include "noyau/payslips/VieBulletin.h"
@@ -32,6 +33,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -222,6 +224,159 @@ private slots:
         F().SupprimerBulletin_Click();
         QCOMPARE(LeDossier().NbBulletins, 1);
         QVERIFY(F().NumeroBulletin->text().isEmpty());
+    }
+
+    // Once the header is open the employee is fixed: choosing another one
+    // would replace the lines typed since. The lines tab has its own help.
+    void salarieFixeApresEntete()
+    {
+        NouveauAvecModele();
+        QVERIFY(F().ListeCotisations->isEnabled());
+        QVERIFY(!F().CodeSalarie->isEnabled());
+        QVERIFY(!F().DonneesSalarie->isEnabled());
+        QVERIFY(!LireMessage(TextesBulletins::AideLignes).isEmpty());
+        QCOMPARE(LireAideBarreEtat(), LireMessage(TextesBulletins::AideLignes));
+        QVERIFY(!LireAideBarreEtat().contains(QStringLiteral("Lister")));
+        F().SSTab1->setCurrentIndex(0);
+        QVERIFY(LireAideBarreEtat().isEmpty());
+        QVERIFY(!F().CodeSalarie->isEnabled());
+        F().Abandonner_Click();
+    }
+
+    // The header and footer texts are stored with CR LF between their lines
+    // and come back with their line breaks.
+    void texteSurPlusieursLignes()
+    {
+        NouveauAvecModele();
+        F().TextHautBulletin->setPlainText(QStringLiteral("Prime\nexceptionnelle"));
+        F().TextBasBulletin->setPlainText(QStringLiteral("Merci\n\nBonne année"));
+        Boites().AttendreQuestion(false);
+        F().Valider_Click();
+        QCOMPARE(LeDossier().NbBulletins, 2);
+        EnrBulletin stocke;
+        QVERIFY(LireEnr(kFichierBulletins, 2, &stocke));
+        QCOMPARE(stocke.TextHautBulletin.trimmed(), QStringLiteral("Prime\r\nexceptionnelle"));
+        QCOMPARE(stocke.TextBasBulletin.trimmed(), QStringLiteral("Merci\r\n\r\nBonne année"));
+        F().NumeroBulletin->setText(QStringLiteral("2"));
+        Boites().AttendreQuestion(false);
+        F().ModifierBulletin_Click();
+        QCOMPARE(F().TextHautBulletin->toPlainText(), QStringLiteral("Prime\nexceptionnelle"));
+        QCOMPARE(F().TextBasBulletin->toPlainText(), QStringLiteral("Merci\n\nBonne année"));
+        F().Abandonner_Click();
+    }
+
+    // A payslip continued into January is computed as January's: its
+    // regularised line starts the year again, and what the clerk sees
+    // before Valider is what "Recalculer" gives and what is stored.
+    void continuationEnJanvier()
+    {
+        EcrireDossier(DossierRegularisation());
+        F().AjouterBulletin_Click();
+        ChoisirSalarie(QStringLiteral("MARTIN"));
+        QCOMPARE(F().MoisFeuille->currentIndex(), 0);
+        QCOMPARE(F().AnneeFeuille->currentText(), QStringLiteral("2026"));
+        F().SSTab1->setCurrentIndex(1);
+        const QStringList colonnes{"3", "4", "5", "6", "7"};
+        auto cellules = [this, &colonnes] {
+            QStringList r;
+            for (const QString& c : colonnes)
+                r << Cellule(QStringLiteral("REG"), c.toInt());
+            return r;
+        };
+        const QStringList affichees = cellules();
+        QCOMPARE(affichees.at(0), QStringLiteral("1000,00"));
+        QCOMPARE(affichees.at(2), QStringLiteral("-100,00"));
+        F().ExecuterActionLigne(CodesAction::Recalculer);
+        QCOMPARE(cellules(), affichees);
+
+        Boites().AttendreQuestion(false);
+        F().Valider_Click();
+        QCOMPARE(LeDossier().NbBulletins, 3);
+        EnrBulletin stocke;
+        QVERIFY(LireEnr(kFichierBulletins, 3, &stocke));
+        QCOMPARE(stocke.Periode, QStringLiteral("202601"));
+        bool trouvee = false;
+        for (qint32 k = stocke.PremiereLigne; k <= stocke.DerniereLigne; ++k) {
+            EnrCotisation l;
+            QVERIFY(LireEnr(kFichierLignesCotisations, k, &l));
+            if (l.Code.trimmed() != QLatin1String("REG"))
+                continue;
+            trouvee = true;
+            QCOMPARE(FormaterNombre(l.MontantBase, QStringLiteral("0.00")), affichees.at(0));
+            QCOMPARE(FormaterNombre(l.TauxSalarial * 100, QStringLiteral("0.000")), affichees.at(1));
+            QCOMPARE(FormaterNombre(l.MontantSalarial, QStringLiteral("0.00")), affichees.at(2));
+        }
+        QVERIFY(trouvee);
+    }
+
+    // Validating a payslip closes the summary, and reopens the employee's
+    // next payslip of the year, which can then only be left by validating
+    // it: its yearly figures rest on the payslip just stored.
+    void revalidationEnCascade()
+    {
+        int recapitulatifs = 0;
+        LesOuvertures().DechargerRecapitulatif1 = [&recapitulatifs] { ++recapitulatifs; };
+        const std::unique_ptr<void, void (*)(void*)> retablir(
+            &recapitulatifs, [](void*) { LesOuvertures().DechargerRecapitulatif1 = nullptr; });
+        // MARTIN's February, continued from January.
+        F().AjouterBulletin_Click();
+        ChoisirSalarie(QStringLiteral("MARTIN"));
+        F().SSTab1->setCurrentIndex(1);
+        recapitulatifs = 0;
+        Boites().AttendreQuestion(false);   // print
+        F().Valider_Click();
+        QCOMPARE(LeDossier().NbBulletins, 2);
+        QCOMPARE(recapitulatifs, 1);
+        QVERIFY(F().AjouterBulletin->isEnabled());
+
+        // January modified again: February is reopened.
+        F().NumeroBulletin->setText(QStringLiteral("1"));
+        Boites().AttendreMessage().AttendreQuestion(false);   // a later payslip exists; recompute?
+        F().ModifierBulletin_Click();
+        QVERIFY(F().Abandonner->isEnabled());
+        F().SSTab1->setCurrentIndex(1);
+        F().SMICHoraire->setText(QStringLiteral("12,02"));   // stored without one
+        recapitulatifs = 0;
+        Boites().AttendreQuestion(false).AttendreQuestion(false);   // print; recompute February?
+        F().Valider_Click();
+        QVERIFY(recapitulatifs >= 1);
+        QCOMPARE(F().NumeroBulletinCourant, 2);
+        QCOMPARE(F().MoisFeuille->currentIndex(), 1);
+        QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('O'));
+        QVERIFY(!F().Abandonner->isEnabled());
+        // Escape abandons nothing.
+        QTest::keyClick(F().LibelleFeuille, Qt::Key_Escape);
+        QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('O'));
+        QCOMPARE(F().NumeroBulletinCourant, 2);
+
+        F().SSTab1->setCurrentIndex(1);
+        Boites().AttendreQuestion(false);
+        F().Valider_Click();
+        QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('N'));
+        QVERIFY(F().AjouterBulletin->isEnabled());
+    }
+
+    // Fields never written hold NULs: the window shows them as nothing.
+    void champsJamaisEcrits()
+    {
+        EnrPersonne martin = Salarie("MARTIN", 1);
+        martin.Prenom = QString(25, QChar(0));
+        Ecrire(CheminFichierDossier(kFichierPersonnes), Octets(QVector<EnrPersonne>{martin, Salarie("DURAND", 1)}));
+        EnrModele modele;
+        modele.Code = QStringLiteral("NONCADRE");
+        modele.Lignes = QStringLiteral("SAL     C11     ").leftJustified(320);
+        Ecrire(CheminFichierDossier(kFichierModeles), modele.Encoder());
+        for (int n : {kFichierPersonnes, kFichierModeles})
+            QVERIFY(OuvrirFichier(n));
+        fenetre = std::make_unique<Gestion_bulletins>();
+        fenetre->show();
+        F().AjouterBulletin_Click();
+        ChoisirSalarie(QStringLiteral("MARTIN"));
+        QCOMPARE(F().NomSalarie->text(), QStringLiteral("MARTIN "));
+        ChoisirSalarie(QStringLiteral("DURAND"));
+        QCOMPARE(F().ComboModeles->currentText(), QStringLiteral("NONCADRE"));
+        QCOMPARE(F().Label_LibelleModele->text(), QString());
+        F().Abandonner_Click();
     }
 
     // A template chosen over existing lines asks first.

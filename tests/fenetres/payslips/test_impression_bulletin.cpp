@@ -347,6 +347,25 @@ private slots:
         PrintPreviewMDI::Decharger();
     }
 
+    // A payslip whose line range runs past the lines file is printed
+    // without lines, and the user is told which payslip it is.
+    void lignesHorsFichier()
+    {
+        Ajouter(BulletinImprime(1, QStringLiteral("202603")), {LigneImprimee(QStringLiteral("SAL"), 50, 1500)});
+        Ajouter(BulletinImprime(1, QStringLiteral("202604")), {LigneImprimee(QStringLiteral("SAL"), 50, 1500)});
+        bulletins[1].DerniereLigne = 3;
+        Ecrire();
+        DocumentImprimable d;
+        essai.Boites().AttendreMessage();
+        Imprimer(d, 2);
+        QVERIFY2(essai.Boites().Affiches.last().texte.contains(QStringLiteral("n° 2 ")),
+                 qPrintable(essai.Boites().Affiches.last().texte));
+        QVERIFY(!Suite(d).contains(QStringLiteral("Libellé SAL")));
+        DocumentImprimable entier;
+        Imprimer(entier, 1);
+        QVERIFY(Suite(entier).contains(QStringLiteral("Libellé SAL")));
+    }
+
     // No leave counter: no leave block; no fund: no fund lines; a number
     // outside the file: nothing drawn. The document is left as callers expect.
     void casLimites()

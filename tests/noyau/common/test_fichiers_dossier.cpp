@@ -2,6 +2,7 @@
 // limit, checked writes, names in another case, and the widening of older
 // files.
 #include "DialoguesScriptes.h"
+#include "noyau/common/EnrCaisse.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/common/FichiersDossierConversion.h"
 #include "noyau/platform/FichiersDurables.h"
@@ -273,6 +274,22 @@ private slots:
         Boites().AttendreMessage();
         QVERIFY(!LireEnregistrements(kFichierCaisses, premier, nombre, &o));
         QVERIFY(o.size() <= 2 * 222);
+    }
+
+    // Every record of a file, as many as its count says, in order; none from
+    // an empty file.
+    void lireTousLesEnregistrements()
+    {
+        QVector<EnrCaisse> caisses{EnrCaisse()};
+        QVERIFY(OuvrirFichier(kFichierCaisses));
+        QVERIFY(LireTousEnr(kFichierCaisses, &caisses));
+        QVERIFY(caisses.isEmpty());
+        Ecrire(Chemin("Caisses."), Caisse("URSSAF") + Caisse("AGIRC"));
+        QVERIFY(OuvrirFichier(kFichierCaisses));
+        QVERIFY(LireTousEnr(kFichierCaisses, &caisses));
+        QCOMPARE(caisses.size(), 2);
+        QCOMPARE(caisses[0].Code.trimmed(), QStringLiteral("URSSAF"));
+        QCOMPARE(caisses[1].Code.trimmed(), QStringLiteral("AGIRC"));
     }
 
     // A write from a record number far beyond the file is refused as such.

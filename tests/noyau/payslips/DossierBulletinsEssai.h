@@ -90,4 +90,35 @@ inline DossierCalculMemoire DossierEssai()
     return d;
 }
 
+// The test dossier with a line type regularised over the year (10 % of the
+// gross up to 1000 a month) and employee 1's payslips of November and
+// December 2025 only: by December the year's ceiling of 2000 is reached.
+inline DossierCalculMemoire DossierRegularisation()
+{
+    DossierCalculMemoire d = DossierEssai();
+    EnrCotisation reg = TypeEssai("REG", 11, 3, 10, 0);
+    reg.Plafond = 1000;
+    reg.Tranche = 1;
+    reg.Regularisation = QStringLiteral("O");
+    d.Cotisations.append(reg);
+    const EnrBulletin modele = d.Bulletins[0];
+    d.Bulletins.clear();
+    auto stocker = [&d, &reg, &modele](const char* periode, double brut, double baseReg) {
+        EnrBulletin b = modele;
+        b.Periode = QString::fromLatin1(periode);
+        b.DateVersement = QStringLiteral("28/") + b.Periode.mid(4, 2) + QLatin1Char('/') + b.Periode.left(4);
+        b.SMICHoraire = 12.02;
+        b.Totaux = {brut, -baseReg / 10, 0, 0, brut, brut};
+        b.CoefficientTempsPartiel = 1;
+        b.PremiereLigne = d.LignesCotisations.size() + 1;
+        d.LignesCotisations.append(LigneStockee(d.Cotisations[0], 0, brut, 0, false));
+        d.LignesCotisations.append(LigneStockee(reg, baseReg, -baseReg / 10, 0, false));
+        b.DerniereLigne = d.LignesCotisations.size();
+        d.Bulletins.append(b);
+    };
+    stocker("202511", 500, 500);
+    stocker("202512", 1500, 1500);
+    return d;
+}
+
 } // namespace Essai

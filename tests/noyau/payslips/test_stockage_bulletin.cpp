@@ -152,6 +152,34 @@ private slots:
         QCOMPARE(lignes.mid(130, 92), QByteArray(92, '\0'));
     }
 
+    // The header and footer texts are stored with CR LF between their
+    // lines, however the box hands them over, and shown again with the
+    // box's own line breaks.
+    void texteLibreEnCrLf_data()
+    {
+        QTest::addColumn<QString>("saisi");
+        QTest::newRow("LF") << QStringLiteral("Prime\nde fin\nd'année");
+        QTest::newRow("CR LF") << QStringLiteral("Prime\r\nde fin\r\nd'année");
+        QTest::newRow("CR") << QStringLiteral("Prime\rde fin\rd'année");
+    }
+    void texteLibreEnCrLf()
+    {
+        QFETCH(QString, saisi);
+        Rouvrir();
+        BulletinEnCours b = BulletinSaisi(1, QStringLiteral("202603"), Codes(QStringLiteral("A"), 1));
+        b.Entete.TextHautBulletin = saisi;
+        b.Entete.TextBasBulletin = saisi;
+        QVERIFY(Valider(1, b));
+        const QByteArray attendu = QByteArrayLiteral("Prime\r\nde fin\r\nd'ann\xe9""e");
+        const QByteArray octets = Lire(Chemin(kBulletins));
+        QCOMPARE(octets.mid(380, attendu.size()), attendu);
+        QCOMPARE(octets.mid(620, attendu.size()), attendu);
+        QCOMPARE(octets.mid(380 + attendu.size(), 240 - attendu.size()), QByteArray(240 - attendu.size(), ' '));
+        const EnteteBulletin e = EnteteDepuisBulletin(LireBulletin(1), 1);
+        QCOMPARE(e.TextHautBulletin, QStringLiteral("Prime\nde fin\nd'année"));
+        QCOMPARE(e.TextBasBulletin, QStringLiteral("Prime\nde fin\nd'année"));
+    }
+
     // Validation computes the payslip before storing it: rows in section
     // order, totals from the computed rows; the part-time coefficient from
     // the dossier's monthly hours. The print offer names the payslip.

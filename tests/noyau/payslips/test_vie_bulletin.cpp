@@ -2,6 +2,7 @@
 // floor, the continuation from the previous payslip, templates, loading;
 // line entry (what a code puts into its row, numbers being typed, the row
 // limit) and the forcing of a line.
+#include "DialoguesScriptes.h"
 #include "DossierBulletinsEssai.h"
 #include "noyau/payslips/ForcageLigne.h"
 #include "noyau/payslips/SaisieLigne.h"
@@ -127,7 +128,7 @@ private slots:
         enr.PremiereLigne = 2;   // the previous payslip's range must not survive
         enr.DerniereLigne = 3;
         BulletinEnCours b;
-        ContinuerBulletin(d, d.Bulletins[0], 1, 2, enr, b);
+        ContinuerBulletin(d, d.Bulletins[0], 2, enr, b);
 
         QCOMPARE(b.Entete.Annee, 2025);
         QCOMPARE(b.Entete.Mois, 2);
@@ -156,6 +157,35 @@ private slots:
         QCOMPARE(enr.DerniereLigne, d.NbLignesCotisations());
     }
 
+    // A continued payslip is computed in its own period and place: a
+    // regularised line of January starts the year again instead of
+    // cumulating the previous year's payslips, and what is shown before
+    // validation is what validation stores and what recomputing gives.
+    void continuationDansSaPeriode()
+    {
+        const DossierCalculMemoire d = DossierRegularisation();
+        EnrBulletin enr;
+        BulletinEnCours affiche;
+        ContinuerBulletin(d, d.Bulletins[1], 3, enr, affiche);
+        QCOMPARE(affiche.Entete.Annee, 2026);
+        QCOMPARE(affiche.Entete.Mois, 1);
+        const LigneBulletin* r = LigneDeCode(affiche, QStringLiteral("REG"));
+        QVERIFY(r);
+        QCOMPARE(TexteCellule(*r, 3), QStringLiteral("1000,00"));
+        QCOMPARE(TexteCellule(*r, 5), QStringLiteral("-100,00"));
+
+        BulletinEnCours valide = affiche;
+        CalculBulletin(valide, d).CalculerBulletin();
+        BulletinEnCours recalcule = affiche;
+        CalculBulletin(recalcule, d).RecalculerToutesLignes();
+        for (const BulletinEnCours* autre : {&valide, &recalcule}) {
+            QCOMPARE(autre->Lignes.size(), affiche.Lignes.size());
+            for (int i = 0; i < affiche.Lignes.size(); ++i)
+                for (int colonne : {3, 4, 5, 6, 7})
+                    QCOMPARE(TexteCellule(autre->Lignes[i], colonne), TexteCellule(affiche.Lignes[i], colonne));
+        }
+    }
+
     void chargement()
     {
         DossierCalculMemoire d = DossierEssai();
@@ -173,6 +203,35 @@ private slots:
         QVERIFY(ChargerBulletin(d, 2, enr, b));
         QCOMPARE(b.Lignes.size(), 5);
         QVERIFY(!ChargerBulletin(d, 3, enr, b));
+    }
+
+    // A payslip whose line range runs past the lines file is loaded (and
+    // continued) without lines, and the user is told which payslip it is.
+    void lignesHorsFichier()
+    {
+        DossierCalculMemoire d = DossierEssai();
+        d.Bulletins[0].DerniereLigne = d.NbLignesCotisations() + 1;
+        EnrBulletin enr;
+        BulletinEnCours b;
+        {
+            ScriptDialogues script;
+            script->AttendreMessage();
+            QVERIFY(ChargerBulletin(d, 1, enr, b));
+            QVERIFY2(script->Affiches.last().texte.contains(QStringLiteral("n° 1 ")),
+                     qPrintable(script->Affiches.last().texte));
+        }
+        QCOMPARE(b.Lignes.size(), 5);
+        {
+            ScriptDialogues script;
+            script->AttendreMessage();
+            ContinuerBulletin(d, d.Bulletins[0], 2, enr, b);
+            QVERIFY(script->Affiches.last().texte.contains(QStringLiteral("n° 1 ")));
+        }
+        QCOMPARE(b.Lignes.size(), 5);
+        // Inside the file: every line, and nothing said.
+        QVector<EnrCotisation> lignes;
+        QVERIFY(LireLignesBulletin(d, 1, DossierEssai().Bulletins[0], lignes));
+        QCOMPARE(lignes.size(), 2);
     }
 
     void modele()

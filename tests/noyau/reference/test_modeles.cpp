@@ -3,6 +3,7 @@
 #include "OutilsEnregistrements.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/reference/Modeles.h"
+#include "noyau/reference/ValidationCotisation.h"
 
 #include <QTest>
 
@@ -59,6 +60,41 @@ private slots:
         QVERIFY(!LireModele(3, &m));
         // A record never written: NUL slots hold no line.
         QVERIFY(LignesModele(EnrModele()).isEmpty());
+    }
+
+    // Every reader counts the same lines in one template: a slot of blanks
+    // or of NULs is blank, a code is read without the blanks or NULs around
+    // it. The editor shows those lines and a line type that one of them
+    // names is in use.
+    void emplacements_lus_d_une_seule_facon_data()
+    {
+        QTest::addColumn<QString>("emplacements");
+        QTest::addColumn<QStringList>("codes");
+        const QString nuls(8, QChar(0));
+        QTest::newRow("blancs") << QStringLiteral("SALBASE CSG     ") << QStringList{"SALBASE", "CSG"};
+        QTest::newRow("jamais écrit au milieu")
+            << QStringLiteral("SALBASE ") + nuls + QStringLiteral("CSG     ") << QStringList{"SALBASE", "CSG"};
+        QTest::newRow("code suivi de NUL")
+            << QStringLiteral("CSG") + QString(5, QChar(0)) + QStringLiteral("URSSAF  ") << QStringList{"CSG", "URSSAF"};
+        QTest::newRow("code précédé d'un blanc") << QStringLiteral(" CSG    URSSAF  ") << QStringList{"CSG", "URSSAF"};
+    }
+    void emplacements_lus_d_une_seule_facon()
+    {
+        QFETCH(QString, emplacements);
+        QFETCH(QStringList, codes);
+        EnrModele m;
+        m.Code = QStringLiteral("ESSAI");
+        m.Libelle = QStringLiteral("Essai");
+        m.Lignes = emplacements + QString(320 - emplacements.size(), QChar(0));
+        Ecrire(essai.Chemin("Modele_82."), m.Encoder());
+        QVERIFY(OuvrirFichier(kFichierModeles));
+        EnrModele relu;
+        QVERIFY(LireModele(1, &relu));
+        QCOMPARE(CodesLignesModele(relu), codes);
+        QCOMPARE(Codes(LignesModele(relu)), codes.join(QLatin1Char(',')));
+        for (const QString& code : codes)
+            QVERIFY2(CotisationUtilisee(code), qPrintable(code));
+        QVERIFY(!CotisationUtilisee(QStringLiteral("AUTRE")));
     }
 
     void limite_des_ajouts_data()
