@@ -67,8 +67,21 @@ private slots:
     void sauvegarderSupprimerRestaurer()
     {
         const QString dossier =
-            essai.CreerDossier(QStringLiteral("MIRTO-PC.AB1"), Employeur(QStringLiteral("ALPHA"), QStringLiteral("LYON")),
-                               QByteArray("contenu de "));
+            essai.CreerDossier(QStringLiteral("MIRTO-PC.AB1"), Employeur(QStringLiteral("ALPHA"), QStringLiteral("LYON")));
+        // Whole records, one payslip pointing at both lines: what a restore
+        // accepts back.
+        QByteArray bulletin(1000, 'b');
+        ChampsEnr::EcrireEntier32(bulletin.data(), 358, 1);
+        ChampsEnr::EcrireEntier32(bulletin.data(), 362, 2);
+        const QList<QPair<QString, QByteArray>> tables{
+            {QStringLiteral("Personne."), QByteArray(343, 'p')},
+            {QStringLiteral("Caisses."), QByteArray(2 * 222, 'c')},
+            {QStringLiteral("Cotisations 2004-0-1."), QByteArray(250, 't')},
+            {QStringLiteral("Bulletins 2003-0-3."), bulletin},
+            {QStringLiteral("LigneCotisations 2004-0-1."), QByteArray(2 * 250, 'l')},
+            {QStringLiteral("Modele_82."), QByteArray(365, 'm')}};
+        for (const auto& [table, octets] : tables)
+            Ecrire(dossier + QLatin1Char('/') + table + QStringLiteral("AB1"), octets);
         const QMap<QString, QByteArray> avant = Contenu(dossier);
         auto shell = std::make_shared<Essai::ShellEnregistre>();
         auto ancienShell = InstallerShell(shell);

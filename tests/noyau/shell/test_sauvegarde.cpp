@@ -32,6 +32,13 @@ Instantane Photographier(const QString& dossier)
     return photo;
 }
 
+// A record of `longueur` bytes starting with `texte`, blank-filled: dossier
+// files are whole records, and a restore refuses anything else.
+QByteArray Enr(const QByteArray& texte, int longueur = 397)
+{
+    return texte.leftJustified(longueur, ' ', true);
+}
+
 void EcrireFichier(const QString& chemin, const QByteArray& octets)
 {
     QDir().mkpath(QFileInfo(chemin).absolutePath());
@@ -75,10 +82,11 @@ private slots:
         QByteArray gros;
         for (int i = 0; i < 20000; ++i)
             gros += QByteArray::number(i * 37);
-        EcrireFichier(dossier_ + QStringLiteral("/Associat.AB1"), QByteArray("EMPLOYEUR\0\x80\xFF", 12));
+        gros.truncate(gros.size() / 250 * 250);
+        EcrireFichier(dossier_ + QStringLiteral("/Associat.AB1"), Enr(QByteArray("EMPLOYEUR\0\x80\xFF", 12)));
         EcrireFichier(dossier_ + QStringLiteral("/Caisses.AB1"), QByteArray(444, 'c'));
         EcrireFichier(dossier_ + QStringLiteral("/Cotisations 2004-0-1.AB1"), gros);
-        EcrireFichier(dossier_ + QStringLiteral("/Vide.AB1"), QByteArray());
+        EcrireFichier(dossier_ + QStringLiteral("/Personne.AB1"), QByteArray());
         archives_ = Photographier(dossier_);
         EcrireFichier(dossier_ + QStringLiteral("/ancienne sauvegarde.ZIP"), "zip");
         EcrireFichier(dossier_ + QStringLiteral("/access.dnd"), "");
@@ -177,8 +185,8 @@ private slots:
     void restaurationAuPlatDansUnNouveauDossier()
     {
         const QString archive = racine_->filePath(QStringLiteral("plat.zip"));
-        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("Associat.AB2"), "employeur"},
-                                           {QStringLiteral("Caisses.AB2"), "caisses"}}));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("Associat.AB2"), Enr("employeur")},
+                                           {QStringLiteral("Caisses.AB2"), Enr("caisses", 222)}}));
         DossierChoisi nouveau = choisi_;
         nouveau.suffixe = QStringLiteral("AB2");
         nouveau.existe = false;
@@ -186,14 +194,14 @@ private slots:
         boites->AttendreOuvrir(archive).AttendreMessage();
         QVERIFY(Restaurer(nouveau));
         QCOMPARE(Photographier(CheminDossierDonnees(QStringLiteral("AB2"))),
-                 Instantane({{QStringLiteral("Associat.AB2"), "employeur"}, {QStringLiteral("Caisses.AB2"), "caisses"}}));
+                 Instantane({{QStringLiteral("Associat.AB2"), Enr("employeur")}, {QStringLiteral("Caisses.AB2"), Enr("caisses", 222)}}));
     }
 
     // A folder the list did not show is backed up all the same.
     void dossierHorsListeSauvegardeAvant()
     {
         const QString archive = racine_->filePath(QStringLiteral("a.zip"));
-        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), "restaure"}}));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), Enr("restaure")}}));
         choisi_.existe = false;
         ScriptDialogues boites;
         boites->AttendreOuvrir(archive).AttendreMessage().AttendreMessage();
@@ -206,7 +214,7 @@ private slots:
     {
         QTest::addColumn<QList<Essai::EntreeZip>>("entrees");
         QTest::addColumn<bool>("refusee");   // box 57; otherwise the failure box
-        const Essai::EntreeZip employeur{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), "employeur"};
+        const Essai::EntreeZip employeur{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), Enr("employeur")};
         QTest::newRow("autre suffixe") << QList<Essai::EntreeZip>{{QStringLiteral("MIRTO-PC.AB2/Associat.AB2"), "x"}} << true;
         QTest::newRow("sans employeur") << QList<Essai::EntreeZip>{{QStringLiteral("MIRTO-PC.AB1/Caisses.AB1"), "x"}} << true;
         QTest::newRow("remontee") << QList<Essai::EntreeZip>{employeur, {QStringLiteral("../../evil.AB1"), "x"}} << true;
@@ -245,7 +253,7 @@ private slots:
     void sauvegardePrealableEchouee()
     {
         const QString archive = racine_->filePath(QStringLiteral("a.zip"));
-        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), "autre"}}));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), Enr("autre")}}));
         ScriptDialogues boites;
         boites->AttendreOuvrir(archive).AttendreMessage();
         InjectionPannes::ArreterApres(0);
@@ -258,9 +266,9 @@ private slots:
     void restaurationInterrompue()
     {
         const QString archive = racine_->filePath(QStringLiteral("a.zip"));
-        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), "restaure"},
-                                           {QStringLiteral("MIRTO-PC.AB1/Caisses.AB1"), "caisses"},
-                                           {QStringLiteral("MIRTO-PC.AB1/Modele_82.AB1"), "modeles"}}));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), Enr("restaure")},
+                                           {QStringLiteral("MIRTO-PC.AB1/Caisses.AB1"), Enr("caisses", 222)},
+                                           {QStringLiteral("MIRTO-PC.AB1/Modele_82.AB1"), Enr("modeles", 365)}}));
         bool reussie = false;
         for (int k = 0; k < 30 && !reussie; ++k) {
             auto boites = std::make_shared<DialoguesPermissifs>(archive);
@@ -276,7 +284,7 @@ private slots:
             }
         }
         QVERIFY(reussie);
-        QCOMPARE(Photographier(dossier_).value(QStringLiteral("Associat.AB1")), QByteArray("restaure"));
+        QCOMPARE(Photographier(dossier_).value(QStringLiteral("Associat.AB1")), Enr("restaure"));
     }
 
     void suppression()
@@ -326,22 +334,24 @@ private slots:
         QVERIFY(!QFileInfo::exists(dossier_));
     }
 
-    // The chooser holds the dossier's lock around each command: a restore
-    // and a deletion go through under it.
+    // A caller that holds the dossier's lock hands it over: a restore and a
+    // deletion go through under it.
     void sousLeVerrouDuChoix()
     {
         const QString archive = racine_->filePath(QStringLiteral("a.zip"));
-        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), "restaure"}}));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), Enr("restaure")}}));
         {
             VerrouDossier verrou;
             QCOMPARE(verrou.Prendre(dossier_), VerrouDossier::Etat::Pris);
+            choisi_.verrou = &verrou;
             ScriptDialogues boites;
             boites->AttendreOuvrir(archive).AttendreMessage().AttendreMessage();
             QVERIFY(Restaurer(choisi_));
         }
-        QCOMPARE(Photographier(dossier_), Instantane({{QStringLiteral("Associat.AB1"), "restaure"}}));
+        QCOMPARE(Photographier(dossier_), Instantane({{QStringLiteral("Associat.AB1"), Enr("restaure")}}));
         VerrouDossier verrou;
         QCOMPARE(verrou.Prendre(dossier_), VerrouDossier::Etat::Pris);
+        choisi_.verrou = &verrou;
         ScriptDialogues boites;
         boites->AttendreQuestion(true).AttendreMessage();
         QVERIFY(Supprimer(choisi_));
