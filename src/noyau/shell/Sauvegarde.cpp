@@ -687,6 +687,11 @@ void RangerRestesDossiers(const QString& cheminDonnees, const QDateTime& debut)
 
 void RangerRestesSorties(const QDateTime& debut)
 {
+    const Parametres& p = LesParametres();
+    if (!p.FichierParametres.isEmpty())
+        RetirerFichiersTemporaires(QFileInfo(p.FichierParametres).absolutePath(), debut);
+    if (!p.CheminModeles.isEmpty())
+        RetirerFichiersTemporaires(p.CheminModeles, debut);
     const QString gestion = DossierGestion();
     if (!QFileInfo(gestion).isDir())
         return;

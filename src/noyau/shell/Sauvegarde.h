@@ -86,7 +86,8 @@ bool Supprimer(const DossierChoisi& choisi);
 // removed. Only names the program makes, only when last changed before
 // `debut`, and never in a folder whose lock another copy holds.
 void RangerRestesDossiers(const QString& cheminDonnees, const QDateTime& debut);
-// The same for the temporary files under the exports' "Gestion" folder.
+// The same for the temporary files beside the settings file and the model
+// files, and under the exports' "Gestion" folder.
 void RangerRestesSorties(const QDateTime& debut);
 // When this copy of the program started.
 QDateTime DebutExecutionProgramme();
