@@ -447,7 +447,9 @@ QString ArchiveARestaurer(const DossierChoisi& choisi)
 
 QString CheminDossierDonnees(const QString& suffixe)
 {
-    return AvecSeparateur(LesParametres().CheminDonnees) + kPrefixeSauvegarde + suffixe;
+    // The list shows a folder whose name differs only in case (restored from
+    // an older copy): the commands act on that one, never beside it.
+    return SansSeparateurFinal(CheminDossierSuffixe(LesParametres().CheminDonnees, suffixe));
 }
 
 QString NomArchive(const QString& suffixe, const QDateTime& moment, const QString& motif)

@@ -36,7 +36,8 @@ struct DossierChoisi {
     const VerrouDossier* verrou = nullptr;
 };
 
-// "MIRTO-PC.<suffix>" folder inside the data folder.
+// "MIRTO-PC.<suffix>" folder inside the data folder; an existing folder
+// whose name differs only in case is taken as it is.
 QString CheminDossierDonnees(const QString& suffixe);
 // "MIRTO-PC.<suffix> [yyyy-mm-dd hhhmm].zip", and the automatic form with
 // " avant <reason>" inside the brackets.

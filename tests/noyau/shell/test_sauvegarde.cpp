@@ -583,6 +583,25 @@ private slots:
         QCOMPARE(QFile::permissions(automatique), fichierPrive);
     }
 
+    // A dossier folder named in another case (from an older copy) is the one
+    // backed up and replaced, never doubled by a second folder.
+    void dossierDUneAutreCasse()
+    {
+        const QString autreCasse = LesParametres().CheminDonnees + QStringLiteral("/mirto-pc.ab1");
+        QVERIFY(QDir().rename(dossier_, autreCasse));
+        const QString archive = racine_->filePath(QStringLiteral("a.zip"));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), Enr("restaure")}}));
+        ScriptDialogues boites;
+        boites->AttendreOuvrir(archive).AttendreMessage().AttendreMessage();
+        QVERIFY(Restaurer(choisi_));
+        QCOMPARE(ContenuDonnees(), QStringList{QStringLiteral("mirto-pc.ab1")});
+        QCOMPARE(Photographier(autreCasse), Instantane({{QStringLiteral("Associat.AB1"), Enr("restaure")}}));
+        QCOMPARE(Essai::LireZip(LesParametres().EmplacementExportations
+                                + QStringLiteral("Gestion/MIRTO-PC.AB1 [2026-03-05 14h07 avant restauration].zip"))
+                     .size(),
+                 archives_.size());
+    }
+
     // A data folder that cannot be made stops the restore with its message.
     void dossierDonneesImpossible()
     {
