@@ -694,6 +694,8 @@ void RangerRestesSorties(const QDateTime& debut)
         RetirerFichiersTemporaires(QFileInfo(p.FichierParametres).absolutePath(), debut);
     if (!p.CheminModeles.isEmpty())
         RetirerFichiersTemporaires(p.CheminModeles, debut);
+    if (p.EmplacementExportations.isEmpty())
+        return;
     const QString gestion = DossierGestion();
     if (!QFileInfo(gestion).isDir())
         return;

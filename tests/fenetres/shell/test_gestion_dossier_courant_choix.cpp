@@ -11,6 +11,7 @@
 #include "fenetres/shell/ChoixSuffixe.h"
 #include "fenetres/shell/CommandesSauvegarde.h"
 #include "fenetres/shell/Gestion_Dossier_Courant.h"
+#include "noyau/common/Catalogue.h"
 #include "noyau/common/EnrChamps.h"
 #include "noyau/shell/OuvertureDossier.h"
 #include "noyau/shell/VerrouDossier.h"
@@ -110,6 +111,28 @@ private slots:
         QCOMPARE(Contenu(dossier), avant);
         QCOMPARE(choix.ListeDossiers->RowCount(), 1);
         InstallerShell(ancienShell);
+    }
+
+    // The list was read before another running copy created and opened the
+    // dossier: "Restaurer" on the typed suffix is refused as in use, and the
+    // other copy's dossier stays as it is.
+    void restaurationSurUneListePerimee()
+    {
+        ChoixSuffixe choix;
+        choix.show();
+        QCOMPARE(choix.ListeDossiers->RowCount(), 0);
+        const QString dossier = essai.CreerDossier(QStringLiteral("MIRTO-PC.AB1"),
+                                                   Employeur(QStringLiteral("ALPHA"), QString(), 1, QStringLiteral("marie/poste2")));
+        const QMap<QString, QByteArray> avant = Contenu(dossier);
+        AutreCopie copie(dossier);
+        QVERIFY(copie.Tient());
+        choix.Suffixe->setText(QStringLiteral("AB1"));
+        QCOMPARE(choix.ListeDossiers->SelectedRow(), -1);
+        QVERIFY(choix.Restaurer->isEnabled());
+        Boites().AttendreMessage();
+        choix.Restaurer->click();
+        QCOMPARE(Boites().Affiches.at(0).texte, LireMessage(203, QStringLiteral("AB1"), QStringLiteral("marie/poste2")));
+        QCOMPARE(Contenu(dossier), avant);
     }
 
     void nouveauDossier()
