@@ -612,11 +612,12 @@ bool DeballerArchiveDossier(const QString& archive, const QString& suffixe)
 
 namespace {
 
-// Names this program gives its temporary files and folders; nothing else is
-// ever removed by the clean-up.
+// Names this program gives its temporary files and folders (and libzip's
+// own file beside an archive being written); nothing else is ever removed
+// by the clean-up.
 const QRegularExpression& MotifFichierTemporaire()
 {
-    static const QRegularExpression motif(QStringLiteral("\\.tmp-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression motif(QStringLiteral("\\.tmp-[A-Za-z0-9]{6}(?:\\.[A-Za-z0-9]{6})?$"));
     return motif;
 }
 

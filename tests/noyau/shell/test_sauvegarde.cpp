@@ -632,10 +632,12 @@ private slots:
                                   dossier_ + QStringLiteral("/Caisses.AB1.tmp-123456"),
                                   gestion + QStringLiteral("/MIRTO-PC.AB1 [x].zip.tmp-Ab12Cd"),
                                   gestion + QStringLiteral("/Corbeille/y.zip.tmp-000000"),
+                                  gestion + QStringLiteral("/Corbeille/y.zip.tmp-000000.k3J9xQ"),
                                   racine_->filePath(QStringLiteral("VADAVIRI.INI.tmp-987654"))};
         const QStringList gardes{donnees + QStringLiteral("/.MIRTO-PC.AB1.autre-abcdef"),
                                  donnees + QStringLiteral("/.MIRTO-PC.AB2.suppression-verrou"),
                                  donnees + QStringLiteral("/notes.tmp-1"),
+                                 gestion + QStringLiteral("/notes.tmp-123456.txt"),
                                  dossier_ + QStringLiteral("/Caisses.AB1.tmp-12345")};
         for (const QString& chemin : retires + gardes) {
             if (QFileInfo(chemin).fileName().startsWith(QLatin1Char('.')))
