@@ -414,22 +414,6 @@ bool TenirVerrou(const DossierChoisi& choisi, VerrouDossier& verrou, bool absent
     return false;
 }
 
-// Backups hold the whole dossier: the folders made for them are open to
-// their owner only.
-bool CreerDossierPrive(const QString& chemin)
-{
-    QStringList manquants;
-    for (QString d = SansSeparateurFinal(QDir::cleanPath(chemin)); !d.isEmpty() && !QFileInfo::exists(d);
-         d = QFileInfo(d).path()) {
-        manquants.prepend(d);
-        if (QFileInfo(d).path() == d)
-            break;
-    }
-    for (const QString& d : manquants)
-        if (::mkdir(QFile::encodeName(d).constData(), S_IRWXU) != 0 && errno != EEXIST)
-            return false;
-    return QFileInfo(chemin).isDir();
-}
 
 QString ArchiveARestaurer(const DossierChoisi& choisi)
 {

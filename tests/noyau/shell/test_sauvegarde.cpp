@@ -2,6 +2,7 @@
 // dossier, hostile or foreign archives refused with nothing written, and
 // restores and deletions stopped at any write leaving the dossier as it was.
 #include "noyau/common/Catalogue.h"
+#include "noyau/common/Demarrage.h"
 #include "noyau/common/EnrChamps.h"
 #include "noyau/common/Etat.h"
 #include "noyau/platform/FichiersDurables.h"
@@ -168,6 +169,23 @@ private slots:
         }
         QCOMPARE(contenu, archives_);
         QCOMPARE(Photographier(dossier_), avant_);
+        // Pay and names: the archive and the folder made for it are the user's only.
+        const auto fichierPrive = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        QCOMPARE(QFile::permissions(archive), fichierPrive);
+        QCOMPARE(QFile::permissions(sortie), fichierPrive | QFile::ExeOwner | QFile::ExeUser);
+    }
+
+    // The folders of the automatic backups, made at start-up, are the
+    // user's only.
+    void dossiersDesSauvegardesPrives()
+    {
+        const QString gestion = LesParametres().EmplacementExportations + QStringLiteral("Gestion");
+        QVERIFY(QDir(gestion).removeRecursively());
+        VerifierDossierGestion();
+        const auto prive = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
+                           | QFile::WriteUser | QFile::ExeUser;
+        QCOMPARE(QFile::permissions(gestion), prive);
+        QCOMPARE(QFile::permissions(gestion + QStringLiteral("/Corbeille")), prive);
     }
 
     void sauvegardeAnnulee()
