@@ -426,8 +426,10 @@ void ChoixSuffixe::OK_Click()
 
 namespace {
 
-// The selected dossier's lock for the length of an archive command; a
-// dossier that does not exist yet has none to take.
+// The selected dossier's lock, handed to the archive command for its whole
+// length; for a suffix the list does not show, the command takes the lock
+// itself, since another copy may have made the dossier since the list was
+// read.
 void LancerCommandeArchive(ChoixSuffixe& choix, const CommandeArchive& commande)
 {
     VerrouDossier verrou;

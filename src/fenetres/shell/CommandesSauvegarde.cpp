@@ -56,9 +56,10 @@ private:
 constexpr int kColonneNom = 2;
 constexpr int kColonneCodePostal = 5;
 
-DossierChoisi DossierDuChoix(const ChoixSuffixe& choix)
+DossierChoisi DossierDuChoix(const ChoixSuffixe& choix, const VerrouDossier& verrou)
 {
     DossierChoisi choisi;
+    choisi.verrou = &verrou;
     choisi.suffixe = LeDossier().SuffixeDossier;
     const int ligne = choix.ListeDossiers->SelectedRow();
     choisi.existe = ligne >= 0;
@@ -97,14 +98,14 @@ bool Supprimer_Click(DossierChoisi choisi, QWidget* Frame1, QProgressBar* Progre
 void EnregistrerCommandesArchives()
 {
     CommandesArchives& commandes = LesCommandesArchives();
-    commandes.Sauvegarder = [](ChoixSuffixe& choix, VerrouDossier&) {
-        Sauvegarder_Click(DossierDuChoix(choix), choix.Frame1, choix.ProgressBar1);
+    commandes.Sauvegarder = [](ChoixSuffixe& choix, VerrouDossier& verrou) {
+        Sauvegarder_Click(DossierDuChoix(choix, verrou), choix.Frame1, choix.ProgressBar1);
         choix.ListeDossiers->setFocus();
     };
-    commandes.Restaurer = [](ChoixSuffixe& choix, VerrouDossier&) {
-        Restaurer_Click(DossierDuChoix(choix), choix.Frame1, choix.ProgressBar1);
+    commandes.Restaurer = [](ChoixSuffixe& choix, VerrouDossier& verrou) {
+        Restaurer_Click(DossierDuChoix(choix, verrou), choix.Frame1, choix.ProgressBar1);
     };
-    commandes.Supprimer = [](ChoixSuffixe& choix, VerrouDossier&) {
-        Supprimer_Click(DossierDuChoix(choix), choix.Frame1, choix.ProgressBar1);
+    commandes.Supprimer = [](ChoixSuffixe& choix, VerrouDossier& verrou) {
+        Supprimer_Click(DossierDuChoix(choix, verrou), choix.Frame1, choix.ProgressBar1);
     };
 }

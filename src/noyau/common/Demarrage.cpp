@@ -124,8 +124,7 @@ void VerifierDossierGestion()
 
     const auto creer = [&p]() {
         const QString gestion = p.EmplacementExportations + QStringLiteral("Gestion");
-        return !p.EmplacementExportations.isEmpty() && QDir().mkpath(gestion) &&
-               QDir().mkpath(gestion + QStringLiteral("/Corbeille"));
+        return !p.EmplacementExportations.isEmpty() && CreerDossierPrive(gestion + QStringLiteral("/Corbeille"));
     };
     if (creer())
         return;

@@ -3,6 +3,7 @@
 #include "noyau/common/EnrChamps.h"
 #include "noyau/common/Etat.h"
 #include "noyau/common/EtatDossier.h"
+#include "noyau/platform/Chemins.h"
 
 #include <QDir>
 
@@ -38,7 +39,7 @@ QString CheminDossierSortie(const QString& nomDossier)
 bool CreerDossiersSortie(const QString& nomDossier)
 {
     const QString dossier = CheminDossierSortie(nomDossier);
-    return QDir().mkpath(dossier) && QDir().mkpath(dossier + QStringLiteral("/Duvu"));
+    return CreerDossierPrive(dossier + QStringLiteral("/Duvu"));
 }
 
 bool CreerDossiersSortie()

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryFile>
 
 #include <sys/stat.h>
@@ -87,17 +88,66 @@ bool TypeAccepte(zip_t* z, zip_uint64_t i, bool* dossier)
     return false;
 }
 
-Zip OuvrirLecture(const QString& archive, QString* erreur)
+QString TexteErreurZip(int code)
 {
-    int code = 0;
-    zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &code);
-    if (!z) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, code);
-        *erreur = QString::fromLocal8Bit(zip_error_strerror(&e));
-        zip_error_fini(&e);
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    const QString texte = QString::fromLocal8Bit(zip_error_strerror(&e));
+    zip_error_fini(&e);
+    return texte;
+}
+
+// Two entries whose names differ at most in case: on a dossier folder, where
+// names are found whatever their case, either could be the one read.
+bool NomsEnDouble(zip_t* z, QString* erreur)
+{
+    QHash<QString, QString> vus;
+    const zip_int64_t nombre = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < nombre; ++i) {
+        const char* brut = zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        if (!brut)
+            continue;
+        const QString nom = QString::fromUtf8(brut).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString cle = nom.toCaseFolded();
+        const auto deja = vus.constFind(cle);
+        if (deja == vus.constEnd()) {
+            vus.insert(cle, nom);
+            continue;
+        }
+        *erreur = *deja == nom ? QStringLiteral("deux entrées portent le même nom : ") + nom
+                               : QStringLiteral("deux entrées ne diffèrent que par la casse : ") + *deja
+                                     + QStringLiteral(" et ") + nom;
+        return true;
     }
-    return Zip(z);
+    return false;
+}
+
+// The archive opened with libzip's consistency checks: entries that overlap
+// (one compressed body behind several names, a classic bomb) or local
+// headers that contradict the directory refuse the archive.
+Zip OuvrirLecture(const QString& archive, bool* refusee, QString* erreur)
+{
+    const QByteArray chemin = QFile::encodeName(archive);
+    int code = 0;
+    zip_t* z = zip_open(chemin.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (z) {
+        if (NomsEnDouble(z, erreur)) {
+            *refusee = true;
+            zip_discard(z);
+            return Zip();
+        }
+        return Zip(z);
+    }
+    *erreur = TexteErreurZip(code);
+    if (code != ZIP_ER_INCONS && code != ZIP_ER_EXISTS)
+        return Zip();
+    *refusee = true;
+    // Opened again without the checks only to name what is wrong.
+    int autre = 0;
+    Zip sansControle(zip_open(chemin.constData(), ZIP_RDONLY, &autre));
+    if (!sansControle || !NomsEnDouble(sansControle.get(), erreur))
+        *erreur = QStringLiteral("archive incohérente (entrées qui se chevauchent ou en-têtes contradictoires)");
+    return Zip();
 }
 
 bool ListerOuvert(zip_t* z, QList<Entree>* entrees, bool* refusee, QString* erreur)
@@ -153,8 +203,14 @@ bool ExtraireEntree(zip_t* z, zip_uint64_t index, const Entree& entree, const QS
     }
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> garde(f, zip_fclose);
     QFile sortie(chemin);
-    if (!InjectionPannes::AutoriserEcriture() || !sortie.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        *erreur = sortie.isOpen() ? sortie.errorString() : QStringLiteral("écriture interrompue");
+    if (!InjectionPannes::AutoriserEcriture()) {
+        *erreur = QStringLiteral("écriture interrompue");
+        return false;
+    }
+    // Dossier files hold names and pay: readable by their owner only.
+    if (!sortie.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
+        *erreur = sortie.exists() ? QStringLiteral("entrée en double : ") + entree.nom
+                                  : entree.nom + QStringLiteral(" : ") + sortie.errorString();
         return false;
     }
     char tampon[65536];
@@ -259,7 +315,9 @@ bool Creer(const QString& archive, const QList<FichierAArchiver>& fichiers, cons
         }
     }
     QFile f(temporaire);
-    if (!f.open(QIODevice::ReadWrite) || !SynchroniserDescripteur(f.handle())) {
+    // An archive holds the whole dossier: readable by its owner only.
+    if (!f.open(QIODevice::ReadWrite) || ::fchmod(f.handle(), S_IRUSR | S_IWUSR) != 0
+        || !SynchroniserDescripteur(f.handle())) {
         *erreur = f.errorString();
         QFile::remove(temporaire);
         return false;
@@ -277,7 +335,7 @@ bool Lister(const QString& archive, QList<Entree>* entrees, bool* refusee, QStri
 {
     *refusee = false;
     entrees->clear();
-    Zip z = OuvrirLecture(archive, erreur);
+    Zip z = OuvrirLecture(archive, refusee, erreur);
     return z && ListerOuvert(z.get(), entrees, refusee, erreur);
 }
 
@@ -286,7 +344,7 @@ bool Extraire(const QString& archive, const QString& destination,
               bool* refusee, QString* erreur)
 {
     *refusee = false;
-    Zip z = OuvrirLecture(archive, erreur);
+    Zip z = OuvrirLecture(archive, refusee, erreur);
     QList<Entree> entrees;
     if (!z || !ListerOuvert(z.get(), &entrees, refusee, erreur))
         return false;

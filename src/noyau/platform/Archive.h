@@ -21,7 +21,7 @@ struct FichierAArchiver {
 // Writes `archive` with every file compressed at level 9. The archive is
 // written under a temporary name beside it and takes its name only once
 // complete: an earlier archive of that name stays whole until then, and a
-// failure leaves nothing behind.
+// failure leaves nothing behind. The archive is readable by its owner only.
 bool Creer(const QString& archive, const QList<FichierAArchiver>& fichiers, const Progression& progression,
            QString* erreur);
 
@@ -31,17 +31,21 @@ struct Entree {
     bool dossier = false;   // a folder entry (name ending with "/")
 };
 
-// The archive's entries. False with `refusee` set when an entry is neither a
-// plain file nor a folder (a link, a device), has an absolute name, a drive
-// letter, an empty or "." or ".." component, a control character, or
-// announces more than the size limit; false with `refusee` clear when the
-// file is no readable zip archive.
+// The archive's entries. False with `refusee` set, and the cause in
+// `erreur`, when the archive fails libzip's consistency check (entries that
+// overlap, headers that contradict its directory), holds two names that
+// differ at most in case, or an entry is neither a plain file nor a folder
+// (a link, a device), has an absolute name, a drive letter, an empty or "."
+// or ".." component, a control character, or announces more than the size
+// limit; false with `refusee` clear when the file is no readable zip
+// archive.
 bool Lister(const QString& archive, QList<Entree>* entrees, bool* refusee, QString* erreur);
 
 // Extracts into the existing folder `destination` every entry for which
 // `cible` returns a relative path ("" skips the entry); the archive is listed
-// and checked first and nothing is written when it is refused. A file longer
-// than its entry announced, or past the size limit, stops the extraction.
+// and checked first and nothing is written when it is refused. Files are
+// created readable by their owner only. A file longer than its entry
+// announced, or past the size limit, stops the extraction.
 // What was written before a failure stays in `destination`: callers extract
 // into a temporary folder of their own.
 bool Extraire(const QString& archive, const QString& destination,

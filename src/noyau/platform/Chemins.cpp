@@ -2,8 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 QString& DossierProgrammeImpose()
@@ -73,4 +77,19 @@ QString ResoudreCasse(const QString& chemin)
         if (entree.compare(nom, Qt::CaseInsensitive) == 0)
             return dossier.filePath(entree);
     return chemin;
+}
+
+bool CreerDossierPrive(const QString& chemin)
+{
+    QStringList manquants;
+    for (QString d = SansSeparateurFinal(QDir::cleanPath(chemin)); !d.isEmpty() && !QFileInfo::exists(d);
+         d = QFileInfo(d).path()) {
+        manquants.prepend(d);
+        if (QFileInfo(d).path() == d)
+            break;
+    }
+    for (const QString& d : manquants)
+        if (::mkdir(QFile::encodeName(d).constData(), S_IRWXU) != 0 && errno != EEXIST)
+            return false;
+    return QFileInfo(chemin).isDir();
 }

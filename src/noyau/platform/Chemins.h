@@ -21,3 +21,8 @@ QString SansSeparateurFinal(const QString& dossier);
 // The path of an existing file whose last component differs from `chemin`'s
 // only in case (dossiers restored from older copies), else `chemin` itself.
 QString ResoudreCasse(const QString& chemin);
+
+// Makes `chemin` and whatever of its parents is missing, each open to its
+// owner only (backups and exports hold pay and names); folders that exist
+// keep their mode. True when the folder is there afterwards.
+bool CreerDossierPrive(const QString& chemin);

@@ -117,6 +117,9 @@ QList<DossierListe> ListerDossiers(const QString& cheminDonnees, const QDateTime
     const QDir donnees(cheminDonnees);
     if (!donnees.exists())
         return liste;
+    // A run stopped by a crash is mended before the dossiers are counted.
+    RangerRestesDossiers(cheminDonnees, DebutExecutionProgramme());
+    RangerRestesSorties(DebutExecutionProgramme());
     QStringList noms = donnees.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (const QString& nom : noms) {
         const QRegularExpressionMatch m = MotifDossier().match(nom);

@@ -43,7 +43,8 @@ QString TexteAcces(double dateDernierAcces, const QDateTime& maintenant);
 // A dossier whose employer file is empty and whose lock nobody holds is
 // removed on the way (its employer file, its lock file, and the folder when
 // nothing else is left in it); a folder without an employer file is left
-// alone and not listed.
+// alone and not listed. What stopped runs left behind is mended or removed
+// first (RangerRestesDossiers, RangerRestesSorties).
 QList<DossierListe> ListerDossiers(const QString& cheminDonnees, const QDateTime& maintenant);
 
 // Makes sure the data folder exists. When it cannot be created the dossiers

@@ -8,14 +8,22 @@
 #include "noyau/platform/Dialogues.h"
 #include "noyau/platform/FichiersDurables.h"
 #include "noyau/platform/Horloge.h"
+#include "noyau/common/EnrBulletin.h"
+#include "noyau/common/EnrChamps.h"
 #include "noyau/shell/ListeDossiers.h"
+#include "noyau/shell/VerrouDossier.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -110,63 +118,302 @@ bool EmployeurPresent(const QString& dossier, const QString& suffixe)
     return false;
 }
 
+// A restore that cannot go on; `refusee` when the archive itself is at
+// fault (what it holds is no sound dossier), else the system failed.
 struct EchecRestauration {
     QString cause;
+    bool refusee = false;
 };
 
-// Puts the extracted folder in the dossier's place: the old folder is moved
-// aside first and comes back if the new one cannot take its name.
+// The files a dossier is made of, as the dossier names them, with their
+// record length and the most records their count can number: the current
+// record files, the older ones that opening converts, and the two files of
+// a compaction whose renames were not finished.
+struct FichierRestaure {
+    QString table;
+    int longueur;
+    qint64 maximum;
+};
+
+// Every payslip's 37 lines, and as many again for the runs that a payslip
+// stored again leaves behind until the next compaction.
+constexpr qint64 kMaxLignesRestaurees = 2 * kMaxEnregistrements16 * 37;
+
+const QList<FichierRestaure>& FichiersRestaures()
+{
+    static const QList<FichierRestaure> fichiers = [] {
+        QList<FichierRestaure> liste;
+        for (int numero : {kFichierAssociation, kFichierPersonnes, kFichierCaisses, kFichierCotisations,
+                           kFichierBulletins, kFichierLignesCotisations, kFichierModeles})
+            liste.append({NomTableFichier(numero), LongueurEnregistrement(numero),
+                          numero == kFichierLignesCotisations ? kMaxLignesRestaurees : kMaxEnregistrements16});
+        liste.append({QStringLiteral("Bulletin."), EnrBulletin::LongueurAncienne, kMaxEnregistrements16});
+        liste.append({QStringLiteral("Cotisat."), 122, kMaxEnregistrements16});
+        liste.append({QStringLiteral("LigneCot."), 122, kMaxLignesRestaurees});
+        liste.append({QStringLiteral("Modeles 2004-0-1."), 245, kMaxEnregistrements16});
+        liste.append({QStringLiteral("TEMP_COT."), LongueurEnregistrement(kFichierLignesCotisations),
+                      kMaxLignesRestaurees});
+        liste.append({QStringLiteral("TEMP_BCO."), EnrBulletin::Longueur, kMaxEnregistrements16});
+        return liste;
+    }();
+    return fichiers;
+}
+
+const FichierRestaure* FichierDuDossier(const QString& fichier, const QString& suffixe)
+{
+    for (const FichierRestaure& f : FichiersRestaures())
+        if (fichier.compare(f.table + suffixe, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+QString TexteOctets(qint64 octets)
+{
+    return QStringLiteral("%1 octets").arg(octets);
+}
+
+// What a restore takes from an archive: each entry of the dossier's own
+// files under the name the dossier gives it, within what that file can
+// hold; every other file is left out and named in `laissees`.
+struct PlanExtraction {
+    QHash<QString, QString> cibles;   // entry name -> file name in the dossier
+    QStringList laissees;
+};
+
+PlanExtraction PlanifierExtraction(const QList<Archive::Entree>& entrees, const QString& suffixe,
+                                   Disposition disposition)
+{
+    PlanExtraction plan;
+    qint64 total = 0;
+    qint64 plafondTotal = 0;
+    for (const FichierRestaure& f : FichiersRestaures())
+        plafondTotal += f.maximum * f.longueur;
+    for (const Archive::Entree& e : entrees) {
+        if (e.dossier)
+            continue;
+        const QString fichier = FichierDeLEntree(e.nom, suffixe, disposition);
+        const FichierRestaure* f = fichier.isEmpty() ? nullptr : FichierDuDossier(fichier, suffixe);
+        if (!f) {
+            plan.laissees.append(e.nom);
+            continue;
+        }
+        const QString nom = f->table + suffixe;
+        if (e.taille > f->maximum * f->longueur)
+            throw EchecRestauration{nom + QStringLiteral(" dépasse ce que ce fichier peut contenir (")
+                                        + TexteOctets(f->maximum * f->longueur) + QStringLiteral(" au plus)"),
+                                    true};
+        if (e.taille % f->longueur != 0)
+            throw EchecRestauration{nom + QStringLiteral(" est endommagé : sa longueur (") + TexteOctets(e.taille)
+                                        + QStringLiteral(") n'est pas un nombre entier d'enregistrements de %1 octets")
+                                              .arg(f->longueur),
+                                    true};
+        total += e.taille;
+        if (total > plafondTotal)
+            throw EchecRestauration{QStringLiteral("la sauvegarde dépasse ce qu'un dossier peut contenir (")
+                                        + TexteOctets(plafondTotal) + QStringLiteral(" au plus)"),
+                                    true};
+        plan.cibles.insert(e.nom, nom);
+    }
+    return plan;
+}
+
+// The payslips the dossier will read once opened (those of an unfinished
+// compaction when there is one) must point at lines inside the lines file
+// they will be read with.
+void ControlerBulletins(const QString& dossier, const QString& suffixe)
+{
+    const QDir d(dossier);
+    const bool compaction = d.exists(QStringLiteral("TEMP_BCO.") + suffixe);
+    const QString bulletins = compaction ? QStringLiteral("TEMP_BCO.") + suffixe
+                                         : NomTableFichier(kFichierBulletins) + suffixe;
+    const QString lignes = compaction && d.exists(QStringLiteral("TEMP_COT.") + suffixe)
+        ? QStringLiteral("TEMP_COT.") + suffixe
+        : NomTableFichier(kFichierLignesCotisations) + suffixe;
+    QFile fichier(d.filePath(bulletins));
+    if (!fichier.exists())
+        return;
+    if (!fichier.open(QIODevice::ReadOnly))
+        throw EchecRestauration{bulletins + QStringLiteral(" : ") + fichier.errorString()};
+    const qint64 nbLignes = QFileInfo(d.filePath(lignes)).size() / LongueurEnregistrement(kFichierLignesCotisations);
+    for (qint64 n = 1;; ++n) {
+        const QByteArray b = fichier.read(EnrBulletin::Longueur);
+        if (b.size() < EnrBulletin::Longueur)
+            return;
+        const qint32 premiere = ChampsEnr::Entier32(b.constData(), EnrBulletin::PositionPremiereLigne);
+        const qint32 derniere = ChampsEnr::Entier32(b.constData(), EnrBulletin::PositionDerniereLigne);
+        if (premiere <= derniere && (premiere < 1 || derniere > nbLignes))
+            throw EchecRestauration{QStringLiteral("le bulletin %1 désigne les lignes %2 à %3, hors du fichier des "
+                                                   "lignes qui en compte %4")
+                                        .arg(n)
+                                        .arg(premiere)
+                                        .arg(derniere)
+                                        .arg(nbLignes),
+                                    true};
+    }
+}
+
+EssaiRestauration::Etape& EtapeEssai()
+{
+    static EssaiRestauration::Etape etape;
+    return etape;
+}
+bool& EchangeAtomiqueDisponible()
+{
+    static bool disponible = true;
+    return disponible;
+}
+void Etape(EssaiRestauration::Numero numero)
+{
+    if (EtapeEssai())
+        EtapeEssai()(numero);
+}
+
+int Renommer2(const QString& de, const QString& vers, unsigned drapeaux)
+{
+    if (!InjectionPannes::AutoriserEcriture()) {
+        errno = EIO;
+        return -1;
+    }
+    if (drapeaux == RENAME_EXCHANGE && !EchangeAtomiqueDisponible()) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat2(AT_FDCWD, QFile::encodeName(de).constData(), AT_FDCWD, QFile::encodeName(vers).constData(),
+                       drapeaux);
+}
+
+bool NonPrisEnCharge(int numero)
+{
+    return numero == EINVAL || numero == ENOSYS || numero == ENOTSUP;
+}
+
+// Puts the extracted folder in the dossier's place. Where the system can,
+// one exchange of the two names does it, so that the dossier's name always
+// holds a whole dossier, old or new; elsewhere the old folder is moved
+// aside under a name that the dossier list brings back if the program
+// stops before the new one takes its place.
 void Echanger(const QString& extrait, const QString& dossier, const QString& suffixe)
 {
-    QString erreur;
-    QString ancien;
-    if (QFileInfo::exists(dossier)) {
-        QTemporaryDir reserve(CheminTemporaireDonnees(QStringLiteral("avant-restauration"), suffixe));
-        if (!reserve.isValid())
-            throw EchecRestauration{reserve.errorString()};
-        ancien = reserve.path();
-        QDir().rmdir(ancien);
-        reserve.setAutoRemove(false);
-        if (!RenommerDurable(dossier, ancien, &erreur))
+    const QString donnees = LesParametres().CheminDonnees;
+    Etape(EssaiRestauration::Numero::Extrait);
+    if (!QFileInfo::exists(dossier)) {
+        // A copy that created the dossier meanwhile keeps it.
+        if (Renommer2(extrait, dossier, RENAME_NOREPLACE) == 0) {
+            SynchroniserDossier(donnees);
+            Etape(EssaiRestauration::Numero::EnPlace);
+            return;
+        }
+        if (errno == EEXIST || errno == ENOTEMPTY)
+            throw EchecRestauration{QStringLiteral("un autre programme vient de créer ce dossier")};
+        if (!NonPrisEnCharge(errno) || QFileInfo::exists(dossier))
+            throw EchecRestauration{TexteErreurSysteme(errno)};
+        QString erreur;
+        if (!RenommerDurable(extrait, dossier, &erreur))
             throw EchecRestauration{erreur};
+        Etape(EssaiRestauration::Numero::EnPlace);
+        return;
     }
-    if (!RenommerDurable(extrait, dossier, &erreur)) {
-        if (!ancien.isEmpty() && std::rename(QFile::encodeName(ancien).constData(), QFile::encodeName(dossier).constData()) == 0)
-            SynchroniserDossier(LesParametres().CheminDonnees);
-        throw EchecRestauration{erreur};
+    if (Renommer2(extrait, dossier, RENAME_EXCHANGE) == 0) {
+        SynchroniserDossier(donnees);
+        Etape(EssaiRestauration::Numero::EnPlace);
+        QDir(extrait).removeRecursively();   // the old dossier, now
+        Etape(EssaiRestauration::Numero::AncienRetire);
+        return;
     }
-    if (!ancien.isEmpty())
-        QDir(ancien).removeRecursively();
-}
+    if (!NonPrisEnCharge(errno))
+        throw EchecRestauration{TexteErreurSysteme(errno)};
 
-void ExtraireEtRemplacer(const DossierChoisi& choisi, const QString& archive, Disposition disposition)
-{
-    const QString dossier = CheminDossierDonnees(choisi.suffixe);
-    QTemporaryDir extrait(CheminTemporaireDonnees(QStringLiteral("restauration"), choisi.suffixe));
-    if (!extrait.isValid())
-        throw EchecRestauration{extrait.errorString()};
-    bool refusee = false;
     QString erreur;
-    const auto cible = [&](const Archive::Entree& e) {
-        return FichierDeLEntree(e.nom, choisi.suffixe, disposition);
-    };
-    if (!Archive::Extraire(archive, extrait.path(), cible, choisi.progression, &refusee, &erreur))
+    QTemporaryDir reserve(CheminTemporaireDonnees(QStringLiteral("avant-restauration"), suffixe));
+    if (!reserve.isValid())
+        throw EchecRestauration{reserve.errorString()};
+    const QString ancien = reserve.path();
+    QDir().rmdir(ancien);
+    reserve.setAutoRemove(false);
+    if (!RenommerDurable(dossier, ancien, &erreur))
         throw EchecRestauration{erreur};
-    if (!EmployeurPresent(extrait.path(), choisi.suffixe))
-        throw EchecRestauration{QStringLiteral("le fichier de l'employeur de la sauvegarde est vide")};
-    Echanger(extrait.path(), dossier, choisi.suffixe);
-    extrait.setAutoRemove(false);
+    Etape(EssaiRestauration::Numero::AncienDeplace);
+    if (!RenommerDurable(extrait, dossier, &erreur)) {
+        if (std::rename(QFile::encodeName(ancien).constData(), QFile::encodeName(dossier).constData()) == 0)
+            SynchroniserDossier(donnees);
+        throw EchecRestauration{erreur};
+    }
+    Etape(EssaiRestauration::Numero::EnPlace);
+    QDir(ancien).removeRecursively();
+    Etape(EssaiRestauration::Numero::AncienRetire);
 }
 
-// An archive whose every entry is sound and belongs to dossier `suffixe`,
-// with its employer file.
-bool ArchiveAcceptee(const QString& archive, const QString& suffixe, Disposition* disposition)
+// Extracts the dossier's files into a hidden folder beside the dossiers,
+// checks them as opening the dossier would, then swaps them in. The files
+// of the archive left out are added to `laissees`.
+void ExtraireEtRemplacer(const QString& suffixe, const QString& archive, Disposition disposition,
+                         const Archive::Progression& progression, QStringList* laissees)
 {
     QList<Archive::Entree> entrees;
     bool refusee = false;
     QString erreur;
-    return Archive::Lister(archive, &entrees, &refusee, &erreur) && DispositionArchive(entrees, suffixe, disposition);
+    if (!Archive::Lister(archive, &entrees, &refusee, &erreur))
+        throw EchecRestauration{erreur, refusee};
+    const PlanExtraction plan = PlanifierExtraction(entrees, suffixe, disposition);
+    const QString dossier = CheminDossierDonnees(suffixe);
+    QTemporaryDir extrait(CheminTemporaireDonnees(QStringLiteral("restauration"), suffixe));
+    if (!extrait.isValid())
+        throw EchecRestauration{extrait.errorString()};
+    const auto cible = [&](const Archive::Entree& e) { return plan.cibles.value(e.nom); };
+    if (!Archive::Extraire(archive, extrait.path(), cible, progression, &refusee, &erreur))
+        throw EchecRestauration{erreur, refusee};
+    if (!EmployeurPresent(extrait.path(), suffixe))
+        throw EchecRestauration{QStringLiteral("le fichier de l'employeur de la sauvegarde est vide")};
+    ControlerBulletins(extrait.path(), suffixe);
+    Echanger(extrait.path(), dossier, suffixe);
+    extrait.setAutoRemove(false);
+    *laissees = plan.laissees;
 }
+
+// An archive whose every entry is sound and belongs to dossier `suffixe`,
+// with its employer file. `cause` says why an archive is refused, when the
+// listing knows.
+bool ArchiveAcceptee(const QString& archive, const QString& suffixe, Disposition* disposition, QString* cause)
+{
+    QList<Archive::Entree> entrees;
+    bool refusee = false;
+    QString erreur;
+    if (!Archive::Lister(archive, &entrees, &refusee, &erreur)) {
+        if (refusee)
+            *cause = erreur;
+        return false;
+    }
+    return DispositionArchive(entrees, suffixe, disposition);
+}
+
+// The names of the files left out, a few of them at most.
+QString TexteLaissees(const QStringList& laissees)
+{
+    constexpr int kNombreMontre = 10;
+    QString texte = laissees.mid(0, kNombreMontre).join(QStringLiteral("\r\n"));
+    if (laissees.size() > kNombreMontre)
+        texte += QStringLiteral("\r\n(et %1 autres)").arg(laissees.size() - kNombreMontre);
+    return texte;
+}
+
+// The lock of the dossier a command acts on, held for the command's whole
+// run: the caller's, when it holds it, else one taken here. False, after
+// the message, when another copy of the program has it; a folder that does
+// not exist is told as such unless `absentPermis`.
+bool TenirVerrou(const DossierChoisi& choisi, VerrouDossier& verrou, bool absentPermis)
+{
+    const QString dossier = CheminDossierDonnees(choisi.suffixe);
+    if (choisi.verrou && choisi.verrou->EstPris() && QFileInfo(choisi.verrou->Dossier()) == QFileInfo(dossier))
+        return true;
+    if (verrou.EstPris())
+        return true;
+    const VerrouDossier::Etat etat = verrou.Prendre(dossier);
+    if (etat == VerrouDossier::Etat::Pris || (absentPermis && etat == VerrouDossier::Etat::DossierIntrouvable))
+        return true;
+    SignalerVerrouRefuse(etat, dossier, choisi.suffixe);
+    return false;
+}
+
 
 QString ArchiveARestaurer(const DossierChoisi& choisi)
 {
@@ -184,7 +431,9 @@ QString ArchiveARestaurer(const DossierChoisi& choisi)
 
 QString CheminDossierDonnees(const QString& suffixe)
 {
-    return AvecSeparateur(LesParametres().CheminDonnees) + kPrefixeSauvegarde + suffixe;
+    // The list shows a folder whose name differs only in case (restored from
+    // an older copy): the commands act on that one, never beside it.
+    return SansSeparateurFinal(CheminDossierSuffixe(LesParametres().CheminDonnees, suffixe));
 }
 
 QString NomArchive(const QString& suffixe, const QDateTime& moment, const QString& motif)
@@ -201,7 +450,8 @@ QString SauvegarderDossierZip(const DossierChoisi& choisi, const QString& dossie
     const bool automatique = nomArchive.isEmpty();
     QString archive = nomArchive;
     if (automatique) {
-        QDir().mkpath(dossier);
+        if (!CreerDossierPrive(dossier))
+            return QString();
         archive = NomLibre(AvecSeparateur(dossier) + NomArchive(choisi.suffixe, LHorloge().Maintenant(), motif));
     }
     const QString source = CheminDossierDonnees(choisi.suffixe);
@@ -224,6 +474,9 @@ QString SauvegarderDossierZip(const DossierChoisi& choisi, const QString& dossie
 
 QString Sauvegarder(const DossierChoisi& choisi)
 {
+    VerrouDossier verrou;
+    if (!TenirVerrou(choisi, verrou, false))
+        return QString();
     const QString sortie = NomSortie(choisi);
     CreerDossiersSortie(sortie);
     DemandeFichier demande;
@@ -243,35 +496,56 @@ QString Sauvegarder(const DossierChoisi& choisi)
 
 bool Restaurer(const DossierChoisi& choisi)
 {
-    if (!QDir().mkpath(LesParametres().CheminDonnees))
+    // Held from before the dialog to the end, whatever the list showed when
+    // it was read: another copy may have created or opened the dossier since.
+    VerrouDossier verrou;
+    if (!TenirVerrou(choisi, verrou, true) || !VerifierDossierDonnees())
         return false;
     const QString archive = ArchiveARestaurer(choisi);
     if (archive.isEmpty())
         return false;
+    const QString dossier = CheminDossierDonnees(choisi.suffixe);
+    if (QFileInfo::exists(dossier) && !TenirVerrou(choisi, verrou, false))
+        return false;
     // Whatever the list showed, a folder that is there is backed up before
     // anything replaces it.
-    if (QFileInfo(CheminDossierDonnees(choisi.suffixe)).isDir()
+    if (QFileInfo(dossier).isDir()
         && SauvegarderDossierZip(choisi, DossierGestion(), QString(), QStringLiteral("restauration")).isEmpty()) {
         AfficherErreur(TextesSauvegarde::SauvegardeEchouee);
         return false;
     }
     Disposition disposition = Disposition::AvecDossier;
-    if (!ArchiveAcceptee(archive, choisi.suffixe, &disposition)) {
-        AfficherErreur(TextesSauvegarde::ArchiveRefusee);
+    QString cause;
+    if (!ArchiveAcceptee(archive, choisi.suffixe, &disposition, &cause)) {
+        if (cause.isEmpty())
+            AfficherErreur(TextesSauvegarde::ArchiveRefusee);
+        else
+            AfficherTexteCatalogue(TextesSauvegarde::ArchiveRefuseeCause, cause, QString(), IconeMessage::Exclamation);
         return false;
     }
+    QStringList laissees;
     try {
-        ExtraireEtRemplacer(choisi, archive, disposition);
+        ExtraireEtRemplacer(choisi.suffixe, archive, disposition, choisi.progression, &laissees);
     } catch (const EchecRestauration& e) {
-        AfficherTexteCatalogue(TextesSauvegarde::RestaurationEchouee, e.cause, QString(), IconeMessage::Critique);
+        if (e.refusee)
+            AfficherTexteCatalogue(TextesSauvegarde::ArchiveRefuseeCause, e.cause, QString(),
+                                   IconeMessage::Exclamation);
+        else
+            AfficherTexteCatalogue(TextesSauvegarde::RestaurationEchouee, e.cause, QString(), IconeMessage::Critique);
         return false;
     }
     AfficherErreur(TextesSauvegarde::RestaurationTerminee);
+    if (!laissees.isEmpty())
+        AfficherTexteCatalogue(TextesSauvegarde::FichiersLaisses, TexteLaissees(laissees), QString(),
+                               IconeMessage::Information);
     return true;
 }
 
 bool Supprimer(const DossierChoisi& choisi)
 {
+    VerrouDossier verrou;
+    if (!TenirVerrou(choisi, verrou, false))
+        return false;
     const QString dossier = CheminDossierDonnees(choisi.suffixe);
     if (!LesDialogues().Question(LaSession().TitreApplication,
                                  QStringLiteral("Voulez-vous supprimer le dossier de suffixe ") + choisi.suffixe
@@ -285,7 +559,8 @@ bool Supprimer(const DossierChoisi& choisi)
         return false;
     }
     // One rename takes the dossier out of the list; what is left of it is
-    // then removed at leisure.
+    // then removed at leisure. The lock goes along with the folder, so that
+    // the dossier list leaves it to this copy until it is gone.
     QTemporaryDir reserve(CheminTemporaireDonnees(QStringLiteral("suppression"), choisi.suffixe));
     QString erreur = reserve.errorString();
     const QString corbeille = reserve.path();
@@ -306,15 +581,132 @@ bool Supprimer(const DossierChoisi& choisi)
 bool DeballerArchiveDossier(const QString& archive, const QString& suffixe)
 {
     Disposition disposition = Disposition::AvecDossier;
+    QString cause;
     if (!EstSuffixeValide(suffixe) || !QDir().mkpath(LesParametres().CheminDonnees)
-        || !ArchiveAcceptee(archive, suffixe, &disposition))
+        || !ArchiveAcceptee(archive, suffixe, &disposition, &cause))
         return false;
-    DossierChoisi choisi;
-    choisi.suffixe = suffixe;
+    QStringList laissees;
     try {
-        ExtraireEtRemplacer(choisi, archive, disposition);
+        ExtraireEtRemplacer(suffixe, archive, disposition, Archive::Progression(), &laissees);
     } catch (const EchecRestauration&) {
         return false;
     }
     return true;
+}
+
+namespace {
+
+// Names this program gives its temporary files and folders (and libzip's
+// own file beside an archive being written); nothing else is ever removed
+// by the clean-up.
+const QRegularExpression& MotifFichierTemporaire()
+{
+    static const QRegularExpression motif(QStringLiteral("\\.tmp-[A-Za-z0-9]{6}(?:\\.[A-Za-z0-9]{6})?$"));
+    return motif;
+}
+
+const QRegularExpression& MotifDossierTemporaire()
+{
+    static const QRegularExpression motif(
+        QStringLiteral("^\\.(?:MIRTO-PC\\.([A-Za-z0-9]{3})\\.(restauration|avant-restauration|suppression)|duplication)"
+                       "-[A-Za-z0-9]{6}$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return motif;
+}
+
+const QDateTime& DebutExecution()
+{
+    static const QDateTime debut = QDateTime::currentDateTimeUtc();
+    return debut;
+}
+// Taken when the library is loaded, before this copy wrote anything.
+[[maybe_unused]] const QDateTime& kDebutExecution = DebutExecution();
+
+bool Ancien(const QFileInfo& info, const QDateTime& debut)
+{
+    return info.lastModified().toUTC() < debut;
+}
+
+void RetirerFichiersTemporaires(const QString& dossier, const QDateTime& debut)
+{
+    const QFileInfoList fichiers = QDir(dossier).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& f : fichiers)
+        if (!f.isSymLink() && MotifFichierTemporaire().match(f.fileName()).hasMatch() && Ancien(f, debut))
+            QFile::remove(f.absoluteFilePath());
+}
+
+} // namespace
+
+void RangerRestesDossiers(const QString& cheminDonnees, const QDateTime& debut)
+{
+    const QDir donnees(cheminDonnees);
+    if (!donnees.exists())
+        return;
+    const QFileInfoList dossiers =
+        donnees.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    // Undo first: a restore stopped between its two renames left no folder
+    // under the dossier's name, and its old folder aside.
+    for (const QFileInfo& d : dossiers) {
+        const QRegularExpressionMatch m = MotifDossierTemporaire().match(d.fileName());
+        if (!m.hasMatch() || d.isSymLink() || VerrouilleAilleurs(d.absoluteFilePath()))
+            continue;
+        const QString nature = m.captured(2).toLower();
+        if (nature == QLatin1String("avant-restauration")) {
+            const QString dossier = CheminDossierSuffixe(cheminDonnees, m.captured(1));
+            const QByteArray de = QFile::encodeName(d.absoluteFilePath());
+            const QByteArray vers = QFile::encodeName(SansSeparateurFinal(dossier));
+            if (!QFileInfo::exists(dossier)
+                && (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, vers.constData(), RENAME_NOREPLACE) == 0
+                    || (NonPrisEnCharge(errno) && std::rename(de.constData(), vers.constData()) == 0))) {
+                SynchroniserDossier(cheminDonnees);
+                continue;
+            }
+        }
+        if (Ancien(d, debut))
+            QDir(d.absoluteFilePath()).removeRecursively();
+    }
+    RetirerFichiersTemporaires(cheminDonnees, debut);
+    for (const QFileInfo& d : dossiers)
+        if (d.fileName().startsWith(QLatin1String(kPrefixeDossier), Qt::CaseInsensitive) && !d.isSymLink()
+            && !VerrouilleAilleurs(d.absoluteFilePath()))
+            RetirerFichiersTemporaires(d.absoluteFilePath(), debut);
+}
+
+void RangerRestesSorties(const QDateTime& debut)
+{
+    const Parametres& p = LesParametres();
+    if (!p.FichierParametres.isEmpty())
+        RetirerFichiersTemporaires(QFileInfo(p.FichierParametres).absolutePath(), debut);
+    if (!p.CheminModeles.isEmpty())
+        RetirerFichiersTemporaires(p.CheminModeles, debut);
+    if (p.EmplacementExportations.isEmpty())
+        return;
+    const QString gestion = DossierGestion();
+    if (!QFileInfo(gestion).isDir())
+        return;
+    RetirerFichiersTemporaires(gestion, debut);
+    QDirIterator it(gestion, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo d(it.next());
+        if (!d.isSymLink())
+            RetirerFichiersTemporaires(d.absoluteFilePath(), debut);
+    }
+}
+
+QDateTime DebutExecutionProgramme()
+{
+    return DebutExecution();
+}
+
+namespace EssaiRestauration {
+void DefinirEchangeAtomique(bool disponible)
+{
+    EchangeAtomiqueDisponible() = disponible;
+}
+Etape InstallerEtape(Etape etape)
+{
+    Etape ancienne = std::move(EtapeEssai());
+    EtapeEssai() = std::move(etape);
+    return ancienne;
+}
 }

@@ -2,12 +2,15 @@
 // Backups of a dossier into zip archives, restore from one, and deletion of
 // a dossier. A restore or a deletion first makes an automatic backup and
 // stops when it fails; nothing of the dossier is removed before what
-// replaces it is known to be complete. The chooser holds the dossier's
-// in-use lock around each command.
+// replaces it is known to be complete. Each command holds the dossier's
+// in-use lock for its whole run, whatever its caller holds.
 #include "noyau/platform/Archive.h"
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
+
+class VerrouDossier;
 
 namespace TextesSauvegarde {
 constexpr int RestaurationTerminee = 55;        // message box
@@ -17,6 +20,8 @@ constexpr int SauvegardeFaite = 195;            // p1 archive
 constexpr int SauvegardeAutomatiqueFaite = 201; // p1 reason, p2 folder
 constexpr int RestaurationEchouee = 1201;       // p1 cause
 constexpr int SuppressionEchouee = 1202;        // p1 cause
+constexpr int FichiersLaisses = 205;            // p1 the archive's files left out
+constexpr int ArchiveRefuseeCause = 206;        // p1 cause
 }
 
 // What the chooser knows of the dossier a command acts on.
@@ -26,9 +31,13 @@ struct DossierChoisi {
     QString nom;           // employer name and postcode from the row, for its output folder
     QString codePostal;
     Archive::Progression progression;
+    // The dossier's lock when the caller holds it already; otherwise the
+    // command takes it itself.
+    const VerrouDossier* verrou = nullptr;
 };
 
-// "MIRTO-PC.<suffix>" folder inside the data folder.
+// "MIRTO-PC.<suffix>" folder inside the data folder; an existing folder
+// whose name differs only in case is taken as it is.
 QString CheminDossierDonnees(const QString& suffixe);
 // "MIRTO-PC.<suffix> [yyyy-mm-dd hhhmm].zip", and the automatic form with
 // " avant <reason>" inside the brackets.
@@ -42,14 +51,22 @@ QString NomArchive(const QString& suffixe, const QDateTime& moment, const QStrin
 QString SauvegarderDossierZip(const DossierChoisi& choisi, const QString& dossier, const QString& nomArchive,
                               const QString& motif);
 
-// Backup by hand through a save dialog; message box 65 on failure. The
+// Backup by hand through a save dialog; message box 65 on failure. Like the
+// restore and the deletion, it stops with the lock's message when another
+// copy of the program holds the dossier or its folder is gone. The
 // archive made, for the caller to show it in the file manager; "" when
 // nothing was made.
 QString Sauvegarder(const DossierChoisi& choisi);
 
-// Restore from an archive chosen in an open dialog. True when the dossier
-// was replaced (message box 55); on any refusal or failure the dossier is
-// byte for byte as it was.
+// Restore from an archive chosen in an open dialog. Only the files a
+// dossier is made of are taken, each within what its file can hold, and
+// they are checked as opening the dossier checks them (whole records,
+// payslips pointing inside the lines file) before they replace anything;
+// the archive's other files are left out and named afterwards (text 205).
+// True when the dossier was replaced (message box 55); on any refusal
+// (box 57, or text 206 with the cause) or failure (text 1201) the dossier
+// is byte for byte as it was. A data folder that cannot be made stops it
+// with its message (text 192).
 bool Restaurer(const DossierChoisi& choisi);
 
 // Puts the dossier held by `archive` in the place of dossier `suffixe` of
@@ -62,3 +79,26 @@ bool DeballerArchiveDossier(const QString& archive, const QString& suffixe);
 // Deletion after a question and an automatic backup into the recycle
 // folder. True when the dossier is gone.
 bool Supprimer(const DossierChoisi& choisi);
+
+// What stopped runs of the program left in the data folder: a restore
+// stopped between its renames is undone (the old dossier takes its name
+// back); the hidden folders of restores, deletions and duplications and the
+// temporary files of replaced files (also inside the dossier folders) are
+// removed. Only names the program makes, only when last changed before
+// `debut`, and never in a folder whose lock another copy holds.
+void RangerRestesDossiers(const QString& cheminDonnees, const QDateTime& debut);
+// The same for the temporary files beside the settings file and the model
+// files, and under the exports' "Gestion" folder.
+void RangerRestesSorties(const QDateTime& debut);
+// When this copy of the program started.
+QDateTime DebutExecutionProgramme();
+
+// Tests: the swap of a restore as on a file system without an atomic
+// exchange of two names, and a call at each of its steps, to stop the
+// program there.
+namespace EssaiRestauration {
+enum class Numero { Extrait, AncienDeplace, EnPlace, AncienRetire };
+using Etape = std::function<void(Numero)>;
+void DefinirEchangeAtomique(bool disponible);
+Etape InstallerEtape(Etape etape);
+}

@@ -121,9 +121,9 @@ namespace {
 
 // The last user of the dossier's employer file, read without touching the
 // open dossier; false when the dossier has no employer file.
-bool DernierUtilisateurDossier(QString* utilisateur)
+bool DernierUtilisateurDossier(const QString& dossier, const QString& suffixe, QString* utilisateur)
 {
-    const QString chemin = CheminTableDossier(NomTableFichier(kFichierAssociation));
+    const QString chemin = ResoudreCasse(AvecSeparateur(dossier) + NomTableFichier(kFichierAssociation) + suffixe);
     EnrAssociation e;
     if (LireEmployeur(chemin, &e))
         *utilisateur = ChampsEnr::SansBlancsFinals(e.DernierUtilisateur);
@@ -131,6 +131,20 @@ bool DernierUtilisateurDossier(QString* utilisateur)
 }
 
 } // namespace
+
+void SignalerVerrouRefuse(VerrouDossier::Etat etat, const QString& dossier, const QString& suffixe)
+{
+    // A folder that is not there is not in use: saying so would send the
+    // user looking for another copy of the program.
+    if (etat == VerrouDossier::Etat::DossierIntrouvable) {
+        AfficherTexteCatalogue(TextesVerrou::DossierIntrouvable, suffixe, QString(), IconeMessage::Exclamation);
+        return;
+    }
+    QString utilisateur;
+    const bool employeur = DernierUtilisateurDossier(dossier, suffixe, &utilisateur);
+    AfficherTexteCatalogue(employeur ? TextesVerrou::DossierEnCours : TextesVerrou::DossierEnCoursSansEmployeur,
+                           suffixe, utilisateur, IconeMessage::Exclamation);
+}
 
 bool PrendreVerrouDossier(VerrouDossier& verrou, bool* cheminIntrouvable)
 {
@@ -140,9 +154,6 @@ bool PrendreVerrouDossier(VerrouDossier& verrou, bool* cheminIntrouvable)
         *cheminIntrouvable = etat == VerrouDossier::Etat::DossierIntrouvable;
     if (etat == VerrouDossier::Etat::Pris)
         return true;
-    QString utilisateur;
-    const bool employeur = DernierUtilisateurDossier(&utilisateur);
-    AfficherTexteCatalogue(employeur ? TextesVerrou::DossierEnCours : TextesVerrou::DossierEnCoursSansEmployeur,
-                           d.SuffixeDossier, utilisateur, IconeMessage::Exclamation);
+    SignalerVerrouRefuse(etat, d.CheminDossier, d.SuffixeDossier);
     return false;
 }

@@ -54,12 +54,18 @@ bool DossierOuvertVerrouille();
 namespace TextesVerrou {
 constexpr int DossierEnCoursSansEmployeur = 42;   // p1 suffix, p2 last user
 constexpr int DossierEnCours = 203;               // p1 suffix, p2 last user
+constexpr int DossierIntrouvable = 204;           // p1 suffix
 }
+
+// Tells the user why the lock of dossier `suffixe` (folder `dossier`) could
+// not be had: the folder is missing (text 204), or the dossier is in use
+// (text 203 with the last user of its employer file, text 42 when it has
+// none).
+void SignalerVerrouRefuse(VerrouDossier::Etat etat, const QString& dossier, const QString& suffixe);
 
 // The lock of the dossier named by SuffixeDossier and CheminDossier, for
 // the open dossier (`verrou` = VerrouDossierOuvert()) or for the length of
 // a backup, restore, deletion or duplication (a local lock). When it cannot
-// be had, tells the user the dossier is in use (text 203 with the last
-// user of its employer file, text 42 when it has none) and answers false;
+// be had, tells the user why (SignalerVerrouRefuse) and answers false;
 // `cheminIntrouvable` then says whether the folder itself was missing.
 bool PrendreVerrouDossier(VerrouDossier& verrou, bool* cheminIntrouvable = nullptr);

@@ -199,7 +199,8 @@ private slots:
         QVERIFY(!VerrouDossierOuvert().EstPris());
     }
 
-    // A dossier removed since the listing is reported and leaves the list.
+    // A dossier removed since the listing is reported as missing, not as in
+    // use, and leaves the list.
     void dossierDisparu()
     {
         const QString dossier = essai.CreerDossier("MIRTO-PC.AB1", Employeur("ZOE"));
@@ -210,7 +211,7 @@ private slots:
         QVERIFY(QDir(dossier).removeRecursively());
         Boites().AttendreMessage();
         choix.OK->click();
-        QCOMPARE(Boites().Affiches.at(0).texte, LireMessage(42, "AB1", ""));
+        QCOMPARE(Boites().Affiches.at(0).texte, LireMessage(TextesVerrou::DossierIntrouvable, "AB1", ""));
         QCOMPARE(choix.ListeDossiers->RowCount(), 0);
         QCOMPARE(choix.OK->text(), QString("Créer"));
         QVERIFY(!QFileInfo::exists(dossier));

@@ -11,6 +11,7 @@
 #include "fenetres/shell/ChoixSuffixe.h"
 #include "fenetres/shell/CommandesSauvegarde.h"
 #include "fenetres/shell/Gestion_Dossier_Courant.h"
+#include "noyau/common/Catalogue.h"
 #include "noyau/common/EnrChamps.h"
 #include "noyau/shell/OuvertureDossier.h"
 #include "noyau/shell/VerrouDossier.h"
@@ -67,8 +68,21 @@ private slots:
     void sauvegarderSupprimerRestaurer()
     {
         const QString dossier =
-            essai.CreerDossier(QStringLiteral("MIRTO-PC.AB1"), Employeur(QStringLiteral("ALPHA"), QStringLiteral("LYON")),
-                               QByteArray("contenu de "));
+            essai.CreerDossier(QStringLiteral("MIRTO-PC.AB1"), Employeur(QStringLiteral("ALPHA"), QStringLiteral("LYON")));
+        // Whole records, one payslip pointing at both lines: what a restore
+        // accepts back.
+        QByteArray bulletin(1000, 'b');
+        ChampsEnr::EcrireEntier32(bulletin.data(), 358, 1);
+        ChampsEnr::EcrireEntier32(bulletin.data(), 362, 2);
+        const QList<QPair<QString, QByteArray>> tables{
+            {QStringLiteral("Personne."), QByteArray(343, 'p')},
+            {QStringLiteral("Caisses."), QByteArray(2 * 222, 'c')},
+            {QStringLiteral("Cotisations 2004-0-1."), QByteArray(250, 't')},
+            {QStringLiteral("Bulletins 2003-0-3."), bulletin},
+            {QStringLiteral("LigneCotisations 2004-0-1."), QByteArray(2 * 250, 'l')},
+            {QStringLiteral("Modele_82."), QByteArray(365, 'm')}};
+        for (const auto& [table, octets] : tables)
+            Ecrire(dossier + QLatin1Char('/') + table + QStringLiteral("AB1"), octets);
         const QMap<QString, QByteArray> avant = Contenu(dossier);
         auto shell = std::make_shared<Essai::ShellEnregistre>();
         auto ancienShell = InstallerShell(shell);
@@ -97,6 +111,28 @@ private slots:
         QCOMPARE(Contenu(dossier), avant);
         QCOMPARE(choix.ListeDossiers->RowCount(), 1);
         InstallerShell(ancienShell);
+    }
+
+    // The list was read before another running copy created and opened the
+    // dossier: "Restaurer" on the typed suffix is refused as in use, and the
+    // other copy's dossier stays as it is.
+    void restaurationSurUneListePerimee()
+    {
+        ChoixSuffixe choix;
+        choix.show();
+        QCOMPARE(choix.ListeDossiers->RowCount(), 0);
+        const QString dossier = essai.CreerDossier(QStringLiteral("MIRTO-PC.AB1"),
+                                                   Employeur(QStringLiteral("ALPHA"), QString(), 1, QStringLiteral("marie/poste2")));
+        const QMap<QString, QByteArray> avant = Contenu(dossier);
+        AutreCopie copie(dossier);
+        QVERIFY(copie.Tient());
+        choix.Suffixe->setText(QStringLiteral("AB1"));
+        QCOMPARE(choix.ListeDossiers->SelectedRow(), -1);
+        QVERIFY(choix.Restaurer->isEnabled());
+        Boites().AttendreMessage();
+        choix.Restaurer->click();
+        QCOMPARE(Boites().Affiches.at(0).texte, LireMessage(203, QStringLiteral("AB1"), QStringLiteral("marie/poste2")));
+        QCOMPARE(Contenu(dossier), avant);
     }
 
     void nouveauDossier()

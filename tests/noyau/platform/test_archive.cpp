@@ -4,6 +4,7 @@
 #include "noyau/platform/FichiersDurables.h"
 
 #include "ArchivesEssai.h"
+#include "ZipsIncoherents.h"
 
 #include <QDir>
 #include <algorithm>
@@ -145,6 +146,69 @@ private slots:
         QVERIFY(refusee);
         QCOMPARE(FichiersSous(sortie.path()), QStringList());
         QCOMPARE(QDir(sortie.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // Names that only a patched archive holds, and entries sharing one body:
+    // refused with what is wrong, before anything is written.
+    void incoherentes_data()
+    {
+        QTest::addColumn<int>("cas");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("meme nom") << 0 << QStringLiteral("deux entrées portent le même nom : MIRTO-PC.AB1/Associat.AB1");
+        QTest::newRow("casse") << 1 << QStringLiteral("ne diffèrent que par la casse : MIRTO-PC.AB1/Associat.AB1 et "
+                                                      "MIRTO-PC.AB1/ASSOCIAT.AB1");
+        QTest::newRow("chevauchement") << 2 << QStringLiteral("incohérente");
+    }
+    void incoherentes()
+    {
+        QFETCH(int, cas);
+        QFETCH(QString, cause);
+        QTemporaryDir dossier;
+        const QString archive = dossier.filePath(QStringLiteral("a.zip"));
+        const QByteArray corps(100000, 'z');
+        if (cas == 0)
+            QVERIFY(Essai::EcrireZipRenomme(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), "un"},
+                                                      {QStringLiteral("MIRTO-PC.AB1/Associat.AB2"), "deux"}},
+                                            "Associat.AB2", "Associat.AB1"));
+        else if (cas == 1)
+            QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), "un"},
+                                               {QStringLiteral("MIRTO-PC.AB1/ASSOCIAT.AB1"), "deux"}}));
+        else
+            QVERIFY(Essai::EcrireZipChevauchant(archive, {{QStringLiteral("a"), corps},
+                                                          {QStringLiteral("b"), corps},
+                                                          {QStringLiteral("c"), corps}}));
+        QList<Archive::Entree> liste;
+        bool refusee = false;
+        QString erreur;
+        QVERIFY(!Archive::Lister(archive, &liste, &refusee, &erreur));
+        QVERIFY(refusee);
+        QVERIFY2(erreur.contains(cause), qPrintable(erreur));
+        QTemporaryDir sortie;
+        refusee = false;
+        QVERIFY(!Archive::Extraire(archive, sortie.path(), Identite, {}, &refusee, &erreur));
+        QVERIFY(refusee);
+        QCOMPARE(QDir(sortie.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // Archives and extracted files hold pay and names: their owner's only.
+    void fichiersPrives()
+    {
+        QTemporaryDir dossier;
+        const QString source = dossier.filePath(QStringLiteral("source"));
+        QFile f(source);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("salaires");
+        f.close();
+        const QString archive = dossier.filePath(QStringLiteral("a.zip"));
+        QString erreur;
+        QVERIFY2(Archive::Creer(archive, {{source, QStringLiteral("MIRTO-PC.AB1/Associat.AB1")}}, {}, &erreur),
+                 qPrintable(erreur));
+        const auto prive = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        QCOMPARE(QFile::permissions(archive), prive);
+        QTemporaryDir sortie;
+        bool refusee = false;
+        QVERIFY2(Archive::Extraire(archive, sortie.path(), Identite, {}, &refusee, &erreur), qPrintable(erreur));
+        QCOMPARE(QFile::permissions(sortie.filePath(QStringLiteral("MIRTO-PC.AB1/Associat.AB1"))), prive);
     }
 
     void illisible()

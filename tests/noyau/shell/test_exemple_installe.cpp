@@ -89,6 +89,12 @@ private slots:
         QCOMPARE(dossiers.first().Suffixe, QStringLiteral("EXE"));
         QCOMPARE(dossiers.first().Nom, QStringLiteral("Association Les Jardins du Faubourg"));
         QCOMPARE(dossiers.first().Acces, QString());
+        // Unpacked like a restore: the folder and its files are the user's only.
+        const auto prive = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        QCOMPARE(QFile::permissions(dossiers.first().Dossier), prive | QFile::ExeOwner | QFile::ExeUser);
+        const QDir dossier(dossiers.first().Dossier);
+        for (const QString& f : dossier.entryList(QDir::Files))
+            QCOMPARE(QFile::permissions(dossier.filePath(f)), prive);
 
         DesignerDossier(QStringLiteral("EXE"));
         QCOMPARE(OuvrirDossier(true), ResultatOuverture::Ouvert);

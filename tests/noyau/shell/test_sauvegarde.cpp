@@ -1,14 +1,24 @@
 // Backup, restore and deletion of dossiers: archives byte-equal to the
 // dossier, hostile or foreign archives refused with nothing written, and
 // restores and deletions stopped at any write leaving the dossier as it was.
+#include "noyau/common/Catalogue.h"
+#include "noyau/common/Demarrage.h"
+#include "noyau/common/EnrChamps.h"
 #include "noyau/common/Etat.h"
 #include "noyau/platform/FichiersDurables.h"
 #include "noyau/platform/Horloge.h"
+#include "noyau/shell/ListeDossiers.h"
 #include "noyau/shell/Sauvegarde.h"
 #include "noyau/shell/VerrouDossier.h"
 
 #include "ArchivesEssai.h"
 #include "DialoguesScriptes.h"
+#include "ZipsIncoherents.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -30,6 +40,13 @@ Instantane Photographier(const QString& dossier)
         photo.insert(QDir(dossier).relativeFilePath(chemin), f.open(QIODevice::ReadOnly) ? f.readAll() : "?");
     }
     return photo;
+}
+
+// A record of `longueur` bytes starting with `texte`, blank-filled: dossier
+// files are whole records, and a restore refuses anything else.
+QByteArray Enr(const QByteArray& texte, int longueur = 397)
+{
+    return texte.leftJustified(longueur, ' ', true);
 }
 
 void EcrireFichier(const QString& chemin, const QByteArray& octets)
@@ -57,6 +74,27 @@ private:
     QString archive_;
 };
 
+// A payslip record pointing at lines `premiere` to `derniere`.
+QByteArray Bulletin(qint32 premiere, qint32 derniere)
+{
+    QByteArray b(1000, 'b');
+    ChampsEnr::EcrireEntier32(b.data(), 358, premiere);
+    ChampsEnr::EcrireEntier32(b.data(), 362, derniere);
+    return b;
+}
+
+QStringList ContenuDonnees()
+{
+    return QDir(LesParametres().CheminDonnees).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Makes `chemin` look as if last changed long before this run started.
+void Vieillir(const QString& chemin)
+{
+    const struct timespec temps[2] = {{1000000000, 0}, {1000000000, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(chemin).constData(), temps, AT_SYMLINK_NOFOLLOW) == 0);
+}
+
 } // namespace
 
 class TestSauvegarde : public QObject {
@@ -75,10 +113,11 @@ private slots:
         QByteArray gros;
         for (int i = 0; i < 20000; ++i)
             gros += QByteArray::number(i * 37);
-        EcrireFichier(dossier_ + QStringLiteral("/Associat.AB1"), QByteArray("EMPLOYEUR\0\x80\xFF", 12));
+        gros.truncate(gros.size() / 250 * 250);
+        EcrireFichier(dossier_ + QStringLiteral("/Associat.AB1"), Enr(QByteArray("EMPLOYEUR\0\x80\xFF", 12)));
         EcrireFichier(dossier_ + QStringLiteral("/Caisses.AB1"), QByteArray(444, 'c'));
         EcrireFichier(dossier_ + QStringLiteral("/Cotisations 2004-0-1.AB1"), gros);
-        EcrireFichier(dossier_ + QStringLiteral("/Vide.AB1"), QByteArray());
+        EcrireFichier(dossier_ + QStringLiteral("/Personne.AB1"), QByteArray());
         archives_ = Photographier(dossier_);
         EcrireFichier(dossier_ + QStringLiteral("/ancienne sauvegarde.ZIP"), "zip");
         EcrireFichier(dossier_ + QStringLiteral("/access.dnd"), "");
@@ -130,6 +169,23 @@ private slots:
         }
         QCOMPARE(contenu, archives_);
         QCOMPARE(Photographier(dossier_), avant_);
+        // Pay and names: the archive and the folder made for it are the user's only.
+        const auto fichierPrive = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        QCOMPARE(QFile::permissions(archive), fichierPrive);
+        QCOMPARE(QFile::permissions(sortie), fichierPrive | QFile::ExeOwner | QFile::ExeUser);
+    }
+
+    // The folders of the automatic backups, made at start-up, are the
+    // user's only.
+    void dossiersDesSauvegardesPrives()
+    {
+        const QString gestion = LesParametres().EmplacementExportations + QStringLiteral("Gestion");
+        QVERIFY(QDir(gestion).removeRecursively());
+        VerifierDossierGestion();
+        const auto prive = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
+                           | QFile::WriteUser | QFile::ExeUser;
+        QCOMPARE(QFile::permissions(gestion), prive);
+        QCOMPARE(QFile::permissions(gestion + QStringLiteral("/Corbeille")), prive);
     }
 
     void sauvegardeAnnulee()
@@ -177,8 +233,8 @@ private slots:
     void restaurationAuPlatDansUnNouveauDossier()
     {
         const QString archive = racine_->filePath(QStringLiteral("plat.zip"));
-        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("Associat.AB2"), "employeur"},
-                                           {QStringLiteral("Caisses.AB2"), "caisses"}}));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("Associat.AB2"), Enr("employeur")},
+                                           {QStringLiteral("Caisses.AB2"), Enr("caisses", 222)}}));
         DossierChoisi nouveau = choisi_;
         nouveau.suffixe = QStringLiteral("AB2");
         nouveau.existe = false;
@@ -186,14 +242,14 @@ private slots:
         boites->AttendreOuvrir(archive).AttendreMessage();
         QVERIFY(Restaurer(nouveau));
         QCOMPARE(Photographier(CheminDossierDonnees(QStringLiteral("AB2"))),
-                 Instantane({{QStringLiteral("Associat.AB2"), "employeur"}, {QStringLiteral("Caisses.AB2"), "caisses"}}));
+                 Instantane({{QStringLiteral("Associat.AB2"), Enr("employeur")}, {QStringLiteral("Caisses.AB2"), Enr("caisses", 222)}}));
     }
 
     // A folder the list did not show is backed up all the same.
     void dossierHorsListeSauvegardeAvant()
     {
         const QString archive = racine_->filePath(QStringLiteral("a.zip"));
-        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), "restaure"}}));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), Enr("restaure")}}));
         choisi_.existe = false;
         ScriptDialogues boites;
         boites->AttendreOuvrir(archive).AttendreMessage().AttendreMessage();
@@ -206,7 +262,7 @@ private slots:
     {
         QTest::addColumn<QList<Essai::EntreeZip>>("entrees");
         QTest::addColumn<bool>("refusee");   // box 57; otherwise the failure box
-        const Essai::EntreeZip employeur{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), "employeur"};
+        const Essai::EntreeZip employeur{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), Enr("employeur")};
         QTest::newRow("autre suffixe") << QList<Essai::EntreeZip>{{QStringLiteral("MIRTO-PC.AB2/Associat.AB2"), "x"}} << true;
         QTest::newRow("sans employeur") << QList<Essai::EntreeZip>{{QStringLiteral("MIRTO-PC.AB1/Caisses.AB1"), "x"}} << true;
         QTest::newRow("remontee") << QList<Essai::EntreeZip>{employeur, {QStringLiteral("../../evil.AB1"), "x"}} << true;
@@ -245,7 +301,7 @@ private slots:
     void sauvegardePrealableEchouee()
     {
         const QString archive = racine_->filePath(QStringLiteral("a.zip"));
-        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), "autre"}}));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), Enr("autre")}}));
         ScriptDialogues boites;
         boites->AttendreOuvrir(archive).AttendreMessage();
         InjectionPannes::ArreterApres(0);
@@ -258,9 +314,9 @@ private slots:
     void restaurationInterrompue()
     {
         const QString archive = racine_->filePath(QStringLiteral("a.zip"));
-        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), "restaure"},
-                                           {QStringLiteral("MIRTO-PC.AB1/Caisses.AB1"), "caisses"},
-                                           {QStringLiteral("MIRTO-PC.AB1/Modele_82.AB1"), "modeles"}}));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), Enr("restaure")},
+                                           {QStringLiteral("MIRTO-PC.AB1/Caisses.AB1"), Enr("caisses", 222)},
+                                           {QStringLiteral("MIRTO-PC.AB1/Modele_82.AB1"), Enr("modeles", 365)}}));
         bool reussie = false;
         for (int k = 0; k < 30 && !reussie; ++k) {
             auto boites = std::make_shared<DialoguesPermissifs>(archive);
@@ -276,7 +332,7 @@ private slots:
             }
         }
         QVERIFY(reussie);
-        QCOMPARE(Photographier(dossier_).value(QStringLiteral("Associat.AB1")), QByteArray("restaure"));
+        QCOMPARE(Photographier(dossier_).value(QStringLiteral("Associat.AB1")), Enr("restaure"));
     }
 
     void suppression()
@@ -326,26 +382,300 @@ private slots:
         QVERIFY(!QFileInfo::exists(dossier_));
     }
 
-    // The chooser holds the dossier's lock around each command: a restore
-    // and a deletion go through under it.
+    // A caller that holds the dossier's lock hands it over: a restore and a
+    // deletion go through under it.
     void sousLeVerrouDuChoix()
     {
         const QString archive = racine_->filePath(QStringLiteral("a.zip"));
-        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), "restaure"}}));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), Enr("restaure")}}));
         {
             VerrouDossier verrou;
             QCOMPARE(verrou.Prendre(dossier_), VerrouDossier::Etat::Pris);
+            choisi_.verrou = &verrou;
             ScriptDialogues boites;
             boites->AttendreOuvrir(archive).AttendreMessage().AttendreMessage();
             QVERIFY(Restaurer(choisi_));
         }
-        QCOMPARE(Photographier(dossier_), Instantane({{QStringLiteral("Associat.AB1"), "restaure"}}));
+        QCOMPARE(Photographier(dossier_), Instantane({{QStringLiteral("Associat.AB1"), Enr("restaure")}}));
         VerrouDossier verrou;
         QCOMPARE(verrou.Prendre(dossier_), VerrouDossier::Etat::Pris);
+        choisi_.verrou = &verrou;
         ScriptDialogues boites;
         boites->AttendreQuestion(true).AttendreMessage();
         QVERIFY(Supprimer(choisi_));
         QVERIFY(!QFileInfo::exists(dossier_));
+    }
+
+
+    // Another copy of the program holds the dossier (another open
+    // description of its lock file): no command touches it, even for a
+    // suffix typed in while the list did not show it.
+    void verrouTenuAilleurs_data()
+    {
+        QTest::addColumn<int>("commande");
+        QTest::addColumn<bool>("listee");
+        QTest::newRow("restauration d'un dossier hors liste") << 0 << false;
+        QTest::newRow("restauration") << 0 << true;
+        QTest::newRow("sauvegarde") << 1 << true;
+        QTest::newRow("suppression") << 2 << true;
+    }
+    void verrouTenuAilleurs()
+    {
+        QFETCH(int, commande);
+        QFETCH(bool, listee);
+        const QString archive = racine_->filePath(QStringLiteral("a.zip"));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), Enr("restaure")}}));
+        VerrouDossier autreCopie;
+        QCOMPARE(autreCopie.Prendre(dossier_), VerrouDossier::Etat::Pris);
+        choisi_.existe = listee;
+        auto boites = std::make_shared<DialoguesPermissifs>(archive);
+        auto ancien = InstallerDialogues(boites);
+        const bool fait = commande == 0 ? Restaurer(choisi_)
+                        : commande == 1 ? !Sauvegarder(choisi_).isEmpty()
+                                        : Supprimer(choisi_);
+        InstallerDialogues(ancien);
+        QVERIFY(!fait);
+        QCOMPARE(Photographier(dossier_), avant_);
+        QCOMPARE(boites->messages.size(), 1);
+        QVERIFY2(boites->messages.at(0).startsWith(QStringLiteral("Le dossier AB1 est en cours d'utilisation")),
+                 qPrintable(boites->messages.at(0)));
+        QCOMPARE(Essai::LireZip(archive).size(), 1);   // the backup by hand wrote nothing over it
+        QVERIFY(QDir(LesParametres().EmplacementExportations + QStringLiteral("Gestion"))
+                    .entryList(QDir::Files).isEmpty());
+    }
+
+    // A folder gone since the list was read is told as missing, never as in
+    // use.
+    void dossierDisparu()
+    {
+        QVERIFY(QDir(dossier_).removeRecursively());
+        ScriptDialogues boites;
+        boites->AttendreMessage();
+        QVERIFY(!Supprimer(choisi_));
+        QCOMPARE(boites->Affiches.at(0).texte, LireMessage(TextesVerrou::DossierIntrouvable, QStringLiteral("AB1")));
+    }
+
+    // The program killed at each step of the swap, with and without the
+    // system's atomic exchange: once the list is read again the dossier is
+    // there, old or new, whole, and nothing of the run is left.
+    void restaurationTueeEnCours_data()
+    {
+        QTest::addColumn<bool>("atomique");
+        QTest::addColumn<int>("etape");
+        using N = EssaiRestauration::Numero;
+        for (bool atomique : {true, false})
+            for (N etape : {N::Extrait, N::AncienDeplace, N::EnPlace, N::AncienRetire})
+                QTest::addRow("%s, arrêt %d", atomique ? "échange" : "deux renommages", int(etape))
+                        << atomique << int(etape);
+    }
+    void restaurationTueeEnCours()
+    {
+        QFETCH(bool, atomique);
+        QFETCH(int, etape);
+        const QString archive = racine_->filePath(QStringLiteral("a.zip"));
+        const Instantane nouveau{{QStringLiteral("Associat.AB1"), Enr("restaure")},
+                                 {QStringLiteral("Caisses.AB1"), Enr("caisses", 222)}};
+        QList<Essai::EntreeZip> entrees;
+        for (auto it = nouveau.begin(); it != nouveau.end(); ++it)
+            entrees.append({QStringLiteral("MIRTO-PC.AB1/") + it.key(), it.value()});
+        QVERIFY(Essai::EcrireZip(archive, entrees));
+        const pid_t enfant = ::fork();
+        QVERIFY(enfant >= 0);
+        if (enfant == 0) {
+            InstallerDialogues(std::make_shared<DialoguesPermissifs>(archive));
+            EssaiRestauration::DefinirEchangeAtomique(atomique);
+            EssaiRestauration::InstallerEtape([etape](EssaiRestauration::Numero n) {
+                if (int(n) == etape)
+                    ::_exit(3);
+            });
+            Restaurer(choisi_);
+            ::_exit(0);
+        }
+        int statut = 0;
+        QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
+        QVERIFY(WIFEXITED(statut));
+        const bool arrete = WEXITSTATUS(statut) == 3;
+        // The exchange has no step where the old folder is aside alone.
+        QCOMPARE(arrete, !(atomique && etape == int(EssaiRestauration::Numero::AncienDeplace)));
+
+        const QList<DossierListe> liste = ListerDossiers(LesParametres().CheminDonnees, QDateTime::currentDateTime());
+        QCOMPARE(liste.size(), 1);
+        const Instantane apres = Photographier(dossier_);
+        QVERIFY2(apres == avant_ || apres == nouveau, qPrintable(apres.keys().join(QLatin1Char(','))));
+        QCOMPARE(apres == nouveau, etape >= int(EssaiRestauration::Numero::EnPlace) || !arrete);
+        RangerRestesDossiers(LesParametres().CheminDonnees, QDateTime::currentDateTimeUtc().addSecs(5));
+        QCOMPARE(ContenuDonnees(), QStringList{QStringLiteral("MIRTO-PC.AB1")});
+    }
+
+    // What a damaged or hostile archive holds is refused with its cause, and
+    // the dossier stays as it was.
+    void contenuRefuse_data()
+    {
+        QTest::addColumn<int>("cas");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("enregistrement partiel") << 0 << QStringLiteral("Caisses.AB1 est endommagé");
+        QTest::newRow("bulletin hors des lignes") << 1 << QStringLiteral("le bulletin 2 désigne les lignes 2 à 5");
+        QTest::newRow("fichier plus grand que son format")
+            << 2 << QStringLiteral("Caisses.AB1 dépasse ce que ce fichier peut contenir");
+        QTest::newRow("noms differant par la casse") << 3 << QStringLiteral("ne diffèrent que par la casse");
+        QTest::newRow("deux entrees du meme nom") << 4 << QStringLiteral("le même nom : MIRTO-PC.AB1/Caisses.AB1");
+        QTest::newRow("entrees chevauchantes") << 5 << QStringLiteral("incohérente");
+    }
+    void contenuRefuse()
+    {
+        QFETCH(int, cas);
+        QFETCH(QString, cause);
+        const QString archive = racine_->filePath(QStringLiteral("a.zip"));
+        const Essai::EntreeZip employeur{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), Enr("restaure")};
+        const QString caisses = QStringLiteral("MIRTO-PC.AB1/Caisses.AB1");
+        switch (cas) {
+        case 0:
+            QVERIFY(Essai::EcrireZip(archive, {employeur, {caisses, Enr("caisses", 222) + "reste"}}));
+            break;
+        case 1:
+            QVERIFY(Essai::EcrireZip(archive, {employeur,
+                                               {QStringLiteral("MIRTO-PC.AB1/Bulletins 2003-0-3.AB1"),
+                                                Bulletin(1, 2) + Bulletin(2, 5) + Bulletin(9, 8)},
+                                               {QStringLiteral("MIRTO-PC.AB1/LigneCotisations 2004-0-1.AB1"),
+                                                QByteArray(4 * 250, 'l')}}));
+            break;
+        case 2:
+            QVERIFY(Essai::EcrireZip(archive, {employeur, {caisses, QByteArray(32768 * 222, ' ')}}));
+            break;
+        case 3:
+            QVERIFY(Essai::EcrireZip(archive, {employeur, {QStringLiteral("MIRTO-PC.AB1/ASSOCIAT.AB1"), Enr("autre")}}));
+            break;
+        case 4:
+            QVERIFY(Essai::EcrireZipRenomme(archive, {employeur, {caisses, Enr("un", 222)}, {caisses.chopped(1) + 'X', Enr("deux", 222)}},
+                                            "Caisses.ABX", "Caisses.AB1"));
+            break;
+        default:
+            QVERIFY(Essai::EcrireZipChevauchant(archive, {employeur, {caisses, Enr("", 222 * 100)},
+                                                          {caisses.chopped(1) + 'X', Enr("", 222 * 100)}}));
+        }
+        ScriptDialogues boites;
+        boites->AttendreOuvrir(archive).AttendreMessage().AttendreMessage();
+        QVERIFY(!Restaurer(choisi_));
+        QCOMPARE(Photographier(dossier_), avant_);
+        QCOMPARE(ContenuDonnees(), QStringList{QStringLiteral("MIRTO-PC.AB1")});
+        const DialogueAffiche& boite = boites->Affiches.at(2);
+        QVERIFY2(boite.texte.startsWith(QStringLiteral("Le fichier choisi ne peut pas être restauré : ")),
+                 qPrintable(boite.texte));
+        QVERIFY2(boite.texte.contains(cause), qPrintable(boite.texte));
+        QCOMPARE(boite.icone, IconeMessage::Exclamation);
+    }
+
+    // Only the dossier's own files come back, under the names the dossier
+    // gives them, readable by their owner only; the rest is named once the
+    // restore is done.
+    void seulementLesFichiersDuDossier()
+    {
+        const QString archive = racine_->filePath(QStringLiteral("a.zip"));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/ASSOCIAT.ab1"), Enr("restaure")},
+                                           {QStringLiteral("MIRTO-PC.AB1/Bulletins 2003-0-3.AB1"), Bulletin(1, 2)},
+                                           {QStringLiteral("MIRTO-PC.AB1/LigneCotisations 2004-0-1.AB1"),
+                                            QByteArray(2 * 250, 'l')},
+                                           {QStringLiteral("MIRTO-PC.AB1/film.avi"), QByteArray(100000, 'f')},
+                                           {QStringLiteral("MIRTO-PC.AB1/Associat.EXE"), "autre"}}));
+        QVERIFY(QDir(LesParametres().EmplacementExportations + QStringLiteral("Gestion")).removeRecursively());
+        ScriptDialogues boites;
+        boites->AttendreOuvrir(archive).AttendreMessage().AttendreMessage().AttendreMessage();
+        QVERIFY(Restaurer(choisi_));
+        QCOMPARE(Photographier(dossier_),
+                 Instantane({{QStringLiteral("Associat.AB1"), Enr("restaure")},
+                             {QStringLiteral("Bulletins 2003-0-3.AB1"), Bulletin(1, 2)},
+                             {QStringLiteral("LigneCotisations 2004-0-1.AB1"), QByteArray(2 * 250, 'l')}}));
+        QCOMPARE(boites->Affiches.at(2).texte, QStringLiteral("La restauration du dossier est terminée."));
+        QCOMPARE(boites->Affiches.at(3).texte,
+                 LireMessage(TextesSauvegarde::FichiersLaisses,
+                             QStringLiteral("MIRTO-PC.AB1/film.avi\r\nMIRTO-PC.AB1/Associat.EXE")));
+
+        const auto fichierPrive = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        const auto dossierPrive = fichierPrive | QFile::ExeOwner | QFile::ExeUser;
+        QCOMPARE(QFile::permissions(dossier_), dossierPrive);
+        for (const QString& f : QDir(dossier_).entryList(QDir::Files))
+            QCOMPARE(QFile::permissions(dossier_ + QLatin1Char('/') + f), fichierPrive);
+        const QString gestion = LesParametres().EmplacementExportations + QStringLiteral("Gestion");
+        QCOMPARE(QFile::permissions(gestion), dossierPrive);
+        const QString automatique = gestion + QStringLiteral("/MIRTO-PC.AB1 [2026-03-05 14h07 avant restauration].zip");
+        QCOMPARE(QFile::permissions(automatique), fichierPrive);
+    }
+
+    // A dossier folder named in another case (from an older copy) is the one
+    // backed up and replaced, never doubled by a second folder.
+    void dossierDUneAutreCasse()
+    {
+        const QString autreCasse = LesParametres().CheminDonnees + QStringLiteral("/mirto-pc.ab1");
+        QVERIFY(QDir().rename(dossier_, autreCasse));
+        const QString archive = racine_->filePath(QStringLiteral("a.zip"));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), Enr("restaure")}}));
+        ScriptDialogues boites;
+        boites->AttendreOuvrir(archive).AttendreMessage().AttendreMessage();
+        QVERIFY(Restaurer(choisi_));
+        QCOMPARE(ContenuDonnees(), QStringList{QStringLiteral("mirto-pc.ab1")});
+        QCOMPARE(Photographier(autreCasse), Instantane({{QStringLiteral("Associat.AB1"), Enr("restaure")}}));
+        QCOMPARE(Essai::LireZip(LesParametres().EmplacementExportations
+                                + QStringLiteral("Gestion/MIRTO-PC.AB1 [2026-03-05 14h07 avant restauration].zip"))
+                     .size(),
+                 archives_.size());
+    }
+
+    // A data folder that cannot be made stops the restore with its message.
+    void dossierDonneesImpossible()
+    {
+        const QString fichier = racine_->filePath(QStringLiteral("fichier"));
+        EcrireFichier(fichier, "x");
+        LesParametres().CheminDonnees = fichier + QStringLiteral("/OBRIN6_Data");
+        const QByteArray ancienneRacine = qgetenv("MIRTO_DUVU_RACINE");
+        qputenv("MIRTO_DUVU_RACINE", racine_->filePath(QStringLiteral("racine")).toUtf8());
+        ScriptDialogues boites;
+        boites->AttendreMessage();
+        const bool restauree = Restaurer(choisi_);
+        qputenv("MIRTO_DUVU_RACINE", ancienneRacine);
+        QVERIFY(!restauree);
+        QVERIFY2(boites->Affiches.at(0).texte.startsWith(QStringLiteral("Le dossier \"")),
+                 qPrintable(boites->Affiches.at(0).texte));
+        QVERIFY(boites->Affiches.at(0).texte.contains(QStringLiteral("n'a pas pu être préparé")));
+    }
+
+    // What killed runs left: only the program's own names, only from before
+    // this run, never what another copy's lock holds.
+    void restesRanges()
+    {
+        const QString donnees = LesParametres().CheminDonnees;
+        const QString gestion = LesParametres().EmplacementExportations + QStringLiteral("Gestion");
+        const QStringList retires{donnees + QStringLiteral("/.MIRTO-PC.AB1.restauration-a1B2c3"),
+                                  donnees + QStringLiteral("/.MIRTO-PC.AB1.suppression-zzzzzz"),
+                                  donnees + QStringLiteral("/.duplication-Q1w2E3"),
+                                  dossier_ + QStringLiteral("/Caisses.AB1.tmp-123456"),
+                                  gestion + QStringLiteral("/MIRTO-PC.AB1 [x].zip.tmp-Ab12Cd"),
+                                  gestion + QStringLiteral("/Corbeille/y.zip.tmp-000000"),
+                                  gestion + QStringLiteral("/Corbeille/y.zip.tmp-000000.k3J9xQ"),
+                                  racine_->filePath(QStringLiteral("VADAVIRI.INI.tmp-987654"))};
+        const QStringList gardes{donnees + QStringLiteral("/.MIRTO-PC.AB1.autre-abcdef"),
+                                 donnees + QStringLiteral("/.MIRTO-PC.AB2.suppression-verrou"),
+                                 donnees + QStringLiteral("/notes.tmp-1"),
+                                 gestion + QStringLiteral("/notes.tmp-123456.txt"),
+                                 dossier_ + QStringLiteral("/Caisses.AB1.tmp-12345")};
+        for (const QString& chemin : retires + gardes) {
+            if (QFileInfo(chemin).fileName().startsWith(QLatin1Char('.')))
+                QDir().mkpath(chemin + QStringLiteral("/sous"));
+            else
+                EcrireFichier(chemin, "x");
+        }
+        LesParametres().FichierParametres = racine_->filePath(QStringLiteral("VADAVIRI.INI"));
+        VerrouDossier autreCopie;
+        QCOMPARE(autreCopie.Prendre(gardes[1]), VerrouDossier::Etat::Pris);
+        for (const QString& chemin : retires + gardes)
+            Vieillir(chemin);
+        const QString recent = donnees + QStringLiteral("/.MIRTO-PC.AB1.restauration-recent");
+        QDir().mkpath(recent);
+
+        QCOMPARE(ListerDossiers(donnees, QDateTime::currentDateTime()).size(), 1);
+        for (const QString& chemin : retires)
+            QVERIFY2(!QFileInfo::exists(chemin), qPrintable(chemin));
+        for (const QString& chemin : gardes + QStringList{recent})
+            QVERIFY2(QFileInfo::exists(chemin), qPrintable(chemin));
     }
 
 private:
