@@ -2,12 +2,23 @@
 # linked without any widget library: it proves the logic runs without a screen.
 # mirto_test_fenetres(nom source...): a Qt Test executable of the windows.
 # Every test runs headless, in a French locale, with a timeout.
+# Under the sanitizers, any report fails the test: UBSan and ASan halt, and
+# LeakSanitizer runs at exit, with only the leaks of the system's own
+# libraries (fontconfig, the Qt platform plugins) suppressed by name.
 set(MIRTO_DELAI_TEST 300)
+set(MIRTO_ENV_TEST "QT_QPA_PLATFORM=offscreen;LANG=fr_FR.UTF-8;LC_ALL=fr_FR.UTF-8")
+if(MIRTO_SANITISEURS)
+  list(APPEND MIRTO_ENV_TEST
+    "ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1"
+    "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  set(MIRTO_DELAI_TEST 900)
+endif()
 function(mirto_enregistrer_test nom)
   add_test(NAME ${nom} COMMAND ${nom} WORKING_DIRECTORY ${MIRTO_BIN})
   set_tests_properties(${nom} PROPERTIES
     TIMEOUT ${MIRTO_DELAI_TEST}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=fr_FR.UTF-8;LC_ALL=fr_FR.UTF-8")
+    ENVIRONMENT "${MIRTO_ENV_TEST}")
   add_dependencies(${nom} fichiers_installes)
 endfunction()
 

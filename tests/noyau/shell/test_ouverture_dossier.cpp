@@ -179,24 +179,30 @@ private slots:
         QTest::addColumn<QString>("dernier");
         QTest::addColumn<double>("acces");
         QTest::addColumn<bool>("message");
+        QTest::addColumn<QString>("quand");
         const double hier = VersDateOle(QDateTime(QDate(2026, 12, 11), QTime(17, 45, 3)));
-        QTest::newRow("autre utilisateur") << "marie/bureau" << hier << true;
-        QTest::newRow("autre ordinateur") << "paul/portable" << hier << true;
-        QTest::newRow("même utilisateur") << "paul/bureau" << hier << false;
-        QTest::newRow("jamais ouvert") << "marie/bureau" << 0.0 << false;
+        const QString texteHier = QStringLiteral("11/12/26 à 17:45:03");
+        QTest::newRow("autre utilisateur") << "marie/bureau" << hier << true << texteHier;
+        QTest::newRow("autre ordinateur") << "paul/portable" << hier << true << texteHier;
+        QTest::newRow("même utilisateur") << "paul/bureau" << hier << false << texteHier;
+        QTest::newRow("jamais ouvert") << "marie/bureau" << 0.0 << false << texteHier;
+        // A damaged date names no time; the dossier still opens and is stamped.
+        QTest::newRow("date endommagée") << "marie/bureau" << 1e300 << true << QString();
+        QTest::newRow("date hors des années") << "marie/bureau" << -1e7 << true << QString();
     }
     void autreUtilisateur()
     {
         QFETCH(QString, dernier);
         QFETCH(double, acces);
         QFETCH(bool, message);
+        QFETCH(QString, quand);
         const QString dossier = essai.CreerDossier("MIRTO-PC.ABC", Employeur("ZOE", "", acces, dernier));
         DesignerDossier("ABC");
         if (message)
             Boites().AttendreMessage();
         QCOMPARE(OuvrirDossier(true), ResultatOuverture::Ouvert);
         if (message) {
-            QCOMPARE(Boites().Affiches.at(0).texte, LireMessage(202, dernier, "11/12/26 à 17:45:03"));
+            QCOMPARE(Boites().Affiches.at(0).texte, LireMessage(202, dernier, quand));
             QCOMPARE(Boites().Affiches.at(0).icone, IconeMessage::Information);
         }
         const EnrAssociation lu = EmployeurSurDisque(dossier, "ABC");
