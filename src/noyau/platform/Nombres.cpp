@@ -226,9 +226,9 @@ qint64 EntierBorne(double v, qint64 minimum, qint64 maximum, qint64 sinon)
     if (!std::isfinite(v))
         return sinon;
     const double arrondi = std::round(v);
-    // Compared as doubles before any conversion: past the bounds the
-    // conversion itself would be undefined.
-    if (arrondi < static_cast<double>(minimum) || arrondi > static_cast<double>(maximum))
+    // Past the range of qint64 the conversion itself would be undefined.
+    constexpr double kDeuxPuissance63 = 9223372036854775808.0;
+    if (arrondi >= kDeuxPuissance63 || arrondi < -kDeuxPuissance63)
         return sinon;
     const auto n = static_cast<qint64>(arrondi);
     return n < minimum || n > maximum ? sinon : n;

@@ -179,6 +179,16 @@ private slots:
         QFETCH(qint64, entier);
         QCOMPARE(EntierBorne(valeur, -32768, 32767, -1), entier);
     }
+    // At the ends of the 64-bit range: 2^63 itself does not fit.
+    void entierBorneSur64Bits()
+    {
+        const qint64 min = std::numeric_limits<qint64>::min();
+        const qint64 max = std::numeric_limits<qint64>::max();
+        QCOMPARE(EntierBorne(9223372036854775808.0, min, max, 7), qint64(7));
+        QCOMPARE(EntierBorne(-9223372036854775808.0, min, max, 7), min);
+        QCOMPARE(EntierBorne(-1e19, min, max, 7), qint64(7));
+        QCOMPARE(EntierBorne(4611686018427387904.0, min, max, 7), qint64(4611686018427387904));
+    }
 
     void chemins()
     {
