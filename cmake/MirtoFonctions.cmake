@@ -6,18 +6,29 @@
 # the test sets the number format it asserts on itself (tests/support/
 # LocaleEssai.h) and passes however it is started. The two runs of one
 # program never overlap: they share its temporary names.
+# Under the sanitizers, any report fails the test: UBSan and ASan halt, and
+# LeakSanitizer runs at exit, with only the leaks of the system's own
+# libraries (fontconfig, the Qt platform plugins) suppressed by name.
 set(MIRTO_DELAI_TEST 300)
+set(MIRTO_ENV_TEST "QT_QPA_PLATFORM=offscreen")
+if(MIRTO_SANITISEURS)
+  list(APPEND MIRTO_ENV_TEST
+    "ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1"
+    "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  set(MIRTO_DELAI_TEST 900)
+endif()
 function(mirto_enregistrer_test nom)
   add_test(NAME ${nom} COMMAND ${nom} WORKING_DIRECTORY ${MIRTO_BIN})
   add_test(NAME ${nom}_locale_C COMMAND ${nom} WORKING_DIRECTORY ${MIRTO_BIN})
   set_tests_properties(${nom} PROPERTIES
     TIMEOUT ${MIRTO_DELAI_TEST}
     RESOURCE_LOCK ${nom}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=fr_FR.UTF-8;LC_ALL=fr_FR.UTF-8")
+    ENVIRONMENT "${MIRTO_ENV_TEST};LANG=fr_FR.UTF-8;LC_ALL=fr_FR.UTF-8")
   set_tests_properties(${nom}_locale_C PROPERTIES
     TIMEOUT ${MIRTO_DELAI_TEST}
     RESOURCE_LOCK ${nom}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8")
+    ENVIRONMENT "${MIRTO_ENV_TEST};LANG=C.UTF-8;LC_ALL=C.UTF-8")
   add_dependencies(${nom} fichiers_installes)
 endfunction()
 

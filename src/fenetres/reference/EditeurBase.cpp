@@ -21,6 +21,13 @@ EditeurBase::EditeurBase(int drapeau, QWidget* parent) : QDialog(parent), drapea
 EditeurBase::~EditeurBase()
 {
     qApp->removeEventFilter(this);
+    DebrancherControles();
+}
+
+void EditeurBase::DebrancherControles()
+{
+    for (QObject* controle : findChildren<QObject*>())
+        disconnect(controle, nullptr, this, nullptr);
 }
 
 QLineEdit* EditeurBase::NouvelleZone(QWidget* parent, const char* nom, int longueur)

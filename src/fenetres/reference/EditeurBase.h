@@ -17,7 +17,10 @@
 //    record is shown, the add button otherwise): DefinirBoutonParDefaut();
 //  - Form_Activate() runs once, when the window is first shown, after the
 //    help panel has been written (empty unless DefinirAideBarreEtat());
-//    Form_Unload() runs when it closes, whatever closed it.
+//    Form_Unload() runs when it closes, whatever closed it;
+//  - its destructor calls DebrancherControles() first: destroying the
+//    children hides them, and a grid that scrolls or a box that loses its
+//    focus then signals the window, whose own part is already gone.
 // The "+" key, seen before any control, clicks the add button whenever it is
 // enabled and is swallowed; otherwise it reaches the control. Every text box
 // selects its whole text when it gets the focus. Closing by code is never
@@ -55,6 +58,8 @@ protected:
     void SuivreChoix(bool montre, QPushButton* modifier);
     void EntrerModeConsultation();
     void EntrerModeSaisie();
+    // Cuts every connection from the window's controls to the window.
+    void DebrancherControles();
 
     virtual void Form_Activate() {}
     virtual void Form_Unload() {}

@@ -67,6 +67,11 @@ Gestion_Caisses::Gestion_Caisses(QWidget* parent) : EditeurBase(DrapeauxSaisie::
     Form_Load();
 }
 
+Gestion_Caisses::~Gestion_Caisses()
+{
+    DebrancherControles();
+}
+
 QWidget* Gestion_Caisses::ConstruireSaisie()
 {
     FrameSaisie = new QFrame(this);

@@ -17,6 +17,7 @@ class Gestion_Caisses : public EditeurBase {
 
 public:
     explicit Gestion_Caisses(QWidget* parent = nullptr);
+    ~Gestion_Caisses() override;
 
     // The fund to show when the window activates ("" for none); a window
     // opened with a code closes after its first save.

@@ -58,7 +58,10 @@ Gestion_Modeles::Gestion_Modeles(QWidget* parent) : EditeurBase(DrapeauxSaisie::
     Form_Load();
 }
 
-Gestion_Modeles::~Gestion_Modeles() = default;
+Gestion_Modeles::~Gestion_Modeles()
+{
+    DebrancherControles();
+}
 
 void Gestion_Modeles::Form_Load()
 {

@@ -63,7 +63,10 @@ Gestion_cotisations::Gestion_cotisations(QWidget* parent) : EditeurBase(Drapeaux
     Relier();
 }
 
-Gestion_cotisations::~Gestion_cotisations() = default;
+Gestion_cotisations::~Gestion_cotisations()
+{
+    DebrancherControles();
+}
 
 void Gestion_cotisations::Form_Load()
 {

@@ -65,6 +65,11 @@ Gestion_salaries::Gestion_salaries(QWidget* parent) : EditeurBase(DrapeauxSaisie
     Form_Load();
 }
 
+Gestion_salaries::~Gestion_salaries()
+{
+    DebrancherControles();
+}
+
 QWidget* Gestion_salaries::ConstruireEntete()
 {
     FrameEntete = new QFrame(this);

@@ -17,6 +17,7 @@ class Gestion_salaries : public EditeurBase {
 
 public:
     explicit Gestion_salaries(QWidget* parent = nullptr);
+    ~Gestion_salaries() override;
 
     // "" to browse, "<AS>" for a new employee, else the code of the
     // employee to modify; acted on when the window activates.

@@ -131,10 +131,18 @@ bool RefuserReprise(const QString& cause)
     return false;
 }
 
+bool SignalerNonConfirmee(const QString& cause)
+{
+    AfficherTexteCatalogue(TextesCompaction::NonConfirmee, cause, QString(), IconeMessage::Exclamation);
+    return false;
+}
+
 } // namespace
 
-bool ReprendreCompactionInterrompue()
+bool ReprendreCompactionInterrompue(QString* nonConfirmee)
 {
+    if (nonConfirmee)
+        nonConfirmee->clear();
     if (LeDossier().CheminDossier.isEmpty())
         return true;
     const QString bulletins = CheminTableDossier(kTemporaireBulletins);
@@ -152,16 +160,35 @@ bool ReprendreCompactionInterrompue()
         return false;
     }
     QString erreur;
-    // A dossier file that is a symbolic link keeps being one.
-    if (lignesARenommer
-        && !RenommerDurable(lignes, CheminReel(CheminFichierDossier(kFichierLignesCotisations)), &erreur))
+    QString nonConfirme;
+    // A rename that took place when only the folder's flush failed has done
+    // its part: the pair is finished all the same, and the user told.
+    const auto renommer = [&](const QString& de, int numero) {
+        bool renomme = false;
+        // A dossier file that is a symbolic link keeps being one.
+        if (RenommerDurable(de, CheminReel(CheminFichierDossier(numero)), &erreur, &renomme))
+            return true;
+        if (renomme && nonConfirme.isEmpty())
+            nonConfirme = erreur;
+        return renomme;
+    };
+    if ((lignesARenommer && !renommer(lignes, kFichierLignesCotisations))
+        || !renommer(bulletins, kFichierBulletins)) {
+        // Nothing may go on writing into contents already replaced.
+        FermerFichier(kFichierBulletins);
+        FermerFichier(kFichierLignesCotisations);
         return RefuserReprise(erreur);
-    if (!RenommerDurable(bulletins, CheminReel(CheminFichierDossier(kFichierBulletins)), &erreur))
-        return RefuserReprise(erreur);
+    }
     // Files still open on the replaced contents are opened again.
     for (int numero : {kFichierBulletins, kFichierLignesCotisations})
         if (LeDossier().Fichiers[numero].EstOuvert() && !OuvrirFichierSansReprise(numero))
             return false;
+    if (!nonConfirme.isEmpty()) {
+        if (nonConfirmee)
+            *nonConfirmee = nonConfirme;
+        else
+            SignalerNonConfirmee(nonConfirme);
+    }
     return true;
 }
 
@@ -236,6 +263,7 @@ bool CompacterLignesCotisations()
         if (!nouvellesLignes.Valider())
             return Echouer(nouvellesLignes.Erreur());
     }
+    QString nonConfirme;
     {
         // Once this file has its name, the new state is decided.
         EcritureRemplacement nouveauxBulletins(cheminBulletins, fb.Chemin());
@@ -244,12 +272,24 @@ bool CompacterLignesCotisations()
             || !nouveauxBulletins.Ecrire(bulletins.constData(), nbBulletins * EnrBulletin::Longueur)
             || !nouveauxBulletins.Valider()) {
             const QString cause = nouveauxBulletins.Erreur();
-            if (!InjectionPannes::Declenchee())
-                QFile::remove(cheminLignes);
-            return Echouer(cause);
+            // Named, it decided the new state although its folder could not
+            // be flushed: its lines must stay for the renames to come.
+            if (!nouveauxBulletins.Remplace()) {
+                if (!InjectionPannes::Declenchee())
+                    QFile::remove(cheminLignes);
+                return Echouer(cause);
+            }
+            nonConfirme = cause;
         }
     }
-    if (!ReprendreCompactionInterrompue())
+    QString renommagesNonConfirmes;
+    if (!ReprendreCompactionInterrompue(&renommagesNonConfirmes))
         return false;
-    return OuvrirFichierSansReprise(kFichierLignesCotisations) && OuvrirFichierSansReprise(kFichierBulletins);
+    const bool rouverts =
+        OuvrirFichierSansReprise(kFichierLignesCotisations) && OuvrirFichierSansReprise(kFichierBulletins);
+    if (nonConfirme.isEmpty())
+        nonConfirme = renommagesNonConfirmes;
+    if (!nonConfirme.isEmpty())
+        return SignalerNonConfirmee(nonConfirme);
+    return rouverts;
 }

@@ -10,19 +10,24 @@
 // is decided, and the two renames over the dossier's files are finished by
 // whoever comes next — the compaction itself, or the next opening of the
 // payslips or their lines.
+#include <QString>
 
 // Rewrites the payslip-lines file and every payslip's PremiereLigne and
 // DerniereLigne. A payslip whose range does not lie in the lines file stops
-// it before anything is changed, with a message; so does any failure.
-// Afterwards both files are reopened and counted.
+// it before anything is changed, with a message; so does any failure
+// before the new state is decided. Afterwards both files are reopened and
+// counted; false, after a message, when the disk did not confirm the new
+// state (it is in use all the same).
 bool CompacterLignesCotisations();
 
 // Finishes a compaction that was stopped after its new state was decided,
 // once its new payslips are known whole; removes what stopped runs left
 // that can no longer be used. False, after a message, when the new state
 // is incomplete (nothing is renamed then) or the renames fail: the
-// payslips must not be used then.
-bool ReprendreCompactionInterrompue();
+// payslips must not be used then, and are closed. Renames done whose
+// folder could not be flushed leave the new state in use; the cause goes
+// to `nonConfirmee` when it is given, else to the user.
+bool ReprendreCompactionInterrompue(QString* nonConfirmee = nullptr);
 
 // Texts of the catalogue shown by the compaction.
 namespace TextesCompaction {
@@ -30,4 +35,5 @@ constexpr int PlageIncorrecte = 404;        // p1 payslip number, p2 its range
 constexpr int Echec = 405;                  // p1 cause
 constexpr int RepriseImpossible = 409;      // p1 cause
 constexpr int RepriseRefusee = 410;         // p1 file name, p2 cause
+constexpr int NonConfirmee = 230;           // p1 cause
 }

@@ -64,9 +64,17 @@ bool RecalculerCumuls()
     if (!modifie)
         return true;
     QString erreur;
-    if (!RemplacerFichier(f.Chemin(), contenu, &erreur))
+    bool remplace = false;
+    const bool ok = RemplacerFichier(f.Chemin(), contenu, &erreur, false, &remplace);
+    // Replaced, the file is opened again whatever followed: nothing may go
+    // on writing into the old one.
+    const bool rouvert = remplace && OuvrirFichier(kFichierBulletins);
+    if (ok)
+        return rouvert;
+    if (!remplace)
         return Echouer(erreur);
-    return OuvrirFichier(kFichierBulletins);
+    AfficherTexteCatalogue(TextesCumuls::NonConfirme, erreur, QString(), IconeMessage::Exclamation);
+    return false;
 }
 
 bool EstDernierBulletinAnnee(int numeroBulletin)

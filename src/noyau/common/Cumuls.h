@@ -7,7 +7,8 @@
 // plus element 5 of the same employee's nearest earlier payslip when that
 // one is of the same year. A payslip whose employee number lies outside the
 // employees file counts alone. The payslips file is replaced whole (only
-// when a value changes); false, after a message, when it cannot be.
+// when a value changes); false, after a message, when it cannot be, or when
+// the disk did not confirm the new file (which is in use all the same).
 bool RecalculerCumuls();
 
 // False for 0 and for a number outside the file; otherwise false as soon as
@@ -16,4 +17,5 @@ bool EstDernierBulletinAnnee(int numeroBulletin);
 
 namespace TextesCumuls {
 constexpr int Echec = 406;                  // p1 cause
+constexpr int NonConfirme = 231;            // p1 cause
 }

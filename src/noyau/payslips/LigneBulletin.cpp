@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -44,12 +45,20 @@ QString DeuxChiffres(int valeur)
     return valeur < 0 ? QString() : FormaterNombre(valeur, QStringLiteral("00"));
 }
 
+// A fund or tranche number, stored on 16 bits; 0 when it is none.
+int EntierSurSeizeBits(const QString& texte)
+{
+    return static_cast<int>(EntierBorne(NombreOuZero(texte), std::numeric_limits<qint16>::min(),
+                                        std::numeric_limits<qint16>::max(), 0));
+}
+
 int LireCode(const QString& texte)
 {
     double v = 0;
     if (!LireNombre(texte, &v))
         return -1;
-    return static_cast<int>(std::lround(v));
+    // Stored on 16 bits: a code that does not fit is no code.
+    return static_cast<int>(EntierBorne(v, 0, std::numeric_limits<qint16>::max(), -1));
 }
 
 // Rounding on the decimal value, without going through text when the value
@@ -249,10 +258,10 @@ void EcrireCellule(LigneBulletin& l, int colonne, const QString& texte)
         l.Statut = StatutDepuisTexte(texte);
         l.Gras = l.EstTotal();
         break;
-    case 9: l.Caisse = static_cast<int>(std::lround(NombreOuZero(texte))); break;
+    case 9: l.Caisse = EntierSurSeizeBits(texte); break;
     case 10: l.TypeCalcul = LireCode(texte); break;
     case 11: l.BaseCotisation = LireCode(texte); break;
-    case 12: l.Tranche = static_cast<int>(std::lround(NombreOuZero(texte))); break;
+    case 12: l.Tranche = EntierSurSeizeBits(texte); break;
     case 13: l.Plancher = NombreOuZero(texte); break;
     case 14: l.Plafond = NombreOuZero(texte); break;
     case 15: l.MontantMaxi = NombreOuZero(texte); break;

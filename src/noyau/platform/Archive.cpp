@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -239,8 +241,12 @@ bool ExtraireEntree(zip_t* z, zip_uint64_t index, const Entree& entree, const QS
         *erreur = QStringLiteral("entrée tronquée : ") + entree.nom;
         return false;
     }
-    if (!(sortie.flush() && SynchroniserDescripteur(sortie.handle()))) {
+    if (!sortie.flush()) {
         *erreur = sortie.errorString();
+        return false;
+    }
+    if (!SynchroniserDescripteur(sortie.handle())) {
+        *erreur = TexteErreurSysteme(errno);
         return false;
     }
     return true;
@@ -318,7 +324,7 @@ bool Creer(const QString& archive, const QList<FichierAArchiver>& fichiers, cons
     // An archive holds the whole dossier: readable by its owner only.
     if (!f.open(QIODevice::ReadWrite) || ::fchmod(f.handle(), S_IRUSR | S_IWUSR) != 0
         || !SynchroniserDescripteur(f.handle())) {
-        *erreur = f.errorString();
+        *erreur = f.isOpen() ? TexteErreurSysteme(errno) : f.errorString();
         QFile::remove(temporaire);
         return false;
     }
@@ -364,13 +370,27 @@ bool Extraire(const QString& archive, const QString& destination,
     EtatProgression etat{&progression};
     etat.Donner(0);
     qint64 faits = 0;
+    QSet<QString> dossiers;
     for (int i = 0; i < entrees.size(); ++i) {
         if (chemins[i].isEmpty())
             continue;
-        if (!ExtraireEntree(z.get(), static_cast<zip_uint64_t>(i), entrees[i],
-                            AvecSeparateur(destination) + chemins[i], &faits, total, etat, erreur))
+        const QString chemin = AvecSeparateur(destination) + chemins[i];
+        if (!ExtraireEntree(z.get(), static_cast<zip_uint64_t>(i), entrees[i], chemin, &faits, total, etat, erreur))
             return false;
+        // Every folder from the file's up to the destination holds a new name.
+        const QString racine = QFileInfo(destination).absoluteFilePath();
+        for (QString d = QFileInfo(chemin).absolutePath(); !dossiers.contains(d); d = QFileInfo(d).absolutePath()) {
+            dossiers.insert(d);
+            if (d == racine || d.size() <= racine.size())
+                break;
+        }
     }
+    // The names of the files extracted reach the disk with their contents.
+    for (const QString& dossier : std::as_const(dossiers))
+        if (!SynchroniserDossier(dossier)) {
+            *erreur = TexteErreurSysteme(errno);
+            return false;
+        }
     etat.Donner(100);
     return true;
 }

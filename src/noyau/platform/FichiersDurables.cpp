@@ -67,6 +67,10 @@ bool Declenchee()
 {
     return ecritures.declenche;
 }
+bool SynchronisationRefusee()
+{
+    return synchronisations.declenche;
+}
 } // namespace InjectionPannes
 
 QString TexteErreurSysteme(int numero)
@@ -116,12 +120,16 @@ QString CheminReel(const QString& chemin)
     return canonique.isEmpty() ? info.symLinkTarget() : canonique;
 }
 
-bool RenommerDurable(const QString& temporaire, const QString& cible, QString* erreur)
+bool RenommerDurable(const QString& temporaire, const QString& cible, QString* erreur, bool* renomme)
 {
+    if (renomme)
+        *renomme = false;
     if (!InjectionPannes::AutoriserEcriture())
         return Echouer(erreur, QStringLiteral("écriture interrompue"));
     if (std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(cible).constData()) != 0)
         return Echouer(erreur, TexteErreurSysteme(errno));
+    if (renomme)
+        *renomme = true;
     if (!SynchroniserDossier(QFileInfo(cible).absolutePath()))
         return Echouer(erreur, TexteErreurSysteme(errno));
     return true;
@@ -234,10 +242,12 @@ bool EcritureRemplacement::Terminer()
 
 bool EcritureRemplacement::Valider()
 {
-    if (!Terminer() || !RenommerDurable(temporaire_, cible_, &erreur_))
+    if (!Terminer())
         return false;
-    termine_ = true;
-    return true;
+    const bool ok = RenommerDurable(temporaire_, cible_, &erreur_, &remplace_);
+    // Renamed, the temporary file is the target: nothing is left to abandon.
+    termine_ = remplace_;
+    return ok;
 }
 
 void EcritureRemplacement::Abandonner()
@@ -253,12 +263,15 @@ void EcritureRemplacement::Abandonner()
     termine_ = true;
 }
 
-bool RemplacerFichier(const QString& cible, const QByteArray& contenu, QString* erreur, bool prive)
+bool RemplacerFichier(const QString& cible, const QByteArray& contenu, QString* erreur, bool prive,
+                      bool* remplace)
 {
     EcritureRemplacement ecriture(cible);
     const bool ok = ecriture.Ouvrir(prive) && ecriture.Ecrire(contenu) && ecriture.Valider();
     if (!ok && erreur)
         *erreur = ecriture.Erreur();
+    if (remplace)
+        *remplace = ecriture.Remplace();
     return ok;
 }
 

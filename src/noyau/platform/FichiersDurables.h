@@ -34,6 +34,9 @@ public:
 
     // The file replaced: the target, or the file it links to.
     const QString& Erreur() const { return erreur_; }
+    // Whether the new content took the target's name, even when the
+    // folder's flush that follows then failed.
+    bool Remplace() const { return remplace_; }
 
 private:
     bool Echec(int numero);
@@ -44,18 +47,21 @@ private:
     int fd_ = -1;
     QString erreur_;
     bool termine_ = false;
+    bool remplace_ = false;
 };
 
-// One-call forms.
+// One-call forms. `remplace`: as EcritureRemplacement::Remplace().
 bool RemplacerFichier(const QString& cible, const QByteArray& contenu, QString* erreur = nullptr,
-                      bool prive = false);
+                      bool prive = false, bool* remplace = nullptr);
 // Copies `source` over `cible` through a temporary file; `cible` is never
 // left truncated.
 bool CopierFichierDurable(const QString& source, const QString& cible, QString* erreur = nullptr);
 // Renames a finished temporary file over its target and flushes the folder.
 // False when either fails; a failed flush after the rename leaves the new
-// content in place, only not yet sure to survive a power cut.
-bool RenommerDurable(const QString& temporaire, const QString& cible, QString* erreur = nullptr);
+// content in place, only not yet sure to survive a power cut: `renomme`
+// then tells the caller that the rename itself took place.
+bool RenommerDurable(const QString& temporaire, const QString& cible, QString* erreur = nullptr,
+                     bool* renomme = nullptr);
 // Flushes a file (its data) or a folder (its names) to disk; false with
 // errno set.
 bool SynchroniserDescripteur(int fd);
@@ -83,4 +89,6 @@ bool Declenchee();
 void EchouerSynchronisationsApres(int k);
 // Counts one flush; false, with errno set, when it must fail.
 bool AutoriserSynchronisation();
+// Whether a flush was made to fail since the last setting.
+bool SynchronisationRefusee();
 }

@@ -212,6 +212,26 @@ QDate LireDate(const QString& texte)
 
 namespace {
 const QDate kOrigineOle(1899, 12, 30);
+const QDate kPremierJourOle(100, 1, 1);
+const QDate kDernierJourOle(9999, 12, 31);
+
+bool DansLesAnneesOle(const QDate& date)
+{
+    return date.isValid() && date >= kPremierJourOle && date <= kDernierJourOle;
+}
+}
+
+qint64 EntierBorne(double v, qint64 minimum, qint64 maximum, qint64 sinon)
+{
+    if (!std::isfinite(v))
+        return sinon;
+    const double arrondi = std::round(v);
+    // Past the range of qint64 the conversion itself would be undefined.
+    constexpr double kDeuxPuissance63 = 9223372036854775808.0;
+    if (arrondi >= kDeuxPuissance63 || arrondi < -kDeuxPuissance63)
+        return sinon;
+    const auto n = static_cast<qint64>(arrondi);
+    return n < minimum || n > maximum ? sinon : n;
 }
 
 double VersDateOle(const QDateTime& moment)
@@ -227,6 +247,10 @@ QDateTime DepuisDateOle(double jours)
     if (!std::isfinite(jours))
         return {};
     const double entier = std::trunc(jours);
+    const qint64 premier = kOrigineOle.daysTo(kPremierJourOle);
+    const qint64 dernier = kOrigineOle.daysTo(kDernierJourOle);
+    if (entier < static_cast<double>(premier) || entier > static_cast<double>(dernier))
+        return {};
     const double fraction = std::fabs(jours - entier);
     qint64 ms = std::llround(fraction * 86400000.0);
     QDate date = kOrigineOle.addDays(static_cast<qint64>(entier));
@@ -234,5 +258,7 @@ QDateTime DepuisDateOle(double jours)
         ms -= 86400000;
         date = date.addDays(entier < 0 ? -1 : 1);
     }
+    if (!DansLesAnneesOle(date))
+        return {};
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
 }

@@ -34,5 +34,12 @@ QString FormaterDate(const QDate& date);
 QDate LireDate(const QString& texte);
 
 // OLE Automation dates: days since 30/12/1899, the fraction being the time of day.
+// A value that names no day of the years 100 to 9999 (a damaged field, NaN,
+// an infinity) is no date: an invalid QDateTime.
 double VersDateOle(const QDateTime& moment);
 QDateTime DepuisDateOle(double jours);
+
+// v rounded half away from zero to an integer, or `sinon` when it is no
+// number or falls outside [minimum, maximum]: a stored or typed value
+// never reaches an integer it does not fit in.
+qint64 EntierBorne(double v, qint64 minimum, qint64 maximum, qint64 sinon);

@@ -78,7 +78,11 @@ ResultatDuplication DupliquerDossier(const QString& nouveauSuffixe, const Verrou
         return existe ? ResultatDuplication::DejaExistant : ResultatDuplication::Echec;
     }
     provisoire.setAutoRemove(false);
-    SynchroniserDossier(donnees);
+    // The copy has its name and is used from now on; the user still hears
+    // that the disk did not confirm it.
+    if (!SynchroniserDossier(donnees))
+        AfficherTexteCatalogue(TextesDuplication::NonConfirmee, suffixe, TexteErreurSysteme(errno),
+                               IconeMessage::Exclamation);
     DesignerDossier(suffixe);
     return ResultatDuplication::Duplique;
 }

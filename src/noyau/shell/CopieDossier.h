@@ -29,4 +29,5 @@ ResultatDuplication DupliquerDossier(const QString& nouveauSuffixe, const Verrou
 
 namespace TextesDuplication {
 constexpr int SuffixeExistant = 155;   // p1 the new suffix
+constexpr int NonConfirmee = 232;      // p1 the new suffix, p2 cause
 }

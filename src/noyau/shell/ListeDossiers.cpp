@@ -103,6 +103,8 @@ QString TexteAcces(double dateDernierAcces, const QDateTime& maintenant)
     if (dateDernierAcces == 0)
         return QString();
     const QDateTime acces = DepuisDateOle(dateDernierAcces);
+    if (!acces.isValid())
+        return QString();
     if (acces.date() == maintenant.date())
         return acces.toString(QStringLiteral("H:mm")).replace(QLatin1Char(':'), QLatin1Char('h'));
     const QLocale francais(QLocale::French, QLocale::France);

@@ -12,6 +12,7 @@
 #include "noyau/platform/FichiersDurables.h"
 #include "noyau/reference/DrapeauxSaisie.h"
 #include "OutilsEnregistrements.h"
+#include "SondeDestruction.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -58,6 +59,23 @@ private slots:
         QVERIFY(OuvrirFichier(kFichierCotisations));
     }
     void cleanup() { essai.Liberer(); }
+
+    // Destroyed in the middle of an entry, with a box holding the focus
+    // and a changed text, the editor runs none of its slots once its own
+    // part is gone.
+    void destructionEnSaisie()
+    {
+        auto f = std::make_unique<Gestion_Caisses>();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        Choisir(*f, "URSSAF");
+        f->Modifier->click();
+        f->Nom->setFocus();
+        QTest::keyClicks(f->Nom, "X");
+        const SondeDestruction<Gestion_Caisses> sonde(f.get());
+        f.reset();
+        QCOMPARE(sonde.Tardifs(), 0);
+    }
 
     void modes()
     {

@@ -3,6 +3,7 @@
 // of its openers, and what it mends.
 #include "LocaleEssai.h"
 #include "DossierLignes.h"
+#include "SondeDestruction.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Modal.h"
 #include "fenetres/reference/Gestion_Caisses.h"
@@ -82,6 +83,22 @@ private slots:
         LesOuvertures().DechargerRecapitulatif1 = nullptr;
         InstallerScriptModal({});
         essai.Liberer();
+    }
+
+    // Destroyed in the middle of an entry, with a box holding the focus
+    // and a changed text, the editor runs none of its slots once its own
+    // part is gone.
+    void destructionEnSaisie()
+    {
+        Gestion_cotisations& f = Ouvrir();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.ComboCodesCotisations->setEditText("RETRAITE");
+        f.Modifier->click();
+        f.Libelle->setFocus();
+        QTest::keyClicks(f.Libelle, "X");
+        const SondeDestruction<Gestion_cotisations> sonde(fenetre.get());
+        fenetre.reset();
+        QCOMPARE(sonde.Tardifs(), 0);
     }
 
     void chargementEtConsultation()

@@ -2,6 +2,7 @@
 // the line commands and the in-place line editor, saving and its refusals.
 #include "noyau/reference/ValidationCotisation.h"
 #include "OutilsEnregistrements.h"
+#include "SondeDestruction.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Modal.h"
 #include "fenetres/reference/ChoixCotisation.h"
@@ -478,6 +479,34 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(),
                  QString("Code\tLibellé\r\nSALBASE\tSalaire de base\r\nURSSAF\tSécurité sociale\r\n"
                          "CSG\tCSG déductible\r\n"));
+    }
+
+    void destruction_apres_defilement_data()
+    {
+        QTest::addColumn<bool>("enSaisie");
+        QTest::addColumn<bool>("fermee");
+        QTest::newRow("en saisie") << true << false;
+        QTest::newRow("enregistré") << false << false;
+        QTest::newRow("enregistré puis fermé") << false << true;
+    }
+    // Destroyed after its grid has scrolled, shown or closed, the editor
+    // runs no slot of its own on what is left of it.
+    void destruction_apres_defilement()
+    {
+        QFETCH(bool, enSaisie);
+        QFETCH(bool, fermee);
+        Choisir("LONG");
+        f->Cmd_Modifier->click();
+        f->ListeCotisations->SetSelectedRow(35);
+        f->Cmd_monter->click();
+        QVERIFY(f->ListeCotisations->verticalScrollBar()->value() > 0);
+        if (!enSaisie)
+            f->Cmd_Valider->click();
+        if (fermee)
+            f->close();
+        const SondeDestruction<Gestion_Modeles> sonde(f.get());
+        f.reset();
+        QCOMPARE(sonde.Tardifs(), 0);
     }
 
     // Closed by code during an entry, the editor gives its flag back.

@@ -10,6 +10,7 @@
 #include "noyau/platform/FichiersDurables.h"
 #include "noyau/reference/DrapeauxSaisie.h"
 #include "OutilsEnregistrements.h"
+#include "SondeDestruction.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,6 +101,23 @@ private slots:
         QVERIFY(OuvrirFichier(kFichierPersonnes));
     }
     void cleanup() { essai.Liberer(); }
+
+    // Destroyed in the middle of an entry, with a box holding the focus
+    // and a changed text, the editor runs none of its slots once its own
+    // part is gone.
+    void destructionEnSaisie()
+    {
+        auto f = std::make_unique<Gestion_salaries>();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        Choisir(*f, "DUPONT");
+        f->Modifier->click();
+        f->Nom_de_naissance->setFocus();
+        QTest::keyClicks(f->Nom_de_naissance, "X");
+        const SondeDestruction<Gestion_salaries> sonde(f.get());
+        f.reset();
+        QCOMPARE(sonde.Tardifs(), 0);
+    }
 
     // "<AS>": straight into a new entry with the employer's fund; the save
     // appends the employee and closes the window.

@@ -8,6 +8,7 @@
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/platform/FichiersDurables.h"
 #include "OutilsEnregistrements.h"
+#include "VidagesRefuses.h"
 
 #include <QDir>
 #include <QMap>
@@ -242,6 +243,80 @@ private slots:
         }
         InstallerDialogues(ancien);
         QVERIFY2(k >= 4, "the two files, their names and the two renames are all writes");
+    }
+
+    // Whichever flush fails, of a new file or of the folder after a rename,
+    // the compaction says so; it says it succeeded only when every flush
+    // did. The files then in use hold the dossier's payslips whole, and a
+    // payslip written afterwards is still there at the next opening.
+    void compactionSansVidage()
+    {
+        essai.SansScript();
+        auto boites = std::make_shared<Essai::BoitesNotees>();
+        const auto ancien = InstallerDialogues(boites);
+        Restaurer(essai.Dossier(), Photographier(kApres));
+        Rouvrir();
+        const QList<QByteArray> attendu = ContenuDesBulletins();
+        const QString periode = QStringLiteral("209912");
+        int vidages = 0;
+        ParVidageRefuse(
+            [&] {
+                QDir(essai.Dossier()).removeRecursively();
+                QDir().mkpath(essai.Dossier());
+                CopierAvant();
+                Rouvrir();
+                boites->textes.clear();
+            },
+            [] { return CompacterLignesCotisations(); },
+            [&](bool fini, const QString& ici) {
+                QVERIFY2(fini || !boites->textes.isEmpty(), qPrintable(ici));
+                QVERIFY2(ContenuDesBulletins() == attendu, qPrintable(ici));
+                // The program goes on with the files it holds open.
+                EnrBulletin b;
+                QVERIFY(LireEnr(kFichierBulletins, 4, &b));
+                b.Periode = periode;
+                QVERIFY2(EcrireEnr(kFichierBulletins, 4, b), qPrintable(ici));
+                Rouvrir();
+                QVERIFY(LireEnr(kFichierBulletins, 4, &b));
+                QVERIFY2(b.Periode == periode, qPrintable(ici));
+            },
+            &vidages);
+        InstallerDialogues(ancien);
+        QVERIFY2(vidages >= 4, "two new files, each flushed, and the folder after each rename");
+    }
+
+    // The same for the cumuls: a replaced payslips file whose folder could
+    // not be flushed is in use all the same, and the user is told.
+    void cumulsSansVidage()
+    {
+        essai.SansScript();
+        auto boites = std::make_shared<Essai::BoitesNotees>();
+        const auto ancien = InstallerDialogues(boites);
+        Ecrire(Chemin("Personne."), Personne("A"));
+        const QByteArray avant = Bulletin(1, "202601", 100) + Bulletin(1, "202602", 50);
+        int vidages = 0;
+        ParVidageRefuse(
+            [&] {
+                FermerFichiersDossier();
+                Ecrire(Chemin(kBulletins), avant);
+                QVERIFY(OuvrirFichier(kFichierPersonnes));
+                QVERIFY(OuvrirFichier(kFichierBulletins));
+                boites->textes.clear();
+            },
+            [] { return RecalculerCumuls(); },
+            [&](bool fini, const QString& ici) {
+                QVERIFY2(fini || !boites->textes.isEmpty(), qPrintable(ici));
+                // The program goes on with the file it holds open.
+                EnrBulletin b;
+                QVERIFY(LireEnr(kFichierBulletins, 2, &b));
+                b.NumeroSalarie = 7;
+                QVERIFY2(EcrireEnr(kFichierBulletins, 2, b), qPrintable(ici));
+                FermerFichiersDossier();
+                QCOMPARE(EnrBulletin::Decoder(Lire(Chemin(kBulletins)).mid(1000)).NumeroSalarie, qint16(7));
+            },
+            &vidages);
+        InstallerDialogues(ancien);
+        QVERIFY2(vidages >= 2, "the new file and the folder after its rename are flushed");
     }
 
     void repriseVerifiee_data()

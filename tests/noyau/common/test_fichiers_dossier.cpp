@@ -4,9 +4,12 @@
 #include "DialoguesScriptes.h"
 #include "noyau/common/EnrCaisse.h"
 #include "noyau/common/FichiersDossier.h"
+#include "noyau/common/CopieFichier.h"
 #include "noyau/common/FichiersDossierConversion.h"
+#include "noyau/platform/Archive.h"
 #include "noyau/platform/FichiersDurables.h"
 #include "OutilsEnregistrements.h"
+#include "VidagesRefuses.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -53,7 +56,13 @@ QString CauseSysteme(int numero)
     return QString::fromLocal8Bit(std::strerror(numero));
 }
 
+// The writers that must bring what they write to the disk, file and folder.
+enum class Ecrivain { Remplacement, Copie, CopieAvecProgression, Conversion, FichierEnregistrements,
+                      ArchiveCreee, ArchiveExtraite };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Ecrivain)
 
 class TestFichiersDossier : public QObject {
     Q_OBJECT
@@ -389,6 +398,78 @@ private slots:
 
     // Stopped after any write, a conversion leaves no partial new file, and
     // the next one converts from the old file intact.
+    void synchronisationsDeChaqueEcrivain_data()
+    {
+        QTest::addColumn<Ecrivain>("ecrivain");
+        QTest::addColumn<int>("vidages");
+        QTest::newRow("remplacement") << Ecrivain::Remplacement << 2;
+        QTest::newRow("copie") << Ecrivain::Copie << 2;
+        QTest::newRow("copie avec progression") << Ecrivain::CopieAvecProgression << 2;
+        QTest::newRow("conversion") << Ecrivain::Conversion << 2;
+        QTest::newRow("fichier d'enregistrements fermé") << Ecrivain::FichierEnregistrements << 1;
+        QTest::newRow("archive créée") << Ecrivain::ArchiveCreee << 2;
+        QTest::newRow("archive extraite") << Ecrivain::ArchiveExtraite << 3;
+    }
+    // Whichever flush fails, of a file or of its folder, the writer says it
+    // failed; it says it succeeded only when every flush did. The first
+    // run without a failure counts the writer's flushes.
+    void synchronisationsDeChaqueEcrivain()
+    {
+        QFETCH(Ecrivain, ecrivain);
+        QFETCH(int, vidages);
+        essai.SansScript();
+        auto boites = std::make_shared<BoitesNotees>();
+        const auto ancien = InstallerDialogues(boites);
+        const QString source = Chemin("Caisses.");
+        const QString cible = Chemin("Modele_82.");
+        const QString archive = essai.Dossier() + "/sauvegarde.zip";
+        const QString extrait = essai.Dossier() + "/extrait";
+        QString erreur;
+        int faits = 0;
+        ParVidageRefuse(
+            [&] {
+                FermerFichiersDossier();
+                QDir(extrait).removeRecursively();
+                QFile::remove(cible);
+                QFile::remove(archive);
+                Ecrire(source, Caisse("URSSAF") + Caisse("MSA"));
+                Ecrire(Chemin("Modeles 2004-0-1."), QByteArray(245, 'M'));
+                if (ecrivain == Ecrivain::FichierEnregistrements)
+                    QVERIFY(EcrireEnregistrements(kFichierCaisses, 3, Caisse("AGIRC")));
+                if (ecrivain == Ecrivain::ArchiveExtraite) {
+                    QVERIFY(Archive::Creer(archive, {{source, "MIRTO-PC.TST/Caisses.TST"}}, [](int) {}, &erreur));
+                    QVERIFY(QDir().mkpath(extrait));
+                }
+                boites->textes.clear();
+                erreur.clear();
+            },
+            [&] {
+                bool refusee = false;
+                switch (ecrivain) {
+                case Ecrivain::Remplacement: return RemplacerFichier(cible, "nouveau", &erreur);
+                case Ecrivain::Copie: return CopierFichierDurable(source, cible, &erreur);
+                case Ecrivain::CopieAvecProgression: return CopierFichierProgression(source, cible, [](int) {}) == 0;
+                case Ecrivain::Conversion:
+                    return ConvertirFichierEnregistrements(Chemin("Modeles 2004-0-1."), 245, cible, 365, 246, 32, &erreur);
+                case Ecrivain::FichierEnregistrements: return FermerFichier(kFichierCaisses);
+                case Ecrivain::ArchiveCreee:
+                    return Archive::Creer(archive, {{source, "Caisses.TST"}}, [](int) {}, &erreur);
+                case Ecrivain::ArchiveExtraite:
+                    return Archive::Extraire(archive, extrait, [](const Archive::Entree& e) { return e.nom; },
+                                             [](int) {}, &refusee, &erreur);
+                }
+                return false;
+            },
+            [&](bool ok, const QString& ici) {
+                // The cause reaches the user or the caller.
+                const QString dit = erreur + boites->textes.join(' ');
+                QVERIFY2(ok || dit.contains(CauseSysteme(EIO)), qPrintable(ici + " : " + dit));
+            },
+            &faits);
+        InstallerDialogues(ancien);
+        QVERIFY2(faits >= vidages, qPrintable(QStringLiteral("%1 vidages").arg(faits)));
+    }
+
     void conversionInterrompue()
     {
         QByteArray ancien;

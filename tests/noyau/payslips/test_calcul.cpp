@@ -165,6 +165,32 @@ private slots:
         QCOMPARE(TexteCellule(relu, 10), QString());
     }
 
+    void codesHorsBornes_data()
+    {
+        QTest::addColumn<int>("colonne");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<int>("valeur");
+        QTest::newRow("caisse") << 9 << "12" << 12;
+        QTest::newRow("caisse sur plus de 16 bits") << 9 << "70000" << 0;
+        QTest::newRow("caisse énorme") << 9 << QString(40, '9') << 0;
+        QTest::newRow("tranche négative hors bornes") << 12 << "-40000" << 0;
+        QTest::newRow("type de calcul") << 10 << "23" << 23;
+        QTest::newRow("type de calcul sur plus de 16 bits") << 10 << "70023" << -1;
+        QTest::newRow("base énorme") << 11 << QString(40, '9') << -1;
+    }
+    // A number typed or pasted into a code cell that the 16-bit record
+    // field cannot hold is no code, never the bits that happen to fit.
+    void codesHorsBornes()
+    {
+        QFETCH(int, colonne);
+        QFETCH(QString, texte);
+        QFETCH(int, valeur);
+        LigneBulletin l;
+        EcrireCellule(l, colonne, texte);
+        const int lu = colonne == 9 ? l.Caisse : colonne == 10 ? l.TypeCalcul : colonne == 11 ? l.BaseCotisation : l.Tranche;
+        QCOMPARE(lu, valeur);
+    }
+
     // A row stored as a payslip line and loaded back: rates as fractions,
     // the forced mark stored and the lock not, the minimum kept.
     void ligneEnregistree_data()

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 
 class TestPlateforme : public QObject {
     Q_OBJECT
@@ -129,6 +130,64 @@ private slots:
         QCOMPARE(DepuisDateOle(46368.5), midi);
         QCOMPARE(DepuisDateOle(0.0), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
         QCOMPARE(DepuisDateOle(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
+    }
+
+    void datesOleBornees_data()
+    {
+        QTest::addColumn<double>("jours");
+        QTest::addColumn<QDateTime>("moment");
+        const QDateTime aucune;
+        QTest::newRow("premier jour") << -657434.0 << QDateTime(QDate(100, 1, 1), QTime(0, 0));
+        QTest::newRow("premier jour, midi") << -657434.5 << QDateTime(QDate(100, 1, 1), QTime(12, 0));
+        QTest::newRow("veille du premier") << -657435.0 << aucune;
+        QTest::newRow("dernier jour") << 2958465.5 << QDateTime(QDate(9999, 12, 31), QTime(12, 0));
+        QTest::newRow("lendemain du dernier") << 2958466.0 << aucune;
+        QTest::newRow("minuit arrondi au-delà") << 2958465.999999996 << aucune;
+        QTest::newRow("an 10000 passé") << 3.0e6 << aucune;
+        QTest::newRow("hors des entiers") << 1e19 << aucune;
+        QTest::newRow("énorme") << 1e300 << aucune;
+        QTest::newRow("énorme négatif") << -1e300 << aucune;
+        QTest::newRow("infini") << std::numeric_limits<double>::infinity() << aucune;
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << aucune;
+    }
+    // A damaged date field is no date: only the years 100 to 9999 are read.
+    void datesOleBornees()
+    {
+        QFETCH(double, jours);
+        QFETCH(QDateTime, moment);
+        QCOMPARE(DepuisDateOle(jours), moment);
+    }
+
+    void entierBorne_data()
+    {
+        QTest::addColumn<double>("valeur");
+        QTest::addColumn<qint64>("entier");
+        QTest::newRow("arrondi") << 2.5 << qint64(3);
+        QTest::newRow("arrondi négatif") << -2.5 << qint64(-3);
+        QTest::newRow("borne haute") << 32767.4 << qint64(32767);
+        QTest::newRow("au-delà") << 32767.5 << qint64(-1);
+        QTest::newRow("en deçà") << -32768.6 << qint64(-1);
+        QTest::newRow("énorme") << 1e300 << qint64(-1);
+        QTest::newRow("énorme négatif") << -1e300 << qint64(-1);
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << qint64(-1);
+        QTest::newRow("infini") << std::numeric_limits<double>::infinity() << qint64(-1);
+    }
+    // A value converted to an integer it does not fit in gives the default.
+    void entierBorne()
+    {
+        QFETCH(double, valeur);
+        QFETCH(qint64, entier);
+        QCOMPARE(EntierBorne(valeur, -32768, 32767, -1), entier);
+    }
+    // At the ends of the 64-bit range: 2^63 itself does not fit.
+    void entierBorneSur64Bits()
+    {
+        const qint64 min = std::numeric_limits<qint64>::min();
+        const qint64 max = std::numeric_limits<qint64>::max();
+        QCOMPARE(EntierBorne(9223372036854775808.0, min, max, 7), qint64(7));
+        QCOMPARE(EntierBorne(-9223372036854775808.0, min, max, 7), min);
+        QCOMPARE(EntierBorne(-1e19, min, max, 7), qint64(7));
+        QCOMPARE(EntierBorne(4611686018427387904.0, min, max, 7), qint64(4611686018427387904));
     }
 
     void chemins()

@@ -10,6 +10,7 @@
 #include "noyau/shell/VerrouDossier.h"
 #include "noyau/platform/Texte1252.h"
 
+#include <limits>
 #include <QLocale>
 
 using namespace Essai;
@@ -74,6 +75,22 @@ private slots:
         QFETCH(QDateTime, acces);
         QFETCH(QString, texte);
         QCOMPARE(TexteAcces(acces.isValid() ? VersDateOle(acces) : 0, kMaintenant), texte);
+    }
+
+    void accesEndommage_data()
+    {
+        QTest::addColumn<double>("jours");
+        QTest::newRow("énorme") << 1e300;
+        QTest::newRow("énorme négatif") << -1e300;
+        QTest::newRow("après l'an 9999") << 3.0e6;
+        QTest::newRow("avant l'an 100") << -7.0e5;
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+    }
+    // A damaged date of last opening shows no time at all.
+    void accesEndommage()
+    {
+        QFETCH(double, jours);
+        QCOMPARE(TexteAcces(jours, kMaintenant), QString());
     }
 
     // Rows come from the employer records; names differing only in case are

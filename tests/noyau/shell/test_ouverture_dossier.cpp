@@ -1,6 +1,7 @@
 // Opening and creating a dossier, end to end on a temporary data folder with
 // the scripted dialogs; the dossier's duplication.
 #include "EssaiDossiers.h"
+#include "VidagesRefuses.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/CopieFichier.h"
 #include "noyau/common/EnrChamps.h"
@@ -12,6 +13,8 @@
 
 #include <QDirIterator>
 #include <QMap>
+#include <cerrno>
+#include <cstring>
 
 using namespace Essai;
 
@@ -179,24 +182,30 @@ private slots:
         QTest::addColumn<QString>("dernier");
         QTest::addColumn<double>("acces");
         QTest::addColumn<bool>("message");
+        QTest::addColumn<QString>("quand");
         const double hier = VersDateOle(QDateTime(QDate(2026, 12, 11), QTime(17, 45, 3)));
-        QTest::newRow("autre utilisateur") << "marie/bureau" << hier << true;
-        QTest::newRow("autre ordinateur") << "paul/portable" << hier << true;
-        QTest::newRow("même utilisateur") << "paul/bureau" << hier << false;
-        QTest::newRow("jamais ouvert") << "marie/bureau" << 0.0 << false;
+        const QString texteHier = QStringLiteral("11/12/26 à 17:45:03");
+        QTest::newRow("autre utilisateur") << "marie/bureau" << hier << true << texteHier;
+        QTest::newRow("autre ordinateur") << "paul/portable" << hier << true << texteHier;
+        QTest::newRow("même utilisateur") << "paul/bureau" << hier << false << texteHier;
+        QTest::newRow("jamais ouvert") << "marie/bureau" << 0.0 << false << texteHier;
+        // A damaged date names no time; the dossier still opens and is stamped.
+        QTest::newRow("date endommagée") << "marie/bureau" << 1e300 << true << QString();
+        QTest::newRow("date hors des années") << "marie/bureau" << -1e7 << true << QString();
     }
     void autreUtilisateur()
     {
         QFETCH(QString, dernier);
         QFETCH(double, acces);
         QFETCH(bool, message);
+        QFETCH(QString, quand);
         const QString dossier = essai.CreerDossier("MIRTO-PC.ABC", Employeur("ZOE", "", acces, dernier));
         DesignerDossier("ABC");
         if (message)
             Boites().AttendreMessage();
         QCOMPARE(OuvrirDossier(true), ResultatOuverture::Ouvert);
         if (message) {
-            QCOMPARE(Boites().Affiches.at(0).texte, LireMessage(202, dernier, "11/12/26 à 17:45:03"));
+            QCOMPARE(Boites().Affiches.at(0).texte, LireMessage(202, dernier, quand));
             QCOMPARE(Boites().Affiches.at(0).icone, IconeMessage::Information);
         }
         const EnrAssociation lu = EmployeurSurDisque(dossier, "ABC");
@@ -307,6 +316,42 @@ private slots:
                  QStringList{"MIRTO-PC.AB1"});
         QCOMPARE(LeDossier().SuffixeDossier, QString("AB1"));
         QCOMPARE(Suffixes(), QStringList{"AB1"});
+    }
+
+    // Whichever flush fails, of a copied file or of a folder, the user hears
+    // of it: the copy that could not be made leaves no dossier, the one
+    // whose last folder flush failed is in use with a warning.
+    void dupliquerSansVidage()
+    {
+        essai.CreerDossier("MIRTO-PC.AB1", Employeur("ZOE"), "x");
+        DesignerDossier("AB1");
+        VerrouDossier verrou;
+        QVERIFY(PrendreVerrouDossier(verrou));
+        auto boites = std::make_shared<BoitesNotees>();
+        const auto ancien = InstallerDialogues(boites);
+        ResultatDuplication resultat = ResultatDuplication::Echec;
+        int vidages = 0;
+        ParVidageRefuse(
+            [&] {
+                QDir(essai.Dossier("MIRTO-PC.AB2")).removeRecursively();
+                DesignerDossier("AB1");
+                boites->textes.clear();
+            },
+            [&] {
+                resultat = DupliquerDossier("AB2", verrou, CopieSimple);
+                return resultat == ResultatDuplication::Duplique && boites->textes.isEmpty();
+            },
+            [&](bool, const QString& ici) {
+                const bool copie = resultat == ResultatDuplication::Duplique;
+                QVERIFY2(copie == QFileInfo::exists(essai.Dossier("MIRTO-PC.AB2")), qPrintable(ici));
+                QVERIFY2(copie == (LeDossier().SuffixeDossier == "AB2"), qPrintable(ici));
+                if (copie && !boites->textes.isEmpty())
+                    QCOMPARE(boites->textes.last(),
+                             LireMessage(232, "AB2", QString::fromLocal8Bit(std::strerror(EIO))));
+            },
+            &vidages);
+        InstallerDialogues(ancien);
+        QVERIFY2(vidages >= 15, "each of seven files and its folder, then the data folder");
     }
 
     // The duplication command of another copy cannot take the lock of a
