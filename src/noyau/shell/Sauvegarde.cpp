@@ -330,8 +330,15 @@ void Echanger(const QString& extrait, const QString& dossier, const QString& suf
     const QString ancien = reserve.path();
     QDir().rmdir(ancien);
     reserve.setAutoRemove(false);
-    if (!RenommerDurable(dossier, ancien, &erreur))
+    bool deplace = false;
+    if (!RenommerDurable(dossier, ancien, &erreur, &deplace)) {
+        // Moved aside but not flushed: the dossier takes its name back at once
+        // rather than waiting for the next reading of the list.
+        if (deplace
+            && std::rename(QFile::encodeName(ancien).constData(), QFile::encodeName(dossier).constData()) == 0)
+            SynchroniserDossier(donnees);
         throw EchecRestauration{erreur};
+    }
     Etape(EssaiRestauration::Numero::AncienDeplace);
     if (!RenommerDurable(extrait, dossier, &erreur)) {
         if (std::rename(QFile::encodeName(ancien).constData(), QFile::encodeName(dossier).constData()) == 0)

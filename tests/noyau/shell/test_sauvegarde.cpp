@@ -507,6 +507,37 @@ private slots:
         QCOMPARE(ContenuDonnees(), QStringList{QStringLiteral("MIRTO-PC.AB1")});
     }
 
+    // A flush that fails during the swap by two renames: the restore says it
+    // failed, and the dossier is under its own name at once, old or new,
+    // without waiting for the list to be read again.
+    void restaurationSansVidage()
+    {
+        const QString archive = racine_->filePath(QStringLiteral("a.zip"));
+        const Instantane nouveau{{QStringLiteral("Associat.AB1"), Enr("restaure")}};
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), Enr("restaure")}}));
+        EssaiRestauration::DefinirEchangeAtomique(false);
+        for (int k = 0;; ++k) {
+            QVERIFY2(k < 100, "the restore never ran to its end");
+            auto boites = std::make_shared<DialoguesPermissifs>(archive);
+            auto ancien = InstallerDialogues(boites);
+            InjectionPannes::EchouerSynchronisationsApres(k);
+            const bool fait = Restaurer(choisi_);
+            const bool refusee = InjectionPannes::SynchronisationRefusee();
+            InjectionPannes::Desactiver();
+            InstallerDialogues(ancien);
+            const Instantane apres = Photographier(dossier_);
+            QVERIFY2(apres == avant_ || apres == nouveau, qPrintable(QStringLiteral("flush %1").arg(k)));
+            if (!refusee) {
+                QVERIFY(fait);
+                break;
+            }
+            QVERIFY2(!fait, qPrintable(QStringLiteral("flush %1 failed, the restore said it was done").arg(k)));
+            if (apres == nouveau)
+                break;
+        }
+        EssaiRestauration::DefinirEchangeAtomique(true);
+    }
+
     // What a damaged or hostile archive holds is refused with its cause, and
     // the dossier stays as it was.
     void contenuRefuse_data()
