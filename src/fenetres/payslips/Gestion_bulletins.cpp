@@ -50,6 +50,10 @@
 
 namespace {
 
+// Below this size (twips) the lines' columns and titles no longer fit.
+constexpr int kLargeurMinimale = 11000;
+constexpr int kHauteurMinimale = 7500;
+
 const QString kHeures = QStringLiteral("##0.00");
 const QString kSmic = QStringLiteral("##0.00#");
 const QString kJours = QStringLiteral("0.0");
@@ -724,6 +728,8 @@ void Gestion_bulletins::closeEvent(QCloseEvent* evenement)
 void Gestion_bulletins::resizeEvent(QResizeEvent* evenement)
 {
     QWidget::resizeEvent(evenement);
+    if (isVisible())
+        TailleMinimaleFeuille(this, kLargeurMinimale, kHauteurMinimale);
     DimensionnerColonnes();
     FermerSaisieLigne();
 }
@@ -741,12 +747,21 @@ void Gestion_bulletins::RafraichirListeBulletins()
 
 void Gestion_bulletins::DimensionnerColonnes()
 {
-    const double largeur = width() * ListeCotisations->TwipsParPixelX();
+    Grille& g = *ListeCotisations;
+    const double largeur = width() * g.TwipsParPixelX();
     const double echelle = qMax(1.0, largeur / 9990);
-    for (int c : {1, 3, 4, 5, 6, 7})
-        ListeCotisations->SetColumnWidth(c, 1000 * echelle);
-    const double grille = ListeCotisations->width() * ListeCotisations->TwipsParPixelX();
-    ListeCotisations->SetColumnWidth(2, qMax(600.0, grille - 350 - 6000 * echelle));
+    // Each column at least as wide as its title, the code column as the
+    // code box and its lookup button; the label column takes what is left.
+    int fixes = 0;   // pixels, as the columns were rounded
+    for (int c : {1, 3, 4, 5, 6, 7}) {
+        double l = qMax(1000 * echelle, LargeurTitreColonne(g, c));
+        if (c == 1)
+            l = qMax(l, LargeurColonneCode());
+        g.SetColumnWidth(c, l);
+        fixes += g.columnWidth(c - 1);
+    }
+    const double reste = LargeurUtileGrille(g) - fixes * g.TwipsParPixelX();
+    g.SetColumnWidth(2, qMax(qMax(2000.0, LargeurTitreColonne(g, 2)), reste));
 }
 
 namespace {

@@ -115,6 +115,8 @@ void Liste_Cotisations::Form_Load()
     PreparerGrilleLignes(*ListCotisations, 10,
                          QStringLiteral("Code|Libellé|Calcul|Base|Plancher|Plafond|Salarial|Patronal"),
                          QStringLiteral("LLCCRRRRI"));
+    SuivreLargeurGrille(*ListCotisations, [this] { AjusterColonnes(); });
+    AjusterColonnes();
     Label_Info->setText(LireMessage(TextesLignes::InfoListe));
     codeMemorise_.clear();
 }
@@ -258,11 +260,19 @@ void Liste_Cotisations::Quitter_Click()
 void Liste_Cotisations::resizeEvent(QResizeEvent* evenement)
 {
     QWidget::resizeEvent(evenement);
-    const double r = std::clamp(LargeurTwips(this) / 9990.0, 1.0, 1.2);
     const QSize cadre = FrameCommandes->sizeHint();
+    // The note wraps: the band above the grid is as high as it needs.
+    const int largeurInfo = std::max(0, width() - cadre.width());
+    const int bande = std::max(cadre.height(), Label_Info->heightForWidth(largeurInfo));
     FrameCommandes->setGeometry(width() - cadre.width(), 0, cadre.width(), cadre.height());
-    Label_Info->setGeometry(0, 0, std::max(0, width() - cadre.width()), cadre.height());
-    ListCotisations->setGeometry(0, cadre.height(), width(), std::max(0, height() - cadre.height()));
+    Label_Info->setGeometry(0, 0, largeurInfo, bande);
+    ListCotisations->setGeometry(0, bande, width(), std::max(0, height() - bande));
+    AjusterColonnes();
+}
+
+void Liste_Cotisations::AjusterColonnes()
+{
+    const double r = std::clamp(LargeurTwips(this) / 9990.0, 1.0, 1.2);
     const double calcul = std::max(1500.0, 1000 * r);
     const double base = std::max(1300.0, 1000 * r);
     ListCotisations->SetColumnWidth(1, 800 * r);
@@ -270,8 +280,12 @@ void Liste_Cotisations::resizeEvent(QResizeEvent* evenement)
     ListCotisations->SetColumnWidth(kColonneBase, base);
     for (int colonne = 5; colonne <= 8; ++colonne)
         ListCotisations->SetColumnWidth(colonne, 1000 * r);
-    const double largeur = PixelsVersTwips(ListCotisations->width(), logicalDpiX());
-    ListCotisations->SetColumnWidth(2, std::max(600.0, largeur - 350 - 4800 * r - calcul - base));
+    int fixes = 0;   // pixels, as the columns were rounded
+    for (int colonne = 1; colonne <= 8; ++colonne)
+        if (colonne != 2 && ListCotisations->ColumnVisible(colonne))
+            fixes += ListCotisations->columnWidth(colonne - 1);
+    ListCotisations->SetColumnWidth(
+        2, std::max(600.0, LargeurUtileGrille(*ListCotisations) - fixes * ListCotisations->TwipsParPixelX()));
 }
 
 void OuvrirListeCotisations()

@@ -169,6 +169,8 @@ void Recapitulatif1::Form_Load()
     if (SousFenetre() && SousFenetre()->mdiArea())
         SousFenetre()->resize(SousFenetre()->width(), SousFenetre()->mdiArea()->viewport()->height());
     AjusterFeuille(this, 12900, true);
+    SuivreLargeurGrille(*ListCotisations, [this] { AjusterColonnes(); });
+    SuivreLargeurGrille(*TList_Cotisations, [this] { AjusterColonnes(); });
     for (int i = 0; i < 2; ++i) {
         RemplirComboMois(MoisFeuille[i]);
         RemplirComboAnnees(AnneeFeuille[i]);
@@ -423,15 +425,22 @@ void Recapitulatif1::resizeEvent(QResizeEvent* evenement)
 
 void Recapitulatif1::AjusterColonnes()
 {
-    // The grids take the window's inner width.
+    // The columns grow with the window, each at least as wide as its title;
+    // the label column of each grid takes what that grid has left.
     const double largeur = width() * ListCotisations->TwipsParPixelX();
     const double r = std::clamp(largeur / 9990.0, 1.0, 1.2);
-    const double general[8] = {1000, largeur - 1300 - 5700 * r, 1000 * r, 800 * r,
-                               1000 * r, 800 * r, 1000 * r, 1100 * r};
-    const double parCotisation[8] = {800 * r, largeur - 350 - 6600 * r, 800 * r, 1000 * r,
-                                     1000 * r, 1000 * r, 1000 * r, 1000 * r};
-    for (int j = 1; j <= 8; ++j) {
-        ListCotisations->SetColumnWidth(j, std::max(300.0, general[j - 1]));
-        TList_Cotisations->SetColumnWidth(j, std::max(300.0, parCotisation[j - 1]));
-    }
+    const double general[8] = {1000, 0, 1000 * r, 800 * r, 1000 * r, 800 * r, 1000 * r, 1100 * r};
+    const double parCotisation[8] = {800 * r, 0, 800 * r, 1000 * r, 1000 * r, 1000 * r, 1000 * r, 1000 * r};
+    const auto ajuster = [](Grille& g, const double (&largeurs)[8]) {
+        int fixes = 0;   // pixels, as the columns were rounded
+        for (int j = 1; j <= 8; ++j) {
+            if (j == 2)
+                continue;
+            g.SetColumnWidth(j, std::max({300.0, largeurs[j - 1], LargeurTitreColonne(g, j)}));
+            fixes += g.columnWidth(j - 1);
+        }
+        g.SetColumnWidth(2, std::max(300.0, LargeurUtileGrille(g) - fixes * g.TwipsParPixelX()));
+    };
+    ajuster(*ListCotisations, general);
+    ajuster(*TList_Cotisations, parCotisation);
 }
