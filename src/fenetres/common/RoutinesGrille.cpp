@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -181,6 +182,15 @@ double LargeurTitreColonne(const Grille& grille, int colonne)
 double LargeurTexteColonne(const Grille& grille, const QString& texte)
 {
     return (grille.fontMetrics().horizontalAdvance(texte) + 8) * grille.TwipsParPixelX();
+}
+
+double LargeurContenuColonne(const Grille& grille, int colonne)
+{
+    int pixels = 0;
+    for (int i = 0; i < grille.rowCount(); ++i)
+        if (const QTableWidgetItem* cellule = grille.item(i, colonne - 1); cellule && !cellule->text().isEmpty())
+            pixels = std::max(pixels, QFontMetrics(cellule->font()).horizontalAdvance(cellule->text()) + 8);
+    return pixels * grille.TwipsParPixelX();
 }
 
 namespace {

@@ -47,6 +47,10 @@ double LargeurTitreColonne(const Grille& grille, int colonne);
 // The width in twips a cell needs to show `texte` whole in the grid's font.
 double LargeurTexteColonne(const Grille& grille, const QString& texte);
 
+// The width in twips column `colonne` needs to show each of its cells'
+// texts on one line, in each cell's own font.
+double LargeurContenuColonne(const Grille& grille, int colonne);
+
 // Runs `ajuster` each time the grid changes size. A grid laid out by its
 // window gets its width after the window's own resize, and only once the
 // window is first shown: its columns are fitted from here.

@@ -111,7 +111,9 @@ void Liste_Cotisations::Form_Load()
 {
     if (sousFenetre_ && sousFenetre_->mdiArea())
         sousFenetre_->resize(sousFenetre_->width(), sousFenetre_->mdiArea()->viewport()->height());
-    AjusterFeuille(this, 14600, true);
+    // Wide enough for the longest section titles in full where the main
+    // window has room for it.
+    AjusterFeuille(this, 16000, true);
     PreparerGrilleLignes(*ListCotisations, 10,
                          QStringLiteral("Code|Libellé|Calcul|Base|Plancher|Plafond|Salarial|Patronal"),
                          QStringLiteral("LLCCRRRRI"));
@@ -124,6 +126,7 @@ void Liste_Cotisations::Form_Load()
 void Liste_Cotisations::Form_Activate()
 {
     RemplirListeCotisations();
+    AjusterColonnes();
 }
 
 void Liste_Cotisations::RemplirListeCotisations()
@@ -272,14 +275,18 @@ void Liste_Cotisations::resizeEvent(QResizeEvent* evenement)
 
 void Liste_Cotisations::AjusterColonnes()
 {
+    // Each column as wide as its title and the texts it holds; the label
+    // column takes what is left.
+    Grille& g = *ListCotisations;
     const double r = std::clamp(LargeurTwips(this) / 9990.0, 1.0, 1.2);
-    const double calcul = std::max(1500.0, 1000 * r);
-    const double base = std::max(1300.0, 1000 * r);
-    ListCotisations->SetColumnWidth(1, 800 * r);
-    ListCotisations->SetColumnWidth(3, calcul);
-    ListCotisations->SetColumnWidth(kColonneBase, base);
+    const auto largeur = [&g](int colonne, double souhaitee) {
+        g.SetColumnWidth(colonne, std::max({souhaitee, LargeurTitreColonne(g, colonne), LargeurContenuColonne(g, colonne)}));
+    };
+    largeur(1, 800 * r);
+    largeur(3, std::max(1500.0, 1000 * r));
+    largeur(kColonneBase, std::max(1300.0, 1000 * r));
     for (int colonne = 5; colonne <= 8; ++colonne)
-        ListCotisations->SetColumnWidth(colonne, 1000 * r);
+        largeur(colonne, 1000 * r);
     int fixes = 0;   // pixels, as the columns were rounded
     for (int colonne = 1; colonne <= 8; ++colonne)
         if (colonne != 2 && ListCotisations->ColumnVisible(colonne))

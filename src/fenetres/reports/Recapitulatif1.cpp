@@ -62,6 +62,13 @@ void ColorerEtiquette(QLabel* etiquette)
     etiquette->setPalette(palette);
 }
 
+// A code box shows a whole code, up to 8 characters.
+void LargeurCode(QComboBox* combo)
+{
+    combo->setMinimumContentsLength(8);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+}
+
 void PreparerGrille(Grille& g, const QString& titres, const QString& alignements)
 {
     InitialiserGrille(g, 10, titres, alignements, QString(), QString());
@@ -83,7 +90,9 @@ Recapitulatif1::Recapitulatif1() : FenetreFilleRapport(QStringLiteral("Recapitul
     const char* libelles[2] = {"Du mois de", "au mois de"};
     for (int i = 0; i < 2; ++i) {
         MoisFeuille[i] = new QComboBox(Frame1);
+        MoisFeuille[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         AnneeFeuille[i] = new QComboBox(Frame1);
+        AnneeFeuille[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         selection->addWidget(new QLabel(QString::fromUtf8(libelles[i]), Frame1), i, 0);
         selection->addWidget(MoisFeuille[i], i, 1);
         selection->addWidget(AnneeFeuille[i], i, 2);
@@ -94,6 +103,7 @@ Recapitulatif1::Recapitulatif1() : FenetreFilleRapport(QStringLiteral("Recapitul
     CodeSalarie->setObjectName(QStringLiteral("CodeSalarie"));
     CodeSalarie->setEditable(true);
     CodeSalarie->setInsertPolicy(QComboBox::NoInsert);
+    LargeurCode(CodeSalarie);
     NomSalarie = new QLabel(Frame1);
     NomSalarie->setObjectName(QStringLiteral("NomSalarie"));
     selection->addWidget(new QLabel(QStringLiteral("Salarié"), Frame1), 0, 3);
@@ -107,6 +117,7 @@ Recapitulatif1::Recapitulatif1() : FenetreFilleRapport(QStringLiteral("Recapitul
     ComboCodesCotisations->setObjectName(QStringLiteral("ComboCodesCotisations"));
     ComboCodesCotisations->setEditable(true);
     ComboCodesCotisations->setInsertPolicy(QComboBox::NoInsert);
+    LargeurCode(ComboCodesCotisations);
     ComboCodesCotisations->lineEdit()->setMaxLength(8);
     FiltrerToucheMajuscule(ComboCodesCotisations->lineEdit());
     ComboCodesCotisations->lineEdit()->installEventFilter(this);
