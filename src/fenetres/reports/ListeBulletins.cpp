@@ -29,6 +29,8 @@
 #include <QPalette>
 #include <QSignalBlocker>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -112,6 +114,16 @@ void ListeBulletins::Form_Load()
     InitialiserGrille(*ListBulletins, 11, QStringLiteral("Code|Nom|Prénom|Date|Heures|Brut|Net à payer|Imposable"),
                       QStringLiteral("LLLCRRRRII"), QString(), QString());
     SuivreLargeurGrille(*ListBulletins, [this] { AjusterColonnes(); });
+    // Once a listing is over, the columns take the width of what it shows.
+    connect(ListBulletins->model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        if (ajustementPrevu_)
+            return;
+        ajustementPrevu_ = true;
+        QTimer::singleShot(0, this, [this] {
+            ajustementPrevu_ = false;
+            AjusterColonnes();
+        });
+    });
     ListBulletins->SetColumnKey(ColonnesListeBulletins::Cle, QStringLiteral("DateMois"));
     ListBulletins->SetSortKey(QStringLiteral("DateMois"));
     ListBulletins->SetSortDirection(1);
@@ -288,10 +300,24 @@ void ListeBulletins::resizeEvent(QResizeEvent* evenement)
     AjusterColonnes();
 }
 
+void ListeBulletins::showEvent(QShowEvent* evenement)
+{
+    FenetreFilleRapport::showEvent(evenement);
+    if (evenement->spontaneous() || premierAffichageFait_)
+        return;
+    premierAffichageFait_ = true;
+    // Listed while the window was being opened, before it had its size: the
+    // list is put on its totals row again once the window is laid out.
+    QTimer::singleShot(0, this, [this] {
+        if (ListBulletins->RowCount() > 0)
+            ListBulletins->SetTopRow(ListBulletins->RowCount() - 1);
+    });
+}
+
 void ListeBulletins::AjusterColonnes()
 {
-    // The columns grow with the window, each at least as wide as its title;
-    // the name column takes what the grid has left.
+    // The columns grow with the window, each at least as wide as its title
+    // and its texts; the name column takes what the grid has left.
     Grille& g = *ListBulletins;
     const double largeur = width() * g.TwipsParPixelX();
     const double echelle = std::max(1.0, largeur / 9990.0);
@@ -300,7 +326,7 @@ void ListeBulletins::AjusterColonnes()
     for (int j = 1; j <= 8; ++j) {
         if (j == 2)
             continue;
-        g.SetColumnWidth(j, std::max(largeurs[j] * echelle, LargeurTitreColonne(g, j)));
+        g.SetColumnWidth(j, std::max({largeurs[j] * echelle, LargeurTitreColonne(g, j), LargeurContenuColonne(g, j)}));
         fixes += g.columnWidth(j - 1);
     }
     g.SetColumnWidth(2, std::max(600.0, LargeurUtileGrille(g) - fixes * g.TwipsParPixelX()));

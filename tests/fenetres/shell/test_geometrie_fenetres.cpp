@@ -4,6 +4,7 @@
 // opens with. With MIRTO_CAPTURES naming a folder, each window is also kept
 // there as a picture (the README's screens are taken that way).
 #include "OutilsShell.h"
+#include "fenetres/payslips/Forcage_ligne_bulletin.h"
 #include "fenetres/payslips/Gestion_bulletins.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Modal.h"
@@ -363,6 +364,50 @@ private slots:
             if (sous->widget() && classe == QLatin1String(sous->widget()->metaObject()->className()))
                 fille = sous->widget();
         VerifierFille(fille, capture);
+    }
+
+    // The line-forcing dialog: its mnemonics lead to their boxes, a label of
+    // any length up to the box's maximum shows whole.
+    void forcageLigne_data()
+    {
+        QTest::addColumn<QString>("libelle");
+        QTest::newRow("short") << "Complémentaire santé";
+        QTest::newRow("long") << "Contribution d'équilibre général T1";
+    }
+    void forcageLigne()
+    {
+        QFETCH(QString, libelle);
+        LigneBulletin ligne;
+        ligne.Code = QStringLiteral("MUTUELLE");
+        ligne.Libelle = libelle;
+        ligne.TypeCalcul = 1;
+        bool vu = false;
+        const ScriptModal ancien = InstallerScriptModal([&](QDialog& d) {
+            vu = true;
+            QVERIFY2(Ecran().contains(d.frameGeometry()), "outside the screen");
+            const QStringList coupes = TextesCoupes(&d);
+            d.reject();
+            QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QLatin1Char('\n'))));
+        });
+        Forcage_ligne_bulletin dialogue(ligne, principale.get());
+        dialogue.Executer();
+        InstallerScriptModal(ancien);
+        QVERIFY(vu);
+    }
+
+    // The payslip list opens listed, its totals row in view, as after "Lister".
+    void listeBulletinsSurTotaux()
+    {
+        Declencher(QStringLiteral("ToutFermer"));
+        Declencher(QStringLiteral("Liste_des_Bulletins"));
+        ListeBulletins* liste = Fille<ListeBulletins>(*principale);
+        QVERIFY(liste);
+        Traiter();
+        const Grille& g = *liste->ListBulletins;
+        QVERIFY(g.RowCount() > 20);
+        QCOMPARE(g.CellText(g.RowCount(), 4), QStringLiteral("TOTAUX"));
+        QVERIFY2(g.verticalScrollBar()->maximum() > 0, "the list fits: nothing to show");
+        QCOMPARE(g.BottomRow(), g.RowCount() - 1);
     }
 
     // The payslip grid at the size the window opens with and at its minimum
