@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -199,6 +200,16 @@ public:
     SuiviLargeur(Grille& grille, std::function<void()> ajuster) : QObject(&grille), ajuster_(std::move(ajuster))
     {
         grille.installEventFilter(this);
+        // Once, after a fill is over, however many rows it added.
+        connect(grille.model(), &QAbstractItemModel::rowsInserted, this, [this] {
+            if (prevu_)
+                return;
+            prevu_ = true;
+            QTimer::singleShot(0, this, [this] {
+                prevu_ = false;
+                ajuster_();
+            });
+        });
     }
     bool eventFilter(QObject*, QEvent* evenement) override
     {
@@ -209,6 +220,7 @@ public:
 
 private:
     std::function<void()> ajuster_;
+    bool prevu_ = false;
 };
 } // namespace
 

@@ -51,9 +51,10 @@ double LargeurTexteColonne(const Grille& grille, const QString& texte);
 // texts on one line, in each cell's own font.
 double LargeurContenuColonne(const Grille& grille, int colonne);
 
-// Runs `ajuster` each time the grid changes size. A grid laid out by its
-// window gets its width after the window's own resize, and only once the
-// window is first shown: its columns are fitted from here.
+// Runs `ajuster` each time the grid changes size, and once after rows were
+// added to it (when the fill is over). A grid laid out by its window gets
+// its width after the window's own resize, and only once the window is
+// first shown: its columns are fitted from here.
 void SuivreLargeurGrille(Grille& grille, std::function<void()> ajuster);
 
 // Background colours of the format letters.

@@ -114,16 +114,6 @@ void ListeBulletins::Form_Load()
     InitialiserGrille(*ListBulletins, 11, QStringLiteral("Code|Nom|Prénom|Date|Heures|Brut|Net à payer|Imposable"),
                       QStringLiteral("LLLCRRRRII"), QString(), QString());
     SuivreLargeurGrille(*ListBulletins, [this] { AjusterColonnes(); });
-    // Once a listing is over, the columns take the width of what it shows.
-    connect(ListBulletins->model(), &QAbstractItemModel::rowsInserted, this, [this] {
-        if (ajustementPrevu_)
-            return;
-        ajustementPrevu_ = true;
-        QTimer::singleShot(0, this, [this] {
-            ajustementPrevu_ = false;
-            AjusterColonnes();
-        });
-    });
     ListBulletins->SetColumnKey(ColonnesListeBulletins::Cle, QStringLiteral("DateMois"));
     ListBulletins->SetSortKey(QStringLiteral("DateMois"));
     ListBulletins->SetSortDirection(1);

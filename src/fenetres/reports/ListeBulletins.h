@@ -53,6 +53,5 @@ private:
     void AjusterColonnes();
     void OuvrirBulletin(const QString& action, int numero);
     bool premierAffichageFait_ = false;
-    bool ajustementPrevu_ = false;
 
 };

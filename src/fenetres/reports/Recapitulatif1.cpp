@@ -179,7 +179,9 @@ void Recapitulatif1::Form_Load()
     Imprimer->setToolTip(QStringLiteral("Aperçu avant impression / Impression"));
     if (SousFenetre() && SousFenetre()->mdiArea())
         SousFenetre()->resize(SousFenetre()->width(), SousFenetre()->mdiArea()->viewport()->height());
-    AjusterFeuille(this, 12900, true);
+    // Wide enough for the longest totals' labels in full where the main
+    // window has room for it.
+    AjusterFeuille(this, 14600, true);
     SuivreLargeurGrille(*ListCotisations, [this] { AjusterColonnes(); });
     SuivreLargeurGrille(*TList_Cotisations, [this] { AjusterColonnes(); });
     for (int i = 0; i < 2; ++i) {
@@ -436,8 +438,8 @@ void Recapitulatif1::resizeEvent(QResizeEvent* evenement)
 
 void Recapitulatif1::AjusterColonnes()
 {
-    // The columns grow with the window, each at least as wide as its title;
-    // the label column of each grid takes what that grid has left.
+    // The columns grow with the window, each at least as wide as its title
+    // and its texts; the label column of each grid takes what it has left.
     const double largeur = width() * ListCotisations->TwipsParPixelX();
     const double r = std::clamp(largeur / 9990.0, 1.0, 1.2);
     const double general[8] = {1000, 0, 1000 * r, 800 * r, 1000 * r, 800 * r, 1000 * r, 1100 * r};
@@ -447,7 +449,7 @@ void Recapitulatif1::AjusterColonnes()
         for (int j = 1; j <= 8; ++j) {
             if (j == 2)
                 continue;
-            g.SetColumnWidth(j, std::max({300.0, largeurs[j - 1], LargeurTitreColonne(g, j)}));
+            g.SetColumnWidth(j, std::max({300.0, largeurs[j - 1], LargeurTitreColonne(g, j), LargeurContenuColonne(g, j)}));
             fixes += g.columnWidth(j - 1);
         }
         g.SetColumnWidth(2, std::max(300.0, LargeurUtileGrille(g) - fixes * g.TwipsParPixelX()));

@@ -161,7 +161,8 @@ QStringList TextesCoupes(QWidget* fenetre, const QWidget* sansCellules = nullptr
                     // Wrapped: every word on a line, every line in the row.
                     const QRect texte = mesure.boundingRect(QRect(0, 0, qMax(1, largeur), 10000),
                                                             Qt::TextWordWrap, cellule->text());
-                    if (texte.width() > largeur || texte.height() > g->rowHeight(ligne))
+                    const bool uneLigne = texte.height() <= mesure.height();
+                    if (texte.width() > largeur || (!uneLigne && texte.height() > g->rowHeight(ligne)))
                         noter(g, cellule->text(), texte.width() + image + 6, g->columnWidth(c));
                     continue;
                 }
@@ -363,6 +364,13 @@ private slots:
         for (QMdiSubWindow* sous : principale->Zone()->subWindowList())
             if (sous->widget() && classe == QLatin1String(sous->widget()->metaObject()->className()))
                 fille = sous->widget();
+        // The summary as the user reads it: the whole year computed.
+        if (auto* recapitulatif = qobject_cast<Recapitulatif1*>(fille)) {
+            recapitulatif->MoisFeuille[0]->setCurrentIndex(0);
+            recapitulatif->MoisFeuille[1]->setCurrentIndex(11);
+            recapitulatif->OK_Click();
+            Traiter();
+        }
         VerifierFille(fille, capture);
     }
 
@@ -436,6 +444,8 @@ private slots:
         f->ModifierBulletin_Click();
         f->SSTab1->setCurrentIndex(1);
         Traiter();
+        if (!minimale)
+            Capturer(principale.get(), QStringLiteral("bulletin"));
         Grille& g = *f->ListeCotisations;
         const QStringList coupes = TextesCoupes(f, &g);
         QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QLatin1Char('\n'))));
