@@ -145,7 +145,9 @@ void Gestion_bulletins::Form_Load()
     resize(1000, 640);
     if (QMdiArea* zone = ZoneFenetresFilles())
         resize(width(), zone->height());
-    AjusterFeuille(this, 14600, true);
+    // Wide enough for the totals' labels in full where the main window has
+    // room for it.
+    AjusterFeuille(this, 16500, true);
     InitialiserFormulaire();
 }
 

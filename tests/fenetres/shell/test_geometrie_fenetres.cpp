@@ -7,6 +7,8 @@
 #include "fenetres/payslips/Forcage_ligne_bulletin.h"
 #include "fenetres/payslips/Gestion_bulletins.h"
 #include "fenetres/platform/Grille.h"
+#include "fenetres/reference/Gestion_Modeles.h"
+#include "fenetres/reference/Gestion_cotisations.h"
 #include "fenetres/platform/Modal.h"
 #include "fenetres/reports/ListeBulletins.h"
 #include "fenetres/reports/Recapitulatif1.h"
@@ -238,6 +240,28 @@ class TestGeometrieFenetres : public QObject {
         QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QLatin1Char('\n'))));
     }
 
+    // The editors shown as they are used: a record open for modification.
+    static void Remplir(QDialog& d)
+    {
+        if (auto* modeles = qobject_cast<Gestion_Modeles*>(&d)) {
+            modeles->ComboListeModeles->setCurrentIndex(modeles->ComboListeModeles->count() - 1);
+            modeles->ComboListeModeles_Change();
+            modeles->Cmd_Modifier->click();
+        } else if (auto* lignes = qobject_cast<Gestion_cotisations*>(&d)) {
+            lignes->ComboCodesCotisations->setCurrentIndex(lignes->ComboCodesCotisations->findText(QStringLiteral("ARRCO1")));
+            lignes->ComboCodesCotisations_Click();
+            lignes->Modifier_Click();
+        }
+        Traiter();
+    }
+    static void Abandonner(QDialog& d)
+    {
+        if (auto* modeles = qobject_cast<Gestion_Modeles*>(&d); modeles && modeles->Cmd_Abandonner->isEnabled())
+            modeles->Cmd_Abandonner->click();
+        else if (auto* lignes = qobject_cast<Gestion_cotisations*>(&d); lignes && lignes->Abandonner->isEnabled())
+            lignes->Abandonner_Click();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -292,7 +316,7 @@ private slots:
         QTest::addColumn<QString>("capture");
         QTest::newRow("employer") << "Association_Employeur" << "parametres-employeur";
         QTest::newRow("employees") << "Personnel_remunere" << "salaries";
-        QTest::newRow("funds") << "Gestion_des_caisses" << "caisses";
+        QTest::newRow("funds") << "Gestion_des_caisses" << "";
         QTest::newRow("line types") << "GestionDesCotisations" << "lignes-bulletin";
         QTest::newRow("trainers") << "Mnu_Assiette_Formateurs" << "";
         QTest::newRow("templates") << "Mnu_ModelesBulletin" << "modeles";
@@ -312,6 +336,7 @@ private slots:
                 return;
             }
             vue = true;
+            Remplir(d);
             const QRect g = d.frameGeometry();
             const QRect ecran = Ecran();
             if (!ecran.contains(g))
@@ -330,9 +355,10 @@ private slots:
             if (!capture.isEmpty())
                 Capturer(&d, capture);
             const QStringList coupes = TextesCoupes(&d);
+            Abandonner(d);
+            d.reject();
             if (!coupes.isEmpty())
                 QFAIL(qPrintable(coupes.join(QLatin1Char('\n'))));
-            d.reject();
         });
         Declencher(commande);
         InstallerScriptModal(ancien);
@@ -346,7 +372,7 @@ private slots:
         QTest::addColumn<QString>("capture");
         QTest::newRow("dashboard") << "StatistiquesDossier" << "Stat" << "fenetre-principale";
         QTest::newRow("staff list") << "Liste_personnel_remunere" << "liste_personnel" << "liste-personnel";
-        QTest::newRow("line-type list") << "Liste_Lignes_Bulletins" << "Liste_Cotisations" << "liste-lignes";
+        QTest::newRow("line-type list") << "Liste_Lignes_Bulletins" << "Liste_Cotisations" << "";
         QTest::newRow("payslips") << "Gestion_des_bulletins" << "Gestion_bulletins" << "";
         QTest::newRow("payslip list") << "Liste_des_Bulletins" << "ListeBulletins" << "liste-bulletins";
         QTest::newRow("summary") << "Recapitulatifs" << "Recapitulatif1" << "recapitulatif";
