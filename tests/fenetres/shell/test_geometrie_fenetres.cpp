@@ -4,8 +4,10 @@
 // opens with. With MIRTO_CAPTURES naming a folder, each window is also kept
 // there as a picture (the README's screens are taken that way).
 #include "OutilsShell.h"
+#include "fenetres/common/PlacementFenetres.h"
 #include "fenetres/payslips/Forcage_ligne_bulletin.h"
 #include "fenetres/payslips/Gestion_bulletins.h"
+#include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/reference/Gestion_Modeles.h"
 #include "fenetres/reference/Gestion_cotisations.h"
@@ -44,8 +46,8 @@ using namespace Essai;
 
 namespace {
 
-constexpr int kLargeurEcran = 1280;
-constexpr int kHauteurEcran = 800;
+int largeurEcran = 1280;
+int hauteurEcran = 800;
 
 // Answers every box as a hurried user does: OK, and No to questions.
 class DialoguesIndulgents final : public Dialogues {
@@ -266,7 +268,7 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(kLargeurEcran, kHauteurEcran));
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(largeurEcran, hauteurEcran));
         env = std::make_unique<Environnement>();
         InstallerOuverturesFenetres();
         ancienDialogues = InstallerDialogues(std::make_shared<DialoguesIndulgents>());
@@ -400,6 +402,40 @@ private slots:
         VerifierFille(fille, capture);
     }
 
+    // A window larger than its area, centred while it is being built, is
+    // brought down to the area and shown inside it.
+    void fenetreTropGrande_data()
+    {
+        QTest::addColumn<bool>("fille");
+        QTest::newRow("modal window") << false;
+        QTest::newRow("child window") << true;
+    }
+    void fenetreTropGrande()
+    {
+        QFETCH(bool, fille);
+        Declencher(QStringLiteral("ToutFermer"));
+        if (!fille) {
+            QDialog d(principale.get());
+            d.resize(Ecran().width() + 300, Ecran().height() + 200);
+            CentrerFeuilleSur(&d, principale.get());
+            d.show();
+            Traiter();
+            QVERIFY2(Ecran().contains(d.frameGeometry()), "outside the screen");
+            return;
+        }
+        auto* f = new QWidget;
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        f->resize(Travail().width() + 300, Travail().height() + 200);
+        AjusterFeuille(f, 100000, true);
+        AfficherFenetreFille(f);
+        Traiter();
+        auto* sous = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+        QVERIFY(sous);
+        QVERIFY2(Travail().contains(sous->geometry()), "outside the work area");
+        sous->close();
+        Traiter();
+    }
+
     // The line-forcing dialog: its mnemonics lead to their boxes, a label of
     // any length up to the box's maximum shows whole.
     void forcageLigne_data()
@@ -527,13 +563,19 @@ private slots:
 // reads its screens from a file.
 int main(int argc, char** argv)
 {
+    // MIRTO_ECRAN ("1920x1080") shows the windows on another screen.
+    const QStringList ecran = qEnvironmentVariable("MIRTO_ECRAN").split(QLatin1Char('x'));
+    if (ecran.size() == 2 && ecran[0].toInt() > 0 && ecran[1].toInt() > 0) {
+        largeurEcran = ecran[0].toInt();
+        hauteurEcran = ecran[1].toInt();
+    }
     QTemporaryFile config;
     if (!config.open())
         return 2;
     config.write(QStringLiteral(R"({"screens": [{"name": "ecran", "x": 0, "y": 0, "width": %1, "height": %2,
                                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                     .arg(kLargeurEcran)
-                     .arg(kHauteurEcran)
+                     .arg(largeurEcran)
+                     .arg(hauteurEcran)
                      .toUtf8());
     config.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toUtf8());
