@@ -751,9 +751,10 @@ void Gestion_bulletins::DimensionnerColonnes()
 {
     Grille& g = *ListeCotisations;
     const double largeur = width() * g.TwipsParPixelX();
-    const double echelle = qMax(1.0, largeur / 9990);
-    // Each column at least as wide as its title, the code column as the
-    // code box and its lookup button; the label column takes what is left.
+    // The amounts need no more than a fifth more room in a wide window; the
+    // label column takes the rest. Each column is at least as wide as its
+    // title, the code column as the code box and its lookup button.
+    const double echelle = qBound(1.0, largeur / 9990, 1.2);
     int fixes = 0;   // pixels, as the columns were rounded
     for (int c : {1, 3, 4, 5, 6, 7}) {
         double l = qMax(1000 * echelle, LargeurTitreColonne(g, c));

@@ -509,7 +509,15 @@ private slots:
         if (!minimale)
             Capturer(principale.get(), QStringLiteral("bulletin"));
         Grille& g = *f->ListeCotisations;
-        const QStringList coupes = TextesCoupes(f, &g);
+        QStringList coupes = TextesCoupes(f, &g);
+        // The totals' labels are the program's own: whole at the size the window opens with.
+        for (int i = 0; i < g.RowCount() && !minimale; ++i)
+            if (g.CellText(i + 1, 8).startsWith(QLatin1String("LF-"))) {
+                const QTableWidgetItem* libelle = g.item(i, 1);
+                const int faut = QFontMetrics(libelle->font()).horizontalAdvance(libelle->text()) + 6;
+                if (faut > g.columnWidth(1))
+                    coupes.append(QStringLiteral("total \"%1\": %2 px for %3").arg(libelle->text()).arg(g.columnWidth(1)).arg(faut));
+            }
         QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QLatin1Char('\n'))));
 
         QVERIFY(g.RowCount() > 5);
