@@ -562,6 +562,13 @@ private slots:
         const QStringList editeur = TextesCoupes(g.viewport(), &g);
         QVERIFY2(editeur.isEmpty(), qPrintable(editeur.join(QLatin1Char('\n'))));
         f->FermerSaisieLigne();
+        // The header and paid-leave tabs, whole at that size too.
+        for (int onglet : {0, 2}) {
+            f->SSTab1->setCurrentIndex(onglet);
+            Traiter();
+            const QStringList onglets = TextesCoupes(f->SSTab1->currentWidget());
+            QVERIFY2(onglets.isEmpty(), qPrintable(onglets.join(QLatin1Char('\n'))));
+        }
         f->Abandonner_Click();
         Traiter();
     }
