@@ -91,6 +91,13 @@ void AppliquerPlacement(QWidget* principale)
                                 TwipsVersPixels(p.Largeur, dpi), TwipsVersPixels(p.Hauteur, dpi));
         principale->setWindowState(Qt::WindowNoState);
     } else if (p.EtatFenetre != 0) {
+        // The normal placement first: the window goes back there when it is
+        // restored, and stays there where nothing maximises it.
+        if (p.Largeur > 0 && p.Hauteur > 0) {
+            const double dpi = DpiLogique(principale);
+            principale->setGeometry(TwipsVersPixels(p.Gauche, dpi), TwipsVersPixels(p.Haut, dpi),
+                                    TwipsVersPixels(p.Largeur, dpi), TwipsVersPixels(p.Hauteur, dpi));
+        }
         principale->setWindowState(Qt::WindowMaximized);
     }
 }

@@ -4,9 +4,16 @@
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "noyau/platform/Unites.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -56,7 +63,103 @@ QSize TailleInterieureMDITwips(QWidget* feuille)
     return TailleEcranTwips(feuille);
 }
 
+// The area a window must lie in: the main window's work area for a child
+// window (in its coordinates), the screen's available area otherwise.
+QRect ZoneDeLaFeuille(QWidget* cadre)
+{
+    if (auto* sous = qobject_cast<QMdiSubWindow*>(cadre))
+        if (QMdiArea* zone = sous->mdiArea())
+            return zone->viewport()->rect();
+    QWidget* principale = FenetrePrincipale();
+    const QScreen* ecran = principale && principale != cadre ? principale->screen() : cadre->screen();
+    if (!ecran)
+        ecran = QGuiApplication::primaryScreen();
+    return ecran ? ecran->availableGeometry() : QRect(QPoint(0, 0), TailleEcranPixels(cadre));
+}
+
+// A window larger than its area is brought down to it (as far as its
+// minimum size lets it), then moved inside it; its top-left corner, where
+// its title and first controls are, is the last to leave the area.
+void FaireTenirDansZone(QWidget* feuille)
+{
+    QWidget* cadre = Cadre(feuille);
+    if (cadre->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QRect zone = ZoneDeLaFeuille(cadre);
+    if (zone.isEmpty())
+        return;
+    const int bordsX = cadre->frameGeometry().width() - cadre->width();
+    const int bordsY = cadre->frameGeometry().height() - cadre->height();
+    if (cadre->frameGeometry().width() > zone.width() || cadre->frameGeometry().height() > zone.height())
+        cadre->resize(qMin(cadre->width(), zone.width() - bordsX), qMin(cadre->height(), zone.height() - bordsY));
+    const QRect cadreActuel = cadre->frameGeometry();
+    const int gauche = qMax(zone.left(), qMin(cadreActuel.left(), zone.right() + 1 - cadreActuel.width()));
+    const int haut = qMax(zone.top(), qMin(cadreActuel.top(), zone.bottom() + 1 - cadreActuel.height()));
+    if (gauche != cadreActuel.left() || haut != cadreActuel.top())
+        cadre->move(gauche, haut);
+}
+
+// A placement asked for while the window is being built works on a window
+// that has neither its size nor, for a child window, its frame yet: it is
+// done again when the window is first shown, when both are known, and the
+// window is then made to fit its area.
+class PlacementAuPremierAffichage final : public QObject {
+public:
+    static constexpr char kNom[] = "PlacementAuPremierAffichage";
+    PlacementAuPremierAffichage(QWidget* feuille, std::function<void()> placer)
+        : QObject(feuille), placements_{std::move(placer)}
+    {
+        setObjectName(QLatin1String(kNom));
+        feuille->installEventFilter(this);
+    }
+    void Ajouter(std::function<void()> placer) { placements_.push_back(std::move(placer)); }
+
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (objet == parent() && evenement->type() == QEvent::Show) {
+            auto* feuille = static_cast<QWidget*>(objet);
+            feuille->removeEventFilter(this);
+            const std::vector<std::function<void()>> placements = std::move(placements_);
+            setObjectName(QString());   // what is asked from now on is asked anew
+            deleteLater();
+            for (const std::function<void()>& placer : placements)
+                placer();
+            FaireTenirDansZone(feuille);
+        }
+        return false;
+    }
+
+private:
+    // In the order they were asked for: a window sized then centred is
+    // sized then centred again.
+    std::vector<std::function<void()>> placements_;
+};
+
+// Whether a placement now is final: the window (or its frame) is shown.
+bool PlacementDefinitif(QWidget* feuille)
+{
+    return Cadre(feuille)->isVisible() && feuille->isVisible();
+}
+
+void PlacerAuPremierAffichage(QWidget* feuille, std::function<void()> placer)
+{
+    // Found by its name: the class has no meta-object of its own to be cast to.
+    if (QObject* attente = feuille->findChild<QObject*>(QLatin1String(PlacementAuPremierAffichage::kNom),
+                                                         Qt::FindDirectChildrenOnly))
+        static_cast<PlacementAuPremierAffichage*>(attente)->Ajouter(std::move(placer));
+    else
+        new PlacementAuPremierAffichage(feuille, std::move(placer));
+}
+
 } // namespace
+
+void AjusterALaZone(QWidget* feuille)
+{
+    if (PlacementDefinitif(feuille))
+        FaireTenirDansZone(feuille);
+    else
+        PlacerAuPremierAffichage(feuille, [] {});
+}
 
 int LargeurTwips(QWidget* feuille)
 {
@@ -78,6 +181,13 @@ void CentrerFeuilleEcran(QWidget* feuille)
 
 void CentrerFeuilleSur(QWidget* feuille, QWidget* reference)
 {
+    if (!PlacementDefinitif(feuille)) {
+        QPointer<QWidget> ref(reference);
+        PlacerAuPremierAffichage(feuille, [feuille, ref, sans = reference == nullptr] {
+            if (ref || sans)
+                CentrerFeuilleSur(feuille, ref);
+        });
+    }
     if (!reference) {
         CentrerFeuilleEcran(feuille);
         return;
@@ -91,13 +201,23 @@ void CentrerFeuilleSur(QWidget* feuille, QWidget* reference)
 
 void CentrerFeuilleDansMDI(QWidget* feuille)
 {
+    if (!PlacementDefinitif(feuille))
+        PlacerAuPremierAffichage(feuille, [feuille] { CentrerFeuilleDansMDI(feuille); });
     const QSize interieur = TailleInterieureMDITwips(feuille);
     Placer(Cadre(feuille), (interieur.width() - LargeurTwips(feuille)) / 2,
            (interieur.height() - HauteurTwips(feuille)) / 2);
+    // A child window out of the work area is out of reach: its frame has no
+    // scroll bar of its own.
+    if (qobject_cast<QMdiSubWindow*>(Cadre(feuille)))
+        FaireTenirDansZone(feuille);
 }
 
 void AjusterFeuille(QWidget* feuille, int largeurSouhaitee, bool centrer)
 {
+    if (!PlacementDefinitif(feuille))
+        PlacerAuPremierAffichage(feuille, [feuille, largeurSouhaitee, centrer] {
+            AjusterFeuille(feuille, largeurSouhaitee, centrer);
+        });
     QWidget* cadre = Cadre(feuille);
     if (cadre->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         return;

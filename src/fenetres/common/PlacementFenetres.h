@@ -3,12 +3,21 @@
 // The entry helpers (period lists, key filters) are in ControlesSaisie.h.
 class QWidget;
 
+// Asked for while a window is being built (not shown yet), the placements
+// below are done at once and again at its first show, when its size and,
+// for a child window, its frame are known; the window is then fitted to
+// its area (the screen's available area, or the main window's work area
+// for a child window) and moved inside it.
 void CentrerFeuilleEcran(QWidget* feuille);
 void CentrerFeuilleSur(QWidget* feuille, QWidget* reference);
+// A child window is also fitted to the work area and kept inside it.
 void CentrerFeuilleDansMDI(QWidget* feuille);
 // Sets the width of a normal window to `largeurSouhaitee`, or to the main
 // window's inner width when that is not larger, then centres it.
 void AjusterFeuille(QWidget* feuille, int largeurSouhaitee, bool centrer);
+// Brings a window larger than its area down to it and moves it inside it;
+// for a window not shown yet, at its first show.
+void AjusterALaZone(QWidget* feuille);
 void TailleMinimaleFeuille(QWidget* feuille, int largeurMini, int hauteurMini);
 
 // Geometry of a window in twips, as the placement routines see it: a child

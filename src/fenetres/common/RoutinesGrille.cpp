@@ -6,7 +6,13 @@
 #include "fenetres/platform/Grille.h"
 #include "noyau/platform/Texte1252.h"
 
+#include <QEvent>
+#include <QHeaderView>
 #include <QPalette>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -149,4 +155,76 @@ void RechercherInitialeGrille(Grille& grille, int caractere, int colonne)
             grille.SetSelectedRow(i);
             return;
         }
+}
+
+double LargeurUtileGrille(const Grille& grille)
+{
+    int pixels = grille.width() - 2 * grille.frameWidth();
+    if (grille.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        pixels -= grille.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grille.verticalScrollBar());
+    if (!grille.verticalHeader()->isHidden())
+        pixels -= grille.verticalHeader()->width();
+    return qMax(0, pixels) * grille.TwipsParPixelX();
+}
+
+
+double LargeurTitreColonne(const Grille& grille, int colonne)
+{
+    const QHeaderView* entete = grille.horizontalHeader();
+    const QTableWidgetItem* titre = grille.horizontalHeaderItem(colonne - 1);
+    if (entete->isHidden() || !titre || titre->text().isEmpty())
+        return 0;
+    const int marge = grille.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, entete);
+    // One more pixel each side for the section's separator line.
+    const int pixels = entete->fontMetrics().horizontalAdvance(titre->text()) + 2 * marge + 2;
+    return pixels * grille.TwipsParPixelX();
+}
+
+double LargeurTexteColonne(const Grille& grille, const QString& texte)
+{
+    return (grille.fontMetrics().horizontalAdvance(texte) + 8) * grille.TwipsParPixelX();
+}
+
+double LargeurContenuColonne(const Grille& grille, int colonne)
+{
+    int pixels = 0;
+    for (int i = 0; i < grille.rowCount(); ++i)
+        if (const QTableWidgetItem* cellule = grille.item(i, colonne - 1); cellule && !cellule->text().isEmpty())
+            pixels = std::max(pixels, QFontMetrics(cellule->font()).horizontalAdvance(cellule->text()) + 8);
+    return pixels * grille.TwipsParPixelX();
+}
+
+namespace {
+class SuiviLargeur final : public QObject {
+public:
+    SuiviLargeur(Grille& grille, std::function<void()> ajuster) : QObject(&grille), ajuster_(std::move(ajuster))
+    {
+        grille.installEventFilter(this);
+        // Once, after a fill is over, however many rows it added.
+        connect(grille.model(), &QAbstractItemModel::rowsInserted, this, [this] {
+            if (prevu_)
+                return;
+            prevu_ = true;
+            QTimer::singleShot(0, this, [this] {
+                prevu_ = false;
+                ajuster_();
+            });
+        });
+    }
+    bool eventFilter(QObject*, QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::Resize)
+            ajuster_();
+        return false;
+    }
+
+private:
+    std::function<void()> ajuster_;
+    bool prevu_ = false;
+};
+} // namespace
+
+void SuivreLargeurGrille(Grille& grille, std::function<void()> ajuster)
+{
+    new SuiviLargeur(grille, std::move(ajuster));
 }

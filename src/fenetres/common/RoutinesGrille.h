@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
+
 class Grille;
 
 // `nbColonnes` is one more than the data columns; titles and widths are
@@ -33,6 +35,27 @@ void CurseurSurLien(Grille& grille, double x, double y);
 // typed character, whatever its case. The selection stays where it is when
 // no other row matches.
 void RechercherInitialeGrille(Grille& grille, int caractere, int colonne);
+
+// The width in twips that the grid's columns can share without a
+// horizontal scroll bar, the vertical scroll bar counted as shown (a list
+// that grows must not push its last column out of sight).
+double LargeurUtileGrille(const Grille& grille);
+
+// The width in twips column `colonne` needs for its title to be read whole.
+double LargeurTitreColonne(const Grille& grille, int colonne);
+
+// The width in twips a cell needs to show `texte` whole in the grid's font.
+double LargeurTexteColonne(const Grille& grille, const QString& texte);
+
+// The width in twips column `colonne` needs to show each of its cells'
+// texts on one line, in each cell's own font.
+double LargeurContenuColonne(const Grille& grille, int colonne);
+
+// Runs `ajuster` each time the grid changes size, and once after rows were
+// added to it (when the fill is over). A grid laid out by its window gets
+// its width after the window's own resize, and only once the window is
+// first shown: its columns are fitted from here.
+void SuivreLargeurGrille(Grille& grille, std::function<void()> ajuster);
 
 // Background colours of the format letters.
 QColor CouleurFormat(QChar lettre);

@@ -79,8 +79,15 @@ Forcage_ligne_bulletin::Forcage_ligne_bulletin(LigneBulletin& ligne, QWidget* pa
             g->addWidget(d, r, 3);
         ++r;
     };
-    ligneGrille(new QLabel(QStringLiteral("&Code"), this), CodeCotisation);
-    ligneGrille(new QLabel(QStringLiteral("&Libellé"), this), Libelle);
+    // A mnemonic leads to its box; the label box is wide enough for a whole label.
+    auto* etiquetteCode = new QLabel(QStringLiteral("&Code"), this);
+    etiquetteCode->setBuddy(CodeCotisation);
+    ligneGrille(etiquetteCode, CodeCotisation);
+    auto* etiquetteLibelle = new QLabel(QStringLiteral("&Libellé"), this);
+    etiquetteLibelle->setBuddy(Libelle);
+    Libelle->setMinimumWidth(Libelle->fontMetrics().averageCharWidth() * 42);
+    g->addWidget(etiquetteLibelle, r, 0);
+    g->addWidget(Libelle, r++, 1, 1, 3);
     ligneGrille(new QLabel(QStringLiteral("Base - Montant"), this), MontantBase);
     ligneGrille(new QLabel(QStringLiteral("Tranche : Plancher"), this), TranchePlancher,
                 new QLabel(QStringLiteral("Plafond"), this), TranchePlafond);

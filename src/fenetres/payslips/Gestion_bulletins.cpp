@@ -51,6 +51,10 @@
 
 namespace {
 
+// Below this size (twips) the lines' columns and titles no longer fit.
+constexpr int kLargeurMinimale = 11000;
+constexpr int kHauteurMinimale = 7500;
+
 const QString kHeures = QStringLiteral("##0.00");
 const QString kSmic = QStringLiteral("##0.00#");
 const QString kJours = QStringLiteral("0.0");
@@ -142,7 +146,9 @@ void Gestion_bulletins::Form_Load()
     resize(1000, 640);
     if (QMdiArea* zone = ZoneFenetresFilles())
         resize(width(), zone->height());
-    AjusterFeuille(this, 14600, true);
+    // Wide enough for the totals' labels in full where the main window has
+    // room for it.
+    AjusterFeuille(this, 16500, true);
     InitialiserFormulaire();
 }
 
@@ -728,6 +734,8 @@ void Gestion_bulletins::closeEvent(QCloseEvent* evenement)
 void Gestion_bulletins::resizeEvent(QResizeEvent* evenement)
 {
     QWidget::resizeEvent(evenement);
+    if (isVisible())
+        TailleMinimaleFeuille(this, kLargeurMinimale, kHauteurMinimale);
     DimensionnerColonnes();
     FermerSaisieLigne();
 }
@@ -745,12 +753,22 @@ void Gestion_bulletins::RafraichirListeBulletins()
 
 void Gestion_bulletins::DimensionnerColonnes()
 {
-    const double largeur = width() * ListeCotisations->TwipsParPixelX();
-    const double echelle = qMax(1.0, largeur / 9990);
-    for (int c : {1, 3, 4, 5, 6, 7})
-        ListeCotisations->SetColumnWidth(c, 1000 * echelle);
-    const double grille = ListeCotisations->width() * ListeCotisations->TwipsParPixelX();
-    ListeCotisations->SetColumnWidth(2, qMax(600.0, grille - 350 - 6000 * echelle));
+    Grille& g = *ListeCotisations;
+    const double largeur = width() * g.TwipsParPixelX();
+    // The amounts need no more than a fifth more room in a wide window; the
+    // label column takes the rest. Each column is at least as wide as its
+    // title, the code column as the code box and its lookup button.
+    const double echelle = qBound(1.0, largeur / 9990, 1.2);
+    int fixes = 0;   // pixels, as the columns were rounded
+    for (int c : {1, 3, 4, 5, 6, 7}) {
+        double l = qMax(1000 * echelle, LargeurTitreColonne(g, c));
+        if (c == 1)
+            l = qMax(l, LargeurColonneCode());
+        g.SetColumnWidth(c, l);
+        fixes += g.columnWidth(c - 1);
+    }
+    const double reste = LargeurUtileGrille(g) - fixes * g.TwipsParPixelX();
+    g.SetColumnWidth(2, qMax(qMax(2000.0, LargeurTitreColonne(g, 2)), reste));
 }
 
 namespace {

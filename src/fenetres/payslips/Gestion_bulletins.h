@@ -114,6 +114,8 @@ public:
     void CalculerEnvers_Click();
     void CalculerBulletin();
     void DimensionnerColonnes();
+    // Twips the code column needs for the code box and its lookup button.
+    double LargeurColonneCode() const;
     // Empties the payslip list's grid, so that it lists again from the file.
     static void RafraichirListeBulletins();
 

@@ -120,12 +120,17 @@ QWidget* Gestion_bulletins::ConstruireCorps()
     InitialiserGrille(*ListeCotisations, 21, QStringLiteral("Code|Libellé|Base|Tx salarial|Montant sal.|Tx patronal|Montant patr."),
                       QStringLiteral("LLRRRRRIIIIIIIIIIIII"), QString(), QString());
     ListeCotisations->SetColumnBackColor(1, QColor(250, 249, 212));
+    // The grid gets its width only once its tab is laid out.
+    SuivreLargeurGrille(*ListeCotisations, [this] { DimensionnerColonnes(); });
     v->addWidget(ListeCotisations, 1);
 
     QWidget* zone = ListeCotisations->viewport();
     ComboCodesCotisations = new QComboBox(zone);
     ComboCodesCotisations->setEditable(true);
     ComboCodesCotisations->setInsertPolicy(QComboBox::NoInsert);
+    // A code has up to 8 characters: the code column is made wide enough for them.
+    ComboCodesCotisations->setMinimumContentsLength(8);
+    ComboCodesCotisations->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     InterroCotisation = new QToolButton(zone);
     InterroCotisation->setIcon(QIcon(FrmImages::Instance().IconeChercher));
     LibelleCotisation = new QLineEdit(zone);

@@ -151,10 +151,15 @@ void Gestion_bulletins::PlacerSaisieLigne(int ligne)
         g.SetTopRow(ligne);
     // Each box must be wide enough to type in.
     for (int c = 1; c <= 7; ++c) {
-        const double minimum = c == 2 ? 2000 : 1000;
+        const double minimum = c == 2 ? 2000 : c == 1 ? qMax(1000.0, LargeurColonneCode()) : 1000;
         if (g.ColumnWidth(c) < minimum)
             g.SetColumnWidth(c, minimum);
     }
+    double cellules = 300;
+    for (int c = 1; c <= 8; ++c)
+        cellules += g.ColumnVisible(c) ? g.ColumnWidth(c) : 0;
+    if (g.width() * g.TwipsParPixelX() < cellules)
+        DimensionnerColonnes();
     const QRect code = g.visualRect(g.model()->index(ligne, 0));
     const int hauteur = qMax(code.height(), ComboCodesCotisations->sizeHint().height());
     g.setRowHeight(ligne, hauteur);
@@ -166,6 +171,12 @@ void Gestion_bulletins::PlacerSaisieLigne(int ligne)
     QLineEdit* zones[] = {LibelleCotisation, MontantBase, TauxSalarial, MontantSalarial, TauxPatronal, MontantPatronal};
     for (int c = 2; c <= 7; ++c)
         zones[c - 2]->setGeometry(cellule(c).left(), haut, cellule(c).width(), hauteur);
+}
+
+double Gestion_bulletins::LargeurColonneCode() const
+{
+    const int bouton = ComboCodesCotisations->sizeHint().height();
+    return (ComboCodesCotisations->minimumSizeHint().width() + bouton) * ListeCotisations->TwipsParPixelX();
 }
 
 void Gestion_bulletins::OuvrirSaisieLigne()

@@ -111,10 +111,14 @@ void Liste_Cotisations::Form_Load()
 {
     if (sousFenetre_ && sousFenetre_->mdiArea())
         sousFenetre_->resize(sousFenetre_->width(), sousFenetre_->mdiArea()->viewport()->height());
-    AjusterFeuille(this, 14600, true);
+    // Wide enough for the longest section titles in full where the main
+    // window has room for it.
+    AjusterFeuille(this, 16000, true);
     PreparerGrilleLignes(*ListCotisations, 10,
                          QStringLiteral("Code|Libellé|Calcul|Base|Plancher|Plafond|Salarial|Patronal"),
                          QStringLiteral("LLCCRRRRI"));
+    SuivreLargeurGrille(*ListCotisations, [this] { AjusterColonnes(); });
+    AjusterColonnes();
     Label_Info->setText(LireMessage(TextesLignes::InfoListe));
     codeMemorise_.clear();
 }
@@ -122,6 +126,7 @@ void Liste_Cotisations::Form_Load()
 void Liste_Cotisations::Form_Activate()
 {
     RemplirListeCotisations();
+    AjusterColonnes();
 }
 
 void Liste_Cotisations::RemplirListeCotisations()
@@ -258,20 +263,36 @@ void Liste_Cotisations::Quitter_Click()
 void Liste_Cotisations::resizeEvent(QResizeEvent* evenement)
 {
     QWidget::resizeEvent(evenement);
-    const double r = std::clamp(LargeurTwips(this) / 9990.0, 1.0, 1.2);
     const QSize cadre = FrameCommandes->sizeHint();
+    // The note wraps: the band above the grid is as high as it needs.
+    const int largeurInfo = std::max(0, width() - cadre.width());
+    const int bande = std::max(cadre.height(), Label_Info->heightForWidth(largeurInfo));
     FrameCommandes->setGeometry(width() - cadre.width(), 0, cadre.width(), cadre.height());
-    Label_Info->setGeometry(0, 0, std::max(0, width() - cadre.width()), cadre.height());
-    ListCotisations->setGeometry(0, cadre.height(), width(), std::max(0, height() - cadre.height()));
-    const double calcul = std::max(1500.0, 1000 * r);
-    const double base = std::max(1300.0, 1000 * r);
-    ListCotisations->SetColumnWidth(1, 800 * r);
-    ListCotisations->SetColumnWidth(3, calcul);
-    ListCotisations->SetColumnWidth(kColonneBase, base);
+    Label_Info->setGeometry(0, 0, largeurInfo, bande);
+    ListCotisations->setGeometry(0, bande, width(), std::max(0, height() - bande));
+    AjusterColonnes();
+}
+
+void Liste_Cotisations::AjusterColonnes()
+{
+    // Each column as wide as its title and the texts it holds; the label
+    // column takes what is left.
+    Grille& g = *ListCotisations;
+    const double r = std::clamp(LargeurTwips(this) / 9990.0, 1.0, 1.2);
+    const auto largeur = [&g](int colonne, double souhaitee) {
+        g.SetColumnWidth(colonne, std::max({souhaitee, LargeurTitreColonne(g, colonne), LargeurContenuColonne(g, colonne)}));
+    };
+    largeur(1, 800 * r);
+    largeur(3, std::max(1500.0, 1000 * r));
+    largeur(kColonneBase, std::max(1300.0, 1000 * r));
     for (int colonne = 5; colonne <= 8; ++colonne)
-        ListCotisations->SetColumnWidth(colonne, 1000 * r);
-    const double largeur = PixelsVersTwips(ListCotisations->width(), logicalDpiX());
-    ListCotisations->SetColumnWidth(2, std::max(600.0, largeur - 350 - 4800 * r - calcul - base));
+        largeur(colonne, 1000 * r);
+    int fixes = 0;   // pixels, as the columns were rounded
+    for (int colonne = 1; colonne <= 8; ++colonne)
+        if (colonne != 2 && ListCotisations->ColumnVisible(colonne))
+            fixes += ListCotisations->columnWidth(colonne - 1);
+    ListCotisations->SetColumnWidth(
+        2, std::max(600.0, LargeurUtileGrille(*ListCotisations) - fixes * ListCotisations->TwipsParPixelX()));
 }
 
 void OuvrirListeCotisations()

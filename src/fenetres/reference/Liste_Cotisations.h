@@ -51,6 +51,7 @@ protected:
     void resizeEvent(QResizeEvent* evenement) override;
 
 private:
+    void AjusterColonnes();
     Liste_Cotisations();
     void ModifierLigneCourante();
     void OuvrirEditeur(const QString& code, const QString& action);

@@ -4,6 +4,7 @@
 #include "fenetres/common/ImpressionGrille.h"
 #include "fenetres/common/PlacementFenetres.h"
 #include "fenetres/common/RoutinesGrille.h"
+#include "fenetres/platform/Ecran.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/reference/OuvertureReference.h"
@@ -13,6 +14,7 @@
 #include "noyau/reference/DrapeauxSaisie.h"
 #include "noyau/reference/ListePersonnel.h"
 #include "noyau/reference/Salaries.h"
+#include "noyau/platform/Unites.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,10 +34,13 @@ namespace {
 constexpr int kColonneCode = 1;
 constexpr int kColonneSortie = 5;
 constexpr int kColonnesImprimees = 6;
-constexpr int kLargeurSouhaitee = 10900;
+constexpr double kLargeurSouhaitee = 10900;
+// The list's wanted width: its four date and code columns and 2800 twips
+// for each of the name and the job, the scroll bar included.
+constexpr double kLargeurListeSouhaitee = 1200 * 3 + 1700 + 2 * 2800 + 350;
 constexpr int kLargeurMini = 10290;
 constexpr int kHauteurMini = 6540;
-constexpr double kLargeurColonnesFixes = 5450;
+constexpr double kLargeurDernierBulletin = 1500;
 const QString kCleCode = QStringLiteral("Code");
 const QString kCleMois = QStringLiteral("Mois");
 const QColor kFondCode(247, 242, 181);
@@ -105,13 +110,16 @@ void liste_personnel::Form_Load()
     setWindowIcon(FrmImages::Instance().IconeSalarie);
     if (QMdiArea* zone = ZoneFenetresFilles())
         resize(width(), zone->viewport()->height());
-    AjusterFeuille(this, kLargeurSouhaitee, true);
+    // Wide enough for the commands beside the list and names and jobs in full.
+    const double commandes = PixelsVersTwips(FrameCommandes->sizeHint().width(), DpiLogique(this));
+    AjusterFeuille(this, static_cast<int>(std::max(kLargeurSouhaitee, commandes + kLargeurListeSouhaitee)), true);
     InitialiserGrille(*TListSalaries, 8, QString::fromUtf8("Code|Nom|Emploi|Entrée|Sortie|Dernier bulletin"),
                       QStringLiteral("LLLCCC"), QStringLiteral("1200|||1200|1200|1500"), QString());
     TListSalaries->SetColumnKey(kColonneCode, kCleCode);
     TListSalaries->SetColumnKey(7, kCleMois);
     TListSalaries->SetColumnVisible(7, false);
     TListSalaries->SetColumnBackColor(kColonneCode, kFondCode);
+    SuivreLargeurGrille(*TListSalaries, [this] { AjusterColonnes(); });
     Check_personnel_present->setChecked(true);
 }
 
@@ -295,10 +303,23 @@ void liste_personnel::resizeEvent(QResizeEvent* evenement)
 {
     QWidget::resizeEvent(evenement);
     TailleMinimaleFeuille(this, kLargeurMini, kHauteurMini);
-    const double reste = (TListSalaries->width() * TListSalaries->TwipsParPixelX() - kLargeurColonnesFixes) / 2;
+    AjusterColonnes();
+}
+
+// The name and job columns share what the dates leave of the grid; the
+// last column is wide enough for its title and the longest month.
+void liste_personnel::AjusterColonnes()
+{
+    Grille& g = *TListSalaries;
+    g.SetColumnWidth(6, std::max({kLargeurDernierBulletin, LargeurTitreColonne(g, 6),
+                                  LargeurTexteColonne(g, QStringLiteral("Septembre 0000"))}));
+    int fixes = 0;   // pixels, as the columns were rounded
+    for (int j : {1, 4, 5, 6})
+        fixes += g.columnWidth(j - 1);
+    const double reste = (LargeurUtileGrille(g) - fixes * g.TwipsParPixelX()) / 2;
     if (reste > 0) {
-        TListSalaries->SetColumnWidth(2, reste);
-        TListSalaries->SetColumnWidth(3, reste);
+        g.SetColumnWidth(2, reste);
+        g.SetColumnWidth(3, reste);
     }
 }
 

@@ -46,5 +46,6 @@ protected:
 
 private:
     void Form_Load();
+    void AjusterColonnes();
     QString CodeCourant() const;
 };

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -47,6 +48,10 @@ void Exportation::Form_Load()
     Liste->AddRow(QStringLiteral("Salariés\tsalaries"));
     Liste->AddRow(QStringLiteral("Feuilles de rémunérations\tfeuilles_remunerations"));
     Liste->SetSelectedRow(0);
+    // The file name column takes what the grid has left.
+    SuivreLargeurGrille(*Liste, [this] {
+        Liste->SetColumnWidth(2, std::max(1440.0, LargeurUtileGrille(*Liste) - Liste->columnWidth(0) * Liste->TwipsParPixelX()));
+    });
     CentrerFeuilleSur(this, FenetrePrincipale());
 }
 

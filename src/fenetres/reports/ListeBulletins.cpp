@@ -29,6 +29,8 @@
 #include <QPalette>
 #include <QSignalBlocker>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -111,6 +113,7 @@ void ListeBulletins::Form_Load()
     Cmd_imprimer->setToolTip(QStringLiteral("Aperçu avant impression / Impression"));
     InitialiserGrille(*ListBulletins, 11, QStringLiteral("Code|Nom|Prénom|Date|Heures|Brut|Net à payer|Imposable"),
                       QStringLiteral("LLLCRRRRII"), QString(), QString());
+    SuivreLargeurGrille(*ListBulletins, [this] { AjusterColonnes(); });
     ListBulletins->SetColumnKey(ColonnesListeBulletins::Cle, QStringLiteral("DateMois"));
     ListBulletins->SetSortKey(QStringLiteral("DateMois"));
     ListBulletins->SetSortDirection(1);
@@ -287,17 +290,34 @@ void ListeBulletins::resizeEvent(QResizeEvent* evenement)
     AjusterColonnes();
 }
 
+void ListeBulletins::showEvent(QShowEvent* evenement)
+{
+    FenetreFilleRapport::showEvent(evenement);
+    if (evenement->spontaneous() || premierAffichageFait_)
+        return;
+    premierAffichageFait_ = true;
+    // Listed while the window was being opened, before it had its size: the
+    // list is put on its totals row again once the window is laid out.
+    QTimer::singleShot(0, this, [this] {
+        if (ListBulletins->RowCount() > 0)
+            ListBulletins->SetTopRow(ListBulletins->RowCount() - 1);
+    });
+}
+
 void ListeBulletins::AjusterColonnes()
 {
-    // The grid takes the window's inner width.
+    // The columns grow with the window, each at least as wide as its title
+    // and its texts; the name column takes what the grid has left.
     Grille& g = *ListBulletins;
     const double largeur = width() * g.TwipsParPixelX();
     const double echelle = std::max(1.0, largeur / 9990.0);
-    g.SetColumnWidth(1, 1000 * echelle);
-    g.SetColumnWidth(3, 1500 * echelle);
-    g.SetColumnWidth(4, 1500 * echelle);
-    g.SetColumnWidth(5, 700 * echelle);
-    for (int j = 6; j <= 8; ++j)
-        g.SetColumnWidth(j, 1100 * echelle);
-    g.SetColumnWidth(2, std::max(600.0, largeur - 350 - 8000 * echelle));
+    const double largeurs[9] = {0, 1000, 0, 1500, 1500, 700, 1100, 1100, 1100};
+    int fixes = 0;   // pixels, as the columns were rounded
+    for (int j = 1; j <= 8; ++j) {
+        if (j == 2)
+            continue;
+        g.SetColumnWidth(j, std::max({largeurs[j] * echelle, LargeurTitreColonne(g, j), LargeurContenuColonne(g, j)}));
+        fixes += g.columnWidth(j - 1);
+    }
+    g.SetColumnWidth(2, std::max(600.0, LargeurUtileGrille(g) - fixes * g.TwipsParPixelX()));
 }

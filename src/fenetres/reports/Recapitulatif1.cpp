@@ -62,6 +62,13 @@ void ColorerEtiquette(QLabel* etiquette)
     etiquette->setPalette(palette);
 }
 
+// A code box shows a whole code, up to 8 characters.
+void LargeurCode(QComboBox* combo)
+{
+    combo->setMinimumContentsLength(8);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+}
+
 void PreparerGrille(Grille& g, const QString& titres, const QString& alignements)
 {
     InitialiserGrille(g, 10, titres, alignements, QString(), QString());
@@ -83,7 +90,9 @@ Recapitulatif1::Recapitulatif1() : FenetreFilleRapport(QStringLiteral("Recapitul
     const char* libelles[2] = {"Du mois de", "au mois de"};
     for (int i = 0; i < 2; ++i) {
         MoisFeuille[i] = new QComboBox(Frame1);
+        MoisFeuille[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         AnneeFeuille[i] = new QComboBox(Frame1);
+        AnneeFeuille[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         selection->addWidget(new QLabel(QString::fromUtf8(libelles[i]), Frame1), i, 0);
         selection->addWidget(MoisFeuille[i], i, 1);
         selection->addWidget(AnneeFeuille[i], i, 2);
@@ -94,6 +103,7 @@ Recapitulatif1::Recapitulatif1() : FenetreFilleRapport(QStringLiteral("Recapitul
     CodeSalarie->setObjectName(QStringLiteral("CodeSalarie"));
     CodeSalarie->setEditable(true);
     CodeSalarie->setInsertPolicy(QComboBox::NoInsert);
+    LargeurCode(CodeSalarie);
     NomSalarie = new QLabel(Frame1);
     NomSalarie->setObjectName(QStringLiteral("NomSalarie"));
     selection->addWidget(new QLabel(QStringLiteral("Salarié"), Frame1), 0, 3);
@@ -107,6 +117,7 @@ Recapitulatif1::Recapitulatif1() : FenetreFilleRapport(QStringLiteral("Recapitul
     ComboCodesCotisations->setObjectName(QStringLiteral("ComboCodesCotisations"));
     ComboCodesCotisations->setEditable(true);
     ComboCodesCotisations->setInsertPolicy(QComboBox::NoInsert);
+    LargeurCode(ComboCodesCotisations);
     ComboCodesCotisations->lineEdit()->setMaxLength(8);
     FiltrerToucheMajuscule(ComboCodesCotisations->lineEdit());
     // The line edit hands its focus to the combo box (its focus proxy), so
@@ -171,7 +182,11 @@ void Recapitulatif1::Form_Load()
     Imprimer->setToolTip(QStringLiteral("Aperçu avant impression / Impression"));
     if (SousFenetre() && SousFenetre()->mdiArea())
         SousFenetre()->resize(SousFenetre()->width(), SousFenetre()->mdiArea()->viewport()->height());
-    AjusterFeuille(this, 12900, true);
+    // Wide enough for the longest totals' labels in full where the main
+    // window has room for it.
+    AjusterFeuille(this, 14600, true);
+    SuivreLargeurGrille(*ListCotisations, [this] { AjusterColonnes(); });
+    SuivreLargeurGrille(*TList_Cotisations, [this] { AjusterColonnes(); });
     for (int i = 0; i < 2; ++i) {
         RemplirComboMois(MoisFeuille[i]);
         RemplirComboAnnees(AnneeFeuille[i]);
@@ -432,15 +447,22 @@ void Recapitulatif1::resizeEvent(QResizeEvent* evenement)
 
 void Recapitulatif1::AjusterColonnes()
 {
-    // The grids take the window's inner width.
+    // The columns grow with the window, each at least as wide as its title
+    // and its texts; the label column of each grid takes what it has left.
     const double largeur = width() * ListCotisations->TwipsParPixelX();
     const double r = std::clamp(largeur / 9990.0, 1.0, 1.2);
-    const double general[8] = {1000, largeur - 1300 - 5700 * r, 1000 * r, 800 * r,
-                               1000 * r, 800 * r, 1000 * r, 1100 * r};
-    const double parCotisation[8] = {800 * r, largeur - 350 - 6600 * r, 800 * r, 1000 * r,
-                                     1000 * r, 1000 * r, 1000 * r, 1000 * r};
-    for (int j = 1; j <= 8; ++j) {
-        ListCotisations->SetColumnWidth(j, std::max(300.0, general[j - 1]));
-        TList_Cotisations->SetColumnWidth(j, std::max(300.0, parCotisation[j - 1]));
-    }
+    const double general[8] = {1000, 0, 1000 * r, 800 * r, 1000 * r, 800 * r, 1000 * r, 1100 * r};
+    const double parCotisation[8] = {800 * r, 0, 800 * r, 1000 * r, 1000 * r, 1000 * r, 1000 * r, 1000 * r};
+    const auto ajuster = [](Grille& g, const double (&largeurs)[8]) {
+        int fixes = 0;   // pixels, as the columns were rounded
+        for (int j = 1; j <= 8; ++j) {
+            if (j == 2)
+                continue;
+            g.SetColumnWidth(j, std::max({300.0, largeurs[j - 1], LargeurTitreColonne(g, j), LargeurContenuColonne(g, j)}));
+            fixes += g.columnWidth(j - 1);
+        }
+        g.SetColumnWidth(2, std::max(300.0, LargeurUtileGrille(g) - fixes * g.TwipsParPixelX()));
+    };
+    ajuster(*ListCotisations, general);
+    ajuster(*TList_Cotisations, parCotisation);
 }

@@ -103,8 +103,10 @@ Gestion_Dossier_Courant::Gestion_Dossier_Courant(QWidget* parent) : QDialog(pare
     LeCodeDuDossier->setMaximumWidth(LeCodeDuDossier->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + 12);
     LeCodeDuDossier->setFocusPolicy(Qt::NoFocus);
     Nom->setMinimumWidth(Nom->fontMetrics().averageCharWidth() * 42);
-    for (QWidget* w : {static_cast<QWidget*>(CodePostal), static_cast<QWidget*>(CaisseSS),
-                       static_cast<QWidget*>(HoraireMensuel), static_cast<QWidget*>(PlafondSS),
+    // A fund code has up to 8 characters.
+    CaisseSS->setMinimumContentsLength(8);
+    CaisseSS->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    for (QWidget* w : {static_cast<QWidget*>(CodePostal), static_cast<QWidget*>(HoraireMensuel), static_cast<QWidget*>(PlafondSS),
                        static_cast<QWidget*>(SMICHoraire), static_cast<QWidget*>(PlafondSSJour)})
         w->setMaximumWidth(w->fontMetrics().averageCharWidth() * 14);
 

@@ -37,9 +37,9 @@ namespace {
 const QColor kFondPrincipal(1, 71, 107);
 const QColor kFondBarreHaute(218, 227, 232);
 const QColor kSelectionMenu(105, 147, 169);
-// The window's size as drawn, before the screen and the settings have their say.
-constexpr int kLargeurDessin = 12600;
-constexpr int kHauteurDessin = 9000;
+// Until the settings give a placement (a first run), the window takes the
+// screen's available area less this share of it on each side.
+constexpr int kFractionMarge = 40;
 constexpr int kHauteurBarreHaute = 360;
 constexpr int kHauteurTitreMenu = 300;
 constexpr int kHauteurItemMenu = 420;
@@ -297,7 +297,7 @@ void MDIFrmLesMenus::MDIForm_Load()
     const double dpi = DpiLogique(this);
     const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect r = ecran ? ecran->availableGeometry() : QRect(0, 0, 1024, 768);
-    resize(qMin(TwipsVersPixels(kLargeurDessin, dpi), r.width()), qMin(TwipsVersPixels(kHauteurDessin, dpi), r.height()));
+    resize(r.width() - 2 * (r.width() / kFractionMarge), r.height() - 2 * (r.height() / kFractionMarge));
 
     Panneau1->setText(LireMessage(TextesShell::BarreEtat));
     Panneau2->clear();

@@ -295,7 +295,26 @@ void Stat::Form_Activate()
         if (ligne.cle == ClesTableauDeBord::AideInternet)
             g.SetCellPicture(g.LastAddedRow() + 1, 2, FrmImages::Instance().Picture_aide);
     }
+    AjusterHauteursLignes();
     g.SetRedraw(true);
+}
+
+// A label that wraps, beside its picture if it has one, gets the height of
+// all its lines.
+void Stat::AjusterHauteursLignes()
+{
+    Grille& g = *ListeDonnees;
+    for (int i = 0; i < g.rowCount(); ++i) {
+        const QTableWidgetItem* cellule = g.item(i, 1);
+        if (!cellule || cellule->text().isEmpty())
+            continue;
+        const QPixmap image = cellule->data(Qt::DecorationRole).value<QPixmap>();
+        const int largeur = g.columnWidth(1) - (image.isNull() ? 0 : image.deviceIndependentSize().toSize().width() + 4) - 8;
+        const QRect texte = QFontMetrics(cellule->font())
+                                .boundingRect(QRect(0, 0, qMax(1, largeur), 10000), Qt::TextWordWrap, cellule->text());
+        if (texte.height() + 4 > g.rowHeight(i))
+            g.setRowHeight(i, texte.height() + 4);
+    }
 }
 
 void Stat::MettreEnFormeListeDonnees()

@@ -71,6 +71,7 @@ private:
     void AfficherEtapePriseEnMain();
     void AfficherIconesEtapes();
     void MettreEnFormeListeDonnees();
+    void AjusterHauteursLignes();
     void AfficherAideSiVide();
     void FixerHauteur(int twips);
 
