@@ -1,0 +1,167 @@
+// The status bar's help panel speaks of the window in front: each child
+// window writes its help when it becomes the active one and empties the
+// panel when it stops being it or closes, whatever order the windows were
+// opened in.
+#include "OutilsTestsRapports.h"
+#include "fenetres/common/Arret.h"
+#include "fenetres/common/PrintPreviewMDI.h"
+#include "fenetres/payslips/Gestion_bulletins.h"
+#include "fenetres/payslips/OuvertureBulletins.h"
+#include "fenetres/platform/FenetrePrincipale.h"
+#include "fenetres/reports/FenetresRapports.h"
+#include "fenetres/reports/ListeBulletins.h"
+#include "fenetres/reports/Recapitulatif1.h"
+#include "noyau/common/Catalogue.h"
+#include "noyau/payslips/VieBulletin.h"
+
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace Essai;
+
+namespace {
+
+QMdiSubWindow* SousFenetre(const QString& classe)
+{
+    for (QMdiSubWindow* sous : ZoneFenetresFilles()->subWindowList())
+        if (sous->widget() && QString::fromLatin1(sous->widget()->metaObject()->className()) == classe)
+            return sous;
+    return nullptr;
+}
+
+Gestion_bulletins* FenetreBulletins()
+{
+    QMdiSubWindow* sous = SousFenetre(QStringLiteral("Gestion_bulletins"));
+    return sous ? qobject_cast<Gestion_bulletins*>(sous->widget()) : nullptr;
+}
+
+void Activer(const char* classe)
+{
+    QMdiSubWindow* sous = SousFenetre(QString::fromLatin1(classe));
+    QVERIFY2(sous, classe);
+    ZoneFenetresFilles()->setActiveSubWindow(sous);
+}
+
+QString AideListe()
+{
+    return LireMessage(56);
+}
+QString AideRecapitulatif()
+{
+    return LireMessage(58);
+}
+QString AideLignesBulletin()
+{
+    return LireMessage(TextesBulletins::AideLignes);
+}
+
+} // namespace
+
+class TestAideBarreEtat : public QObject {
+    Q_OBJECT
+    EssaiFenetresRapports essai;
+
+    // The payslip window open on its lines tab, in front.
+    void OuvrirBulletinsSurLignes()
+    {
+        OuvrirGestionBulletins();
+        QVERIFY(FenetreBulletins());
+        FenetreBulletins()->SSTab1->setCurrentIndex(1);
+        QCOMPARE(LireAideBarreEtat(), AideLignesBulletin());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        QVERIFY(!AideListe().isEmpty() && !AideRecapitulatif().isEmpty() && !AideLignesBulletin().isEmpty());
+    }
+    void init()
+    {
+        essai.Preparer();
+        EcrireAideBarreEtat(QString());
+    }
+    void cleanup()
+    {
+        DechargerGestionBulletins();
+        essai.Liberer();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Going back and forth between the windows, in both orders of opening.
+    void fenetreDeDevant_data()
+    {
+        QTest::addColumn<bool>("bulletinsDAbord");
+        QTest::newRow("bulletins ouverts en premier") << true;
+        QTest::newRow("liste ouverte en premier") << false;
+    }
+    void fenetreDeDevant()
+    {
+        QFETCH(bool, bulletinsDAbord);
+        if (bulletinsDAbord) {
+            OuvrirBulletinsSurLignes();
+            OuvrirListeBulletins();
+        } else {
+            OuvrirListeBulletins();
+            OuvrirBulletinsSurLignes();
+        }
+        OuvrirRecapitulatif();
+        QCOMPARE(LireAideBarreEtat(), AideRecapitulatif());
+
+        Activer("Gestion_bulletins");
+        QCOMPARE(LireAideBarreEtat(), AideLignesBulletin());
+        Activer("ListeBulletins");
+        QCOMPARE(LireAideBarreEtat(), AideListe());
+        Activer("Gestion_bulletins");
+        QCOMPARE(LireAideBarreEtat(), AideLignesBulletin());
+        Activer("Recapitulatif1");
+        QCOMPARE(LireAideBarreEtat(), AideRecapitulatif());
+
+        // The header tab has no help of its own.
+        Activer("Gestion_bulletins");
+        FenetreBulletins()->SSTab1->setCurrentIndex(0);
+        QCOMPARE(LireAideBarreEtat(), QString());
+        Activer("ListeBulletins");
+        QCOMPARE(LireAideBarreEtat(), AideListe());
+        Activer("Gestion_bulletins");
+        QCOMPARE(LireAideBarreEtat(), QString());
+    }
+
+    // A window without help in front leaves the panel empty.
+    void fenetreSansAide()
+    {
+        OuvrirBulletinsSurLignes();
+        PrintPreviewMDI::Instance().Afficher();
+        QCOMPARE(LireAideBarreEtat(), QString());
+        Activer("Gestion_bulletins");
+        QCOMPARE(LireAideBarreEtat(), AideLignesBulletin());
+    }
+
+    // Closing the window in front hands the panel to the one that comes
+    // forward; closing every window empties it, and the payslip window
+    // opened afresh (in another dossier) shows nothing of the list.
+    void fermeture()
+    {
+        OuvrirBulletinsSurLignes();
+        OuvrirListeBulletins();
+        QCOMPARE(LireAideBarreEtat(), AideListe());
+        FermerListeBulletins();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(LireAideBarreEtat(), AideLignesBulletin());
+
+        OuvrirListeBulletins();
+        FermerFenetresFilles();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(LireAideBarreEtat(), QString());
+        OuvrirGestionBulletins();
+        QCOMPARE(LireAideBarreEtat(), QString());
+        Activer("Gestion_bulletins");
+        QCOMPARE(LireAideBarreEtat(), QString());
+    }
+};
+
+QTEST_MAIN(TestAideBarreEtat)
+#include "test_aide_barre_etat.moc"
