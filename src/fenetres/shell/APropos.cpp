@@ -141,12 +141,12 @@ void APropos::Form_Load()
 
 void APropos::DiapoMail_Click()
 {
-    LeShell().OuvrirAdresse(AdresseCourriel(LireMessage(TextesShell::Courriel), LaSession().TitreApplication));
+    OuvrirAdresseOuPrevenir(AdresseCourriel(LireMessage(TextesShell::Courriel), LaSession().TitreApplication));
 }
 
 void APropos::DiapoSite_Click()
 {
-    LeShell().OuvrirAdresse(LireMessage(TextesShell::SiteInternet));
+    OuvrirAdresseOuPrevenir(LireMessage(TextesShell::SiteInternet));
 }
 
 void APropos::Decharger()

@@ -563,17 +563,17 @@ void ChoixSuffixe::Label_creer_dossier_Click()
 
 void ChoixSuffixe::NumeroVersion_Click()
 {
-    LeShell().OuvrirAdresse(LireMessage(TextesChoix::AdresseAide));
+    OuvrirAdresseOuPrevenir(LireMessage(TextesChoix::AdresseAide));
 }
 
 void ChoixSuffixe::Picture_boite_mirto_Click()
 {
-    LeShell().OuvrirAdresse(LireMessage(TextesChoix::AdresseSite));
+    OuvrirAdresseOuPrevenir(LireMessage(TextesChoix::AdresseSite));
 }
 
 void ChoixSuffixe::Label_messageOBRIN6_Click()
 {
-    LancerProgrammeFrere(QStringLiteral("QXN"));
+    LancerProgrammeFrereOuPrevenir(QStringLiteral("QXN"));
 }
 
 bool ChoisirDossierPaye()

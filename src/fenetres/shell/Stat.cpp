@@ -406,9 +406,9 @@ void Stat::ListeDonnees_CellClick(int ligne, int colonne)
     if (cle == ClesTableauDeBord::Modeles)
         ExecuterPlusTard(Commande::Gestion_Modeles_Lien);
     else if (cle == ClesTableauDeBord::TauxCotisations)
-        LeShell().OuvrirAdresse(LireMessage(TextesShell::TauxCotisations));
+        OuvrirAdresseOuPrevenir(LireMessage(TextesShell::TauxCotisations));
     else if (cle == ClesTableauDeBord::AideInternet)
-        LeShell().OuvrirAdresse(LireMessage(TextesShell::AideInternet));
+        OuvrirAdresseOuPrevenir(LireMessage(TextesShell::AideInternet));
     g.SetSelectedRow(-1);
 }
 

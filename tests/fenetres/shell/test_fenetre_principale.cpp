@@ -184,6 +184,47 @@ private slots:
         QVERIFY(!LireMessage(33).isEmpty());
     }
 
+    // A desktop that answers nothing: each link says so, naming the address.
+    void bureauMuet_data()
+    {
+        QTest::addColumn<QString>("lien");
+        QTest::addColumn<QString>("adresse");
+        QTest::newRow("bandeau") << "Label_AideInternet" << LireMessage(33);
+        QTest::newRow("menu ?") << "Mnu_AideInternet" << LireMessage(33);
+        QTest::newRow("a propos, site") << "DiapoSite" << LireMessage(32);
+        QTest::newRow("a propos, courriel") << "DiapoMail" << "mailto:" + LireMessage(31);
+    }
+    void bureauMuet()
+    {
+        QFETCH(QString, lien);
+        QFETCH(QString, adresse);
+        Demarrer();
+        env->shell->accepte = false;
+        (*boites)->AttendreMessage();
+        if (lien == "Label_AideInternet") {
+            fenetre->Label_AideInternet_Click();
+        } else if (lien == "Mnu_AideInternet") {
+            Action(*fenetre, "Mnu_AideInternet")->trigger();
+        } else {
+            fenetre->LesCommandes().OuvrirAPropos();
+            Traiter();
+            APropos* apropos = Fille<APropos>(*fenetre);
+            QVERIFY(apropos);
+            if (lien == "DiapoSite")
+                apropos->DiapoSite_Click();
+            else
+                apropos->DiapoMail_Click();
+        }
+        Traiter();
+        QCOMPARE(env->shell->demandes.size(), 1);
+        QVERIFY(env->shell->demandes[0].startsWith("ouvrir " + adresse));
+        QCOMPARE((*boites)->Affiches.size(), 1);
+        const DialogueAffiche& message = (*boites)->Affiches[0];
+        QCOMPARE(message.texte, LireMessage(901, env->shell->demandes[0].mid(7)));
+        QVERIFY(message.texte.contains(adresse));
+        QCOMPARE(message.icone, IconeMessage::Exclamation);
+    }
+
     // F1 and the "?" menu's "Aide" open the help installed beside the
     // program through the desktop; a help that is not there is told.
     void aide_data()
