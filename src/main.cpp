@@ -8,6 +8,7 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    InstallerTraductionsQt();
     InstallerDialogues(std::make_shared<DialoguesQt>());
     InstallerOuverturesFenetres();
     MDIFrmLesMenus fenetre;
