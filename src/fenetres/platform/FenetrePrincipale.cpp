@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -79,6 +80,29 @@ private:
     QList<Suivie> suivies_;
     QPointer<QWidget> active_;
 };
+
+// A window may take its icon as it loads, once its frame in the area was
+// made: the frame follows, so that its title bar (and the menu bar when it
+// is maximised) shows the window's picture and not Qt's.
+class SuiviIcone final : public QObject {
+public:
+    explicit SuiviIcone(QMdiSubWindow* sous) : QObject(sous), sous_(sous) {}
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        // The frame's own change comes back to the window it holds: once is enough.
+        if (evenement->type() == QEvent::WindowIconChange && objet == sous_->widget() && !enCours_
+            && sous_->widget()->testAttribute(Qt::WA_SetWindowIcon)) {
+            enCours_ = true;
+            sous_->setWindowIcon(sous_->widget()->windowIcon());
+            enCours_ = false;
+        }
+        return false;
+    }
+
+private:
+    QMdiSubWindow* sous_;
+    bool enCours_ = false;
+};
 } // namespace
 
 void SuivreActivationFille(QWidget* fenetre, std::function<void()> activer, std::function<void()> desactiver)
@@ -109,6 +133,7 @@ QMdiSubWindow* AfficherFenetreFille(QWidget* fenetre)
         }
     QMdiSubWindow* sous = zone->addSubWindow(fenetre);
     sous->setAttribute(Qt::WA_DeleteOnClose);
+    fenetre->installEventFilter(new SuiviIcone(sous));
     sous->show();
     fenetre->show();
     zone->setActiveSubWindow(sous);

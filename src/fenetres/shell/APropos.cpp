@@ -113,6 +113,7 @@ APropos::APropos(QWidget* parent) : QWidget(parent)
 
 void APropos::Form_Load()
 {
+    setWindowIcon(FrmImages::Instance().Picture_aide);
     const QCursor main = FrmImages::Instance().PointeurMain();
     DiapoMail->setCursor(main);
     DiapoSite->setCursor(main);

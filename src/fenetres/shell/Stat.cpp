@@ -237,6 +237,7 @@ QWidget* Stat::ConstruireGuide()
 
 void Stat::Form_Load()
 {
+    setWindowIcon(FrmImages::Instance().Icone_Soldes);
     Check_demarrage->setAutoFillBackground(false);
     InitialiserGrille(*ListeDonnees, 5, QString(), QString(), QString(), QString());
     ListeDonnees->horizontalHeader()->hide();

@@ -1,7 +1,8 @@
-// The status bar's help panel speaks of the window in front: each child
-// window writes its help when it becomes the active one and empties the
-// panel when it stops being it or closes, whatever order the windows were
-// opened in.
+// The child windows of the payslips and the reports: the status bar's help
+// panel speaks of the window in front (each child window writes its help
+// when it becomes the active one and empties the panel when it stops being
+// it or closes, whatever order the windows were opened in), and each window
+// shows its picture of the resource form as its icon.
 #include "OutilsTestsRapports.h"
 #include "fenetres/common/Arret.h"
 #include "fenetres/common/PrintPreviewMDI.h"
@@ -14,6 +15,7 @@
 #include "noyau/common/Catalogue.h"
 #include "noyau/payslips/VieBulletin.h"
 
+#include <QImage>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -45,6 +47,16 @@ void Activer(const char* classe)
     ZoneFenetresFilles()->setActiveSubWindow(sous);
 }
 
+// The picture a window shows in its title bar.
+QImage Icone(const QMdiSubWindow* sous)
+{
+    return sous->windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+QImage Image(const QPixmap& image)
+{
+    return image.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
 QString AideListe()
 {
     return LireMessage(56);
@@ -60,7 +72,7 @@ QString AideLignesBulletin()
 
 } // namespace
 
-class TestAideBarreEtat : public QObject {
+class TestFenetresFilles : public QObject {
     Q_OBJECT
     EssaiFenetresRapports essai;
 
@@ -89,6 +101,30 @@ private slots:
         DechargerGestionBulletins();
         essai.Liberer();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void icones_data()
+    {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QImage>("image");
+        const FrmImages& images = FrmImages::Instance();
+        QTest::newRow("bulletins") << "Gestion_bulletins" << Image(images.IconeBulletin);
+        QTest::newRow("liste") << "ListeBulletins" << Image(images.IconeListeBulletins);
+        QTest::newRow("recapitulatif") << "Recapitulatif1" << Image(images.IconeBulletin);
+        QTest::newRow("apercu") << "PrintPreviewMDI" << Image(images.IconeImprimante);
+    }
+    void icones()
+    {
+        QFETCH(QString, classe);
+        QFETCH(QImage, image);
+        OuvrirGestionBulletins();
+        OuvrirListeBulletins();
+        OuvrirRecapitulatif();
+        PrintPreviewMDI::Instance().Afficher();
+        QMdiSubWindow* sous = SousFenetre(classe);
+        QVERIFY(sous);
+        QVERIFY(!image.isNull());
+        QCOMPARE(Icone(sous), image);
     }
 
     // Going back and forth between the windows, in both orders of opening.
@@ -163,5 +199,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAideBarreEtat)
-#include "test_aide_barre_etat.moc"
+QTEST_MAIN(TestFenetresFilles)
+#include "test_fenetres_filles.moc"
