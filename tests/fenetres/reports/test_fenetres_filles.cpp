@@ -12,6 +12,8 @@
 #include "fenetres/reports/FenetresRapports.h"
 #include "fenetres/reports/ListeBulletins.h"
 #include "fenetres/reports/Recapitulatif1.h"
+#include "fenetres/shell/Stat.h"
+#include "noyau/shell/CommandesMenus.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/payslips/VieBulletin.h"
 
@@ -164,6 +166,23 @@ private slots:
         QCOMPARE(LireAideBarreEtat(), AideListe());
         Activer("Gestion_bulletins");
         QCOMPARE(LireAideBarreEtat(), QString());
+    }
+
+    // Whichever window was followed first, the one coming to the front has
+    // the last word: the dashboard, followed before the payslip window.
+    void ordreDesFenetres()
+    {
+        auto* tableau = new Stat;
+        AfficherFenetreFille(tableau);
+        QCOMPARE(LireAideBarreEtat(), LireMessage(TextesShell::AideTableauDeBord));
+        OuvrirBulletinsSurLignes();
+        Activer("Stat");
+        QCOMPARE(LireAideBarreEtat(), LireMessage(TextesShell::AideTableauDeBord));
+        Activer("Gestion_bulletins");
+        QCOMPARE(LireAideBarreEtat(), AideLignesBulletin());
+        Activer("Stat");
+        QCOMPARE(LireAideBarreEtat(), LireMessage(TextesShell::AideTableauDeBord));
+        SousFenetre(QStringLiteral("Stat"))->close();
     }
 
     // A window without help in front leaves the panel empty.
