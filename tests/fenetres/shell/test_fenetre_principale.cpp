@@ -327,19 +327,25 @@ private slots:
         QVERIFY(QFile::exists(fichier));
         if (!installee) {
             LaSession().FichierAide = fichier + ".absent";
-            (*boites)->AttendreMessage().AttendreMessage();
+            (*boites)->AttendreMessage().AttendreMessage().AttendreMessage().AttendreMessage();
         }
         fenetre->show();
         fenetre->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(fenetre.get()));
+        QCOMPARE(Action(*fenetre, "Aide_MIRTO_PAYE")->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_F1), QKeySequence(Qt::Key_F1)}));
         QTest::keyClick(fenetre.get(), Qt::Key_F1);
+        QTest::keyClick(fenetre.get(), Qt::Key_F1, Qt::ControlModifier);
+        // From a child window's grid too, where the keys are typed.
+        QVERIFY(Fille<Stat>(*fenetre));
+        QTest::keyClick(Fille<Stat>(*fenetre)->ListeDonnees, Qt::Key_F1);
         Action(*fenetre, "Aide_MIRTO_PAYE")->trigger();
         Traiter();
         if (installee) {
-            QCOMPARE(env->shell->demandes, (QStringList{"ouvrir " + fichier, "ouvrir " + fichier}));
+            QCOMPARE(env->shell->demandes, QStringList(4, "ouvrir " + fichier));
         } else {
             QVERIFY(env->shell->demandes.isEmpty());
-            QCOMPARE((*boites)->Affiches.size(), 2);
+            QCOMPARE((*boites)->Affiches.size(), 4);
             QCOMPARE((*boites)->Affiches[0].texte, LireMessage(TextesAide::AideIntrouvable, LaSession().FichierAide));
             QVERIFY((*boites)->Affiches[0].texte.contains(".absent"));
         }
