@@ -241,7 +241,7 @@ private slots:
         DocumentDeDeuxPages(document);
         EnregistrerPdf(document, QStringLiteral("Liste"));
         if (bureauMuet) {
-            QCOMPARE(dialogues->Affiches[2].texte, LireMessage(901, chemin));
+            QCOMPARE(dialogues->Affiches[2].texte, LireMessage(TextesShellBureau::BureauMuet, chemin));
             QVERIFY(dialogues->Affiches[2].texte.contains(chemin));
         }
 

@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(Boites().Affiches.size(), 3);
         for (int i = 0; i < 3; ++i) {
             QVERIFY(!quoi[i].isEmpty());
-            QCOMPARE(Boites().Affiches[i].texte, LireMessage(901, quoi[i]));
+            QCOMPARE(Boites().Affiches[i].texte, LireMessage(TextesShellBureau::BureauMuet, quoi[i]));
         }
     }
 

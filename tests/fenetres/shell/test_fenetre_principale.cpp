@@ -304,7 +304,7 @@ private slots:
         QVERIFY(env->shell->demandes[0].startsWith("ouvrir " + adresse));
         QCOMPARE((*boites)->Affiches.size(), 1);
         const DialogueAffiche& message = (*boites)->Affiches[0];
-        QCOMPARE(message.texte, LireMessage(901, env->shell->demandes[0].mid(7)));
+        QCOMPARE(message.texte, LireMessage(TextesShellBureau::BureauMuet, env->shell->demandes[0].mid(7)));
         QVERIFY(message.texte.contains(adresse));
         QCOMPARE(message.icone, IconeMessage::Exclamation);
     }
