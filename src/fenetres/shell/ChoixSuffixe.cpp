@@ -235,6 +235,7 @@ void ChoixSuffixe::Form_Load()
     OK->setIcon(images.IconeOuvrir);
     Quitter->setIcon(images.IconeSortie);
     Picture_boite_mirto->setPixmap(images.IconeChgDossier);
+    setWindowIcon(images.IconeChgDossier);
     Picture_boite_mirto->setCursor(images.PointeurMain());
 
     const QPixmap banniere(DossierProgramme() + QStringLiteral("/verora.jpg"));

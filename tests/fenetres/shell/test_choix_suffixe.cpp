@@ -2,6 +2,7 @@
 // driven headless through the modal seam and the scripted dialogs.
 #include "EssaiDossiers.h"
 #include "fenetres/common/Arret.h"
+#include "fenetres/common/FrmImages.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Modal.h"
 #include "fenetres/platform/Shell.h"
@@ -96,6 +97,8 @@ private slots:
         LeDossier().SuffixeDossier = "../../x";
         ChoixSuffixe choix;
         choix.show();
+        QCOMPARE(choix.windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
+                 FrmImages::Instance().IconeChgDossier.toImage().convertToFormat(QImage::Format_ARGB32));
         QCOMPARE(Colonne(*choix.ListeDossiers, 1), (QStringList{"ZZ1", "AA1"}));
         QCOMPARE(Colonne(*choix.ListeDossiers, 3), (QStringList{"75011 LYON", "75011 PARIS"}));
         QCOMPARE(Colonne(*choix.ListeDossiers, 4), (QStringList{"13h07", ""}));
