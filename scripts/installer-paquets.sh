@@ -3,7 +3,7 @@
 # when some are missing, and makes the French locale available.
 set -euo pipefail
 paquets=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-         libzip-dev zip unzip fonts-liberation2 poppler-utils locales)
+         libzip-dev zip unzip fonts-liberation2 poppler-utils locales qt6-translations-l10n)
 manquants=()
 for p in "${paquets[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || manquants+=("$p")

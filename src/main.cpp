@@ -1,4 +1,5 @@
 #include "fenetres/common/Arret.h"
+#include "fenetres/common/FrmImages.h"
 #include "fenetres/platform/DialoguesQt.h"
 #include "fenetres/shell/InstallationFenetres.h"
 #include "fenetres/shell/MDIFrmLesMenus.h"
@@ -8,6 +9,10 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    InstallerTraductionsQt();
+    application.setWindowIcon(IconeApplication());
+    // The desktop entry installed beside the program, by its name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("mirto-duvu"));
     InstallerDialogues(std::make_shared<DialoguesQt>());
     InstallerOuverturesFenetres();
     MDIFrmLesMenus fenetre;

@@ -101,5 +101,5 @@ void EnregistrerPdf(DocumentImprimable& document, const QString& nom)
     if (LesDialogues().Question(LaSession().TitreApplication,
                                 LireMessage(TextesDocuments::PdfEnregistre, QDir::toNativeSeparators(chemin)),
                                 IconeMessage::Question, true))
-        LeShell().RevelerFichier(chemin);
+        RevelerFichierOuPrevenir(chemin);
 }

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QMenu>
 #include <memory>
 
@@ -31,6 +32,12 @@ QPixmap Image(const char* nom)
 {
     return QPixmap(QStringLiteral(":/images/%1.png").arg(QLatin1String(nom)));
 }
+}
+
+QIcon IconeApplication()
+{
+    ChargerRessourcesImages();
+    return QIcon(QStringLiteral(":/images/mirto-duvu.png"));
 }
 
 FrmImages& FrmImages::Instance()

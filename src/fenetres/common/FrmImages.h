@@ -10,6 +10,7 @@
 
 #include <QCursor>
 #include <QObject>
+#include <QIcon>
 #include <QPixmap>
 #include <functional>
 
@@ -56,6 +57,11 @@ private:
     QMenu* NouveauMenu(const QString& titre);
     QAction* NouvelItem(QMenu* menu, const QString& nom, const QString& libelle, QLatin1String code);
 };
+
+// The program's own icon, for the windows that have none of the form's
+// pictures and for the desktop (the same picture is installed beside the
+// program for its desktop entry).
+QIcon IconeApplication();
 
 // Shows `menu` at the mouse position, `parDefaut` (may be null) in bold, and
 // returns the code of the chosen item, "" when the menu was dismissed.

@@ -98,7 +98,11 @@ void FormaterDerniereLigne(Grille& grille, const QColor& couleur)
 
 void MettreEnValeurCellule(Grille& grille, int colonne)
 {
-    const int ligne = grille.LastAddedRow() + 1;
+    MettreEnValeurCellule(grille, grille.LastAddedRow() + 1, colonne);
+}
+
+void MettreEnValeurCellule(Grille& grille, int ligne, int colonne)
+{
     if (ligne < 1)
         return;
     grille.SetCellFontUnderline(ligne, colonne, true);

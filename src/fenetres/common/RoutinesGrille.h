@@ -21,6 +21,8 @@ void FormaterDerniereLigne(Grille& grille, const QColor& couleur);
 
 // One cell of the row just added becomes a link cell (underlined, dark blue).
 void MettreEnValeurCellule(Grille& grille, int colonne);
+// The same for any cell row (from 1), after a fill of several rows at once.
+void MettreEnValeurCellule(Grille& grille, int ligne, int colonne);
 
 // The data column whose span holds `x` (twips from the left of the first
 // column), 0 when none.

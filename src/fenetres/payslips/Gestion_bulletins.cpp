@@ -178,6 +178,7 @@ void Gestion_bulletins::SetCodeSalariePourAjouter(const QString& code)
 void Gestion_bulletins::Form_Activate()
 {
     actif_ = true;
+    EcrireAideBarreEtat(AideOnglet());
     const QString action = actionImportee_;
     QPushButton* bouton = nullptr;
     if (action == CodesAction::Modifier)
@@ -210,6 +211,12 @@ void Gestion_bulletins::Form_Activate()
 void Gestion_bulletins::Form_Deactivate()
 {
     actif_ = false;
+    EcrireAideBarreEtat(QString());
+}
+
+QString Gestion_bulletins::AideOnglet() const
+{
+    return SSTab1->currentIndex() == 1 ? LireMessage(TextesBulletins::AideLignes) : QString();
 }
 
 // ---- States ----
@@ -454,7 +461,7 @@ void Gestion_bulletins::SSTab1_ChangementOnglet(int onglet)
         DonneesSalarie->setEnabled(false);
         ActiverSaisieEntete();
     }
-    EcrireAideBarreEtat(onglet == 1 ? LireMessage(TextesBulletins::AideLignes) : QString());
+    EcrireAideBarreEtat(AideOnglet());
     if (onglet == 1 && BulletinCourant.NumeroSalarie > 0 && Bulletin.Lignes.size() == 5)
         AppliquerModele();
 }

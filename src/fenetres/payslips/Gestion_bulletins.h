@@ -76,6 +76,8 @@ public:
     // Life of the window and of a payslip.
     void Form_Activate();
     void Form_Deactivate();
+    // The status-bar help of the tab shown: the lines tab has one.
+    QString AideOnglet() const;
     void InitialiserFormulaire();
     void NouveauBulletin(bool effacerSalarie);
     void DebutSaisieBulletin();

@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -90,4 +94,19 @@ QString DialoguesQt::FichierOuvrir(const DemandeFichier& demande)
 QString DialoguesQt::ChoisirDossier(const QString& titre, const QString& dossierInitial)
 {
     return QFileDialog::getExistingDirectory(Parent(), titre, dossierInitial, QFileDialog::ShowDirsOnly);
+}
+
+bool InstallerTraductionsQt()
+{
+    static QPointer<QTranslator> traducteur;
+    if (traducteur)
+        return true;
+    auto* qt = new QTranslator(QCoreApplication::instance());
+    if (!qt->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(qt)) {
+        delete qt;
+        return false;
+    }
+    traducteur = qt;
+    return true;
 }

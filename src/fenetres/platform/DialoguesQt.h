@@ -13,3 +13,8 @@ public:
     QString FichierOuvrir(const DemandeFichier& demande) override;
     QString ChoisirDossier(const QString& titre, const QString& dossierInitial) override;
 };
+
+// Qt's own words in its dialogs and message boxes ("Annuler", "Enregistrer",
+// "Nom de fichier :") in French like the rest of the program, whatever the
+// desktop's language; false when Qt's French translations are not installed.
+bool InstallerTraductionsQt();

@@ -21,7 +21,8 @@ QMdiSubWindow* AfficherFenetreFille(QWidget* fenetre);
 
 // The child window's Activate and Deactivate events: `activer` runs when
 // `fenetre` becomes the active child window, `desactiver` (when given) when
-// another one, or none, does. Nothing is wired without a main window.
+// it stops being the active one, always before the next window's `activer`.
+// Nothing is wired without a main window.
 void SuivreActivationFille(QWidget* fenetre, std::function<void()> activer,
                            std::function<void()> desactiver = nullptr);
 

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <algorithm>
 
 namespace {
@@ -118,17 +119,60 @@ int Grille::PlaceTriee(const QByteArray& cle) const
     return bas;
 }
 
+bool Grille::VientAvant(const QByteArray& cle, const QByteArray& autre) const
+{
+    return sens_ == 1 ? cle < autre : autre < cle;
+}
+
+QByteArray Grille::CleDeTexte(const QString& texte) const
+{
+    const int colonne = trie_ ? ColumnOfKey(cleTri_) : 0;
+    return colonne > 0 ? VersWindows1252(texte.section(QLatin1Char('\t'), colonne - 1, colonne - 1)) : QByteArray();
+}
+
 void Grille::AddRow(const QString& texte)
 {
     int ligne = rowCount();
-    if (trie_) {
-        const int colonne = ColumnOfKey(cleTri_);
-        if (colonne > 0)
-            ligne = PlaceTriee(VersWindows1252(texte.split(QLatin1Char('\t')).value(colonne - 1)));
+    // Rows mostly come in the grid's order: one comparison with the last
+    // row puts them at the end without a search.
+    if (trie_ && ligne > 0 && ColumnOfKey(cleTri_) > 0) {
+        const QByteArray cle = CleDeTexte(texte);
+        if (VientAvant(cle, CleDeLigne(ligne - 1)))
+            ligne = PlaceTriee(cle);
     }
     insertRow(ligne);
     RemplirLigne(ligne, texte);
     derniereAjoutee_ = ligne;
+}
+
+void Grille::AddRows(const QStringList& textes)
+{
+    if (textes.isEmpty())
+        return;
+    if (trie_ && ColumnOfKey(cleTri_) > 0) {
+        QByteArray precedente = rowCount() > 0 ? CleDeLigne(rowCount() - 1) : QByteArray();
+        for (int i = 0; i < textes.size(); ++i) {
+            QByteArray cle = CleDeTexte(textes[i]);
+            if ((i > 0 || rowCount() > 0) && VientAvant(cle, precedente)) {
+                // Out of order: each row is placed as AddRow places it.
+                for (const QString& texte : textes)
+                    AddRow(texte);
+                return;
+            }
+            precedente = std::move(cle);
+        }
+    }
+    const int premiere = rowCount();
+    setRowCount(premiere + textes.size());
+    {
+        // The new cells are told to the view once, as one block, not each
+        // on its own.
+        const QSignalBlocker silence(model());
+        for (int i = 0; i < textes.size(); ++i)
+            RemplirLigne(premiere + i, textes[i]);
+    }
+    derniereAjoutee_ = rowCount() - 1;
+    emit model()->dataChanged(model()->index(premiere, 0), model()->index(derniereAjoutee_, columnCount() - 1));
 }
 
 void Grille::InsertRow(int ligne, const QString& texte)

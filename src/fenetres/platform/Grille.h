@@ -33,6 +33,10 @@ public:
 
     // Rows (list numbering).
     void AddRow(const QString& texte);
+    // Several rows in one pass, as many AddRow would place them; rows that
+    // come in the grid's order are made at once (then `LastAddedRow` is the
+    // last of them).
+    void AddRows(const QStringList& textes);
     void InsertRow(int ligne, const QString& texte);
     void RemoveRow(int ligne);
     void Clear();
@@ -135,6 +139,8 @@ private:
     QTableWidgetItem* NouvelleCellule(int colonne, const QString& texte) const;
     void RemplirLigne(int ligne, const QString& texte);
     int PlaceTriee(const QByteArray& cle) const;
+    bool VientAvant(const QByteArray& cle, const QByteArray& autre) const;   // in the sort direction
+    QByteArray CleDeTexte(const QString& texte) const;   // sort key of a row's text, empty when unsorted
     QByteArray CleDeLigne(int ligne) const;
     void Trier();
     QPointF EnTwips(const QPoint& pixels) const;

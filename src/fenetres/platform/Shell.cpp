@@ -1,10 +1,14 @@
 #include "fenetres/platform/Shell.h"
 
+#include "noyau/common/Catalogue.h"
+#include "noyau/common/Etat.h"
 #include "noyau/platform/Chemins.h"
+#include "noyau/platform/Dialogues.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -22,9 +26,40 @@ Shell& LeShell()
     return *Courant();
 }
 
-void LancerProgrammeFrere(const QString& argument)
+namespace {
+QString CheminProgrammeFrere()
 {
-    LeShell().LancerProgramme(DossierProgramme() + QStringLiteral("/AvisDirect"), {argument});
+    return DossierProgramme() + QStringLiteral("/AvisDirect");
+}
+
+bool PrevenirSiRefuse(bool accepte, const QString& quoi)
+{
+    if (!accepte)
+        LesDialogues().Message(LaSession().TitreApplication,
+                               LireMessage(TextesShellBureau::BureauMuet, QDir::toNativeSeparators(quoi)),
+                               IconeMessage::Exclamation);
+    return accepte;
+}
+} // namespace
+
+bool RevelerFichierOuPrevenir(const QString& chemin)
+{
+    return PrevenirSiRefuse(LeShell().RevelerFichier(chemin), chemin);
+}
+
+bool OuvrirAdresseOuPrevenir(const QString& adresse)
+{
+    return PrevenirSiRefuse(LeShell().OuvrirAdresse(adresse), adresse);
+}
+
+bool LancerProgrammeFrere(const QString& argument)
+{
+    return LeShell().LancerProgramme(CheminProgrammeFrere(), {argument});
+}
+
+void LancerProgrammeFrereOuPrevenir(const QString& argument)
+{
+    PrevenirSiRefuse(LancerProgrammeFrere(argument), CheminProgrammeFrere());
 }
 
 std::shared_ptr<Shell> InstallerShell(std::shared_ptr<Shell> shell)

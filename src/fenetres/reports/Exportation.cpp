@@ -71,7 +71,7 @@ void Exportation::OK_Click()
     if (LesDialogues().Question(LaSession().TitreApplication,
                                 LireMessage(TextesExportations::Enregistre, QDir::toNativeSeparators(CheminFichier)),
                                 IconeMessage::Question, true))
-        LeShell().RevelerFichier(CheminFichier);
+        RevelerFichierOuPrevenir(CheminFichier);
 }
 
 void Exportation::Quitter_Click()

@@ -166,10 +166,15 @@ void ListeBulletins::Lister_Click()
     ListBulletins->Clear();
     const ListeBulletinsDonnees liste = ListerBulletins(periode, NumeroSalarieChoisi);
     const double hauteur = LaSession().HauteurLigneGrille;
-    for (const LigneListeBulletins& ligne : liste.Lignes) {
-        ListBulletins->AddRow(ligne.TexteGrille());
-        MettreEnValeurCellule(*ListBulletins, ColonnesListeBulletins::Periode);
-        ListBulletins->SetRowHeight(ListBulletins->LastAddedRow(), hauteur);
+    // The rows come in the grid's order: one pass fills them.
+    QStringList textes;
+    textes.reserve(liste.Lignes.size());
+    for (const LigneListeBulletins& ligne : liste.Lignes)
+        textes.append(ligne.TexteGrille());
+    ListBulletins->AddRows(textes);
+    for (int i = 0; i < ListBulletins->RowCount(); ++i) {
+        MettreEnValeurCellule(*ListBulletins, i + 1, ColonnesListeBulletins::Periode);
+        ListBulletins->SetRowHeight(i, hauteur);
     }
     ListBulletins->AddRow(liste.Totaux.TexteGrille());
     const int derniere = ListBulletins->LastAddedRow();

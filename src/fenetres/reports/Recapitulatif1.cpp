@@ -302,9 +302,14 @@ void Recapitulatif1::RemplirGrilles(const Recapitulatif& resultat)
     auto remplir = [hauteur](Grille& g, const QVector<LigneRecapitulatif>& lignes, bool parCotisation) {
         g.SetRedraw(false);
         g.Clear();
-        for (const LigneRecapitulatif& l : lignes) {
-            g.AddRow(l.TexteGrille());
-            const int ligne = g.LastAddedRow();
+        // The rows come in the grid's order: one pass fills them.
+        QStringList textes;
+        textes.reserve(lignes.size());
+        for (const LigneRecapitulatif& l : lignes)
+            textes.append(l.TexteGrille());
+        g.AddRows(textes);
+        for (int ligne = 0; ligne < lignes.size(); ++ligne) {
+            const LigneRecapitulatif& l = lignes[ligne];
             g.SetRowHeight(ligne, l.DeuxLignes ? kHauteurDeuxLignes : hauteur);
             g.SetCellForeColor(ligne + 1, 1, kTexteCode);
             for (int j = 1; j <= 8; ++j) {

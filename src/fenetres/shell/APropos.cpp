@@ -117,6 +117,7 @@ APropos::APropos(QWidget* parent) : QWidget(parent)
 
 void APropos::Form_Load()
 {
+    setWindowIcon(FrmImages::Instance().Picture_aide);
     const QCursor main = FrmImages::Instance().PointeurMain();
     DiapoMail->setCursor(main);
     DiapoSite->setCursor(main);
@@ -145,12 +146,12 @@ void APropos::Form_Load()
 
 void APropos::DiapoMail_Click()
 {
-    LeShell().OuvrirAdresse(AdresseCourriel(LireMessage(TextesShell::Courriel), LaSession().TitreApplication));
+    OuvrirAdresseOuPrevenir(AdresseCourriel(LireMessage(TextesShell::Courriel), LaSession().TitreApplication));
 }
 
 void APropos::DiapoSite_Click()
 {
-    LeShell().OuvrirAdresse(LireMessage(TextesShell::SiteInternet));
+    OuvrirAdresseOuPrevenir(LireMessage(TextesShell::SiteInternet));
 }
 
 void APropos::Decharger()

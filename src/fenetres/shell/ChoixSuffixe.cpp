@@ -235,6 +235,7 @@ void ChoixSuffixe::Form_Load()
     OK->setIcon(images.IconeOuvrir);
     Quitter->setIcon(images.IconeSortie);
     Picture_boite_mirto->setPixmap(images.IconeChgDossier);
+    setWindowIcon(images.IconeChgDossier);
     Picture_boite_mirto->setCursor(images.PointeurMain());
 
     const QPixmap banniere(DossierProgramme() + QStringLiteral("/verora.jpg"));
@@ -565,17 +566,17 @@ void ChoixSuffixe::Label_creer_dossier_Click()
 
 void ChoixSuffixe::NumeroVersion_Click()
 {
-    LeShell().OuvrirAdresse(LireMessage(TextesChoix::AdresseAide));
+    OuvrirAdresseOuPrevenir(LireMessage(TextesChoix::AdresseAide));
 }
 
 void ChoixSuffixe::Picture_boite_mirto_Click()
 {
-    LeShell().OuvrirAdresse(LireMessage(TextesChoix::AdresseSite));
+    OuvrirAdresseOuPrevenir(LireMessage(TextesChoix::AdresseSite));
 }
 
 void ChoixSuffixe::Label_messageOBRIN6_Click()
 {
-    LancerProgrammeFrere(QStringLiteral("QXN"));
+    LancerProgrammeFrereOuPrevenir(QStringLiteral("QXN"));
 }
 
 bool ChoisirDossierPaye()

@@ -83,7 +83,7 @@ void Commandes::Executer(Commande commande)
     case Commande::EnCascade: principale_.Zone()->cascadeSubWindows(); break;
     case Commande::ToutFermer: ToutFermer(); break;
     case Commande::Aide_MIRTO_PAYE: Ouvrir(o.OuvrirAide); break;
-    case Commande::Mnu_AideInternet: LeShell().OuvrirAdresse(LireMessage(TextesShell::AideInternet)); break;
+    case Commande::Mnu_AideInternet: OuvrirAdresseOuPrevenir(LireMessage(TextesShell::AideInternet)); break;
     case Commande::A_propos_de: OuvrirAPropos(); break;
     }
 }

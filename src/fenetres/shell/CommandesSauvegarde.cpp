@@ -80,7 +80,7 @@ void Sauvegarder_Click(DossierChoisi choisi, QWidget* Frame1, QProgressBar* Prog
         archive = Sauvegarder(choisi);
     }
     if (!archive.isEmpty())
-        LeShell().RevelerFichier(archive);
+        RevelerFichierOuPrevenir(archive);
 }
 
 bool Restaurer_Click(DossierChoisi choisi, QWidget* Frame1, QProgressBar* ProgressBar1)

@@ -271,7 +271,7 @@ void MDIFrmLesMenus::ListeDesMenus_Click()
 
 void MDIFrmLesMenus::Label_AideInternet_Click()
 {
-    LeShell().OuvrirAdresse(LireMessage(TextesShell::AideInternet));
+    OuvrirAdresseOuPrevenir(LireMessage(TextesShell::AideInternet));
 }
 
 void MDIFrmLesMenus::MettreAJourTitre()

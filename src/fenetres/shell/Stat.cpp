@@ -237,6 +237,7 @@ QWidget* Stat::ConstruireGuide()
 
 void Stat::Form_Load()
 {
+    setWindowIcon(FrmImages::Instance().Icone_Soldes);
     Check_demarrage->setAutoFillBackground(false);
     InitialiserGrille(*ListeDonnees, 5, QString(), QString(), QString(), QString());
     ListeDonnees->horizontalHeader()->hide();
@@ -425,9 +426,9 @@ void Stat::ListeDonnees_CellClick(int ligne, int colonne)
     if (cle == ClesTableauDeBord::Modeles)
         ExecuterPlusTard(Commande::Gestion_Modeles_Lien);
     else if (cle == ClesTableauDeBord::TauxCotisations)
-        LeShell().OuvrirAdresse(LireMessage(TextesShell::TauxCotisations));
+        OuvrirAdresseOuPrevenir(LireMessage(TextesShell::TauxCotisations));
     else if (cle == ClesTableauDeBord::AideInternet)
-        LeShell().OuvrirAdresse(LireMessage(TextesShell::AideInternet));
+        OuvrirAdresseOuPrevenir(LireMessage(TextesShell::AideInternet));
     g.SetSelectedRow(-1);
 }
 

@@ -29,10 +29,11 @@ namespace {
 class ShellEnregistre final : public Shell {
 public:
     QStringList reveles;
+    bool accepte = true;   // false: no file manager answers
     bool RevelerFichier(const QString& chemin) override
     {
         reveles.append(chemin);
-        return true;
+        return accepte;
     }
 };
 
@@ -211,27 +212,38 @@ private slots:
     }
 
     // The save dialog proposes the name in the "Duvu" folder; the file is
-    // written and, on Yes, shown in the file manager.
+    // written and, on Yes, shown in the file manager; when no file manager
+    // answers, the user is told where the file is.
     void enregistrerPdf_data()
     {
         QTest::addColumn<bool>("afficher");
-        QTest::newRow("oui") << true;
-        QTest::newRow("non") << false;
+        QTest::addColumn<bool>("bureauMuet");
+        QTest::newRow("oui") << true << false;
+        QTest::newRow("non") << false << false;
+        QTest::newRow("oui, bureau muet") << true << true;
     }
     void enregistrerPdf()
     {
         QFETCH(bool, afficher);
+        QFETCH(bool, bureauMuet);
         QTemporaryDir racine;
         OuvrirDossier(racine.path());
         const QString sortie = racine.path() + QStringLiteral("/Gestion/PAROISSE SAINT-SULPICE-ABC-75006/");
         QVERIFY(QDir().mkpath(sortie + QStringLiteral("Duvu")));
         const QString chemin = sortie + QStringLiteral("Duvu/Liste.pdf");
         ShellDeTest shell;
+        shell.shell->accepte = !bureauMuet;
         ScriptDialogues dialogues;
         dialogues->AttendreEnregistrer(chemin).AttendreQuestion(afficher);
+        if (bureauMuet)
+            dialogues->AttendreMessage();
         DocumentImprimable document;
         DocumentDeDeuxPages(document);
         EnregistrerPdf(document, QStringLiteral("Liste"));
+        if (bureauMuet) {
+            QCOMPARE(dialogues->Affiches[2].texte, LireMessage(TextesShellBureau::BureauMuet, chemin));
+            QVERIFY(dialogues->Affiches[2].texte.contains(chemin));
+        }
 
         const DemandeFichier demande = dialogues->Affiches[0].demande;
         QCOMPARE(demande.titre, QStringLiteral("Enregistrer sous..."));

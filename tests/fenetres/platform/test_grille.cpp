@@ -136,6 +136,60 @@ private slots:
         QCOMPARE(Colonne(grille, 1).constFirst(), QStringLiteral("ligne ") + attendu.constFirst());
     }
 
+    // With sorting on, rows added one by one or several at once take the same
+    // places: in key order, equal keys in the order they came, whether the
+    // rows come in order or not, after rows already there or among them.
+    void remplissageTrie_data()
+    {
+        QTest::addColumn<QStringList>("deja");     // "label:key" already in the grid
+        QTest::addColumn<QStringList>("ajout");    // added
+        QTest::addColumn<int>("sens");
+        QTest::addColumn<QStringList>("attendu");  // labels, top to bottom
+        QTest::newRow("en ordre, cles egales") << QStringList{} << QStringList{"a:1", "b:2", "c:2", "d:" + QString::fromUtf8("É")} << 1
+                                               << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("apres les lignes presentes") << QStringList{"a:1", "b:2"} << QStringList{"c:2", "d:3"} << 1
+                                                    << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("parmi les lignes presentes") << QStringList{"a:1", "c:3"} << QStringList{"b:2", "d:4"} << 1
+                                                    << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("desordre") << QStringList{} << QStringList{"c:3", "a:1", "d:3", "b:" + QString::fromUtf8("É")} << 1
+                                  << QStringList{"a", "c", "d", "b"};
+        QTest::newRow("decroissant") << QStringList{"a:Z"} << QStringList{"b:Z", "c:B", "d: "} << 2
+                                     << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("decroissant en desordre") << QStringList{} << QStringList{"b:B", "a:Z", "c:B"} << 2
+                                                 << QStringList{"a", "b", "c"};
+    }
+    void remplissageTrie()
+    {
+        QFETCH(QStringList, deja);
+        QFETCH(QStringList, ajout);
+        QFETCH(int, sens);
+        QFETCH(QStringList, attendu);
+        const auto texte = [](const QString& ligne) { return QString(ligne).replace(QLatin1Char(':'), QLatin1Char('\t')); };
+        QStringList textes;
+        for (const QString& ligne : ajout)
+            textes << texte(ligne);
+        for (bool ensemble : {false, true}) {
+            Grille grille;
+            grille.SetColumnCount(3);
+            grille.SetColumnKey(2, QStringLiteral("T2"));
+            grille.SetSortKey(QStringLiteral("T2"));
+            grille.SetSortDirection(sens);
+            grille.SetSorted(true);
+            for (const QString& ligne : deja)
+                grille.AddRow(texte(ligne));
+            if (ensemble) {
+                grille.AddRows(textes);
+            } else {
+                for (const QString& t : textes)
+                    grille.AddRow(t);
+            }
+            QCOMPARE(Colonne(grille, 1), attendu);
+            QCOMPARE(grille.RowCount(), attendu.size());
+            const QString derniere = ajout.constLast().section(QLatin1Char(':'), 0, 0);
+            QCOMPARE(grille.CellText(grille.LastAddedRow() + 1, 1), derniere);
+        }
+    }
+
     // With sorting on, a new row takes its place (after equal keys) and the
     // selection stays on its row through a sort.
     void triEtSelection()

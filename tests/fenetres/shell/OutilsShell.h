@@ -21,23 +21,26 @@
 
 namespace Essai {
 
+// Records what it is asked; a desktop with no file manager, browser or
+// mail program refuses it all (`accepte` false).
 class ShellEnregistre final : public Shell {
 public:
     QStringList demandes;
+    bool accepte = true;
     bool RevelerFichier(const QString& chemin) override
     {
         demandes.append("reveler " + chemin);
-        return true;
+        return accepte;
     }
     bool OuvrirAdresse(const QString& adresse) override
     {
         demandes.append("ouvrir " + adresse);
-        return true;
+        return accepte;
     }
     bool LancerProgramme(const QString& programme, const QStringList& arguments) override
     {
         demandes.append("lancer " + programme.section('/', -1) + " " + arguments.join(' '));
-        return true;
+        return accepte;
     }
 };
 

@@ -2,8 +2,10 @@
 // driven headless through the modal seam and the scripted dialogs.
 #include "EssaiDossiers.h"
 #include "fenetres/common/Arret.h"
+#include "fenetres/common/FrmImages.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Modal.h"
+#include "fenetres/platform/Shell.h"
 #include "fenetres/shell/ChoixSuffixe.h"
 #include "fenetres/shell/DuplicationDossier.h"
 #include "fenetres/shell/MotDePasse.h"
@@ -44,6 +46,12 @@ struct ScriptFenetres {
 
 private:
     ScriptModal ancien_;
+};
+
+// A desktop where nothing answers: no browser, no sibling program.
+class ShellMuet final : public Shell {
+public:
+    bool RevelerFichier(const QString&) override { return false; }
 };
 
 QStringList Colonne(const Grille& grille, int colonne)
@@ -89,6 +97,8 @@ private slots:
         LeDossier().SuffixeDossier = "../../x";
         ChoixSuffixe choix;
         choix.show();
+        QCOMPARE(choix.windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
+                 FrmImages::Instance().IconeChgDossier.toImage().convertToFormat(QImage::Format_ARGB32));
         QCOMPARE(Colonne(*choix.ListeDossiers, 1), (QStringList{"ZZ1", "AA1"}));
         QCOMPARE(Colonne(*choix.ListeDossiers, 3), (QStringList{"75011 LYON", "75011 PARIS"}));
         QCOMPARE(Colonne(*choix.ListeDossiers, 4), (QStringList{"13h07", ""}));
@@ -116,6 +126,27 @@ private slots:
         choix.ListeDossiers->SetSelectedRow(0);
         QCOMPARE(choix.Suffixe->text(), QString("ZZ1"));
         QCOMPARE(LeDossier().SuffixeDossier, QString("ZZ1"));
+    }
+
+    // The chooser's links on a desktop that answers nothing: each says so,
+    // naming the address or the program.
+    void liensBureauMuet()
+    {
+        ChoixSuffixe choix;
+        choix.show();
+        const std::shared_ptr<Shell> ancien = InstallerShell(std::make_shared<ShellMuet>());
+        Boites().AttendreMessage().AttendreMessage().AttendreMessage();
+        choix.NumeroVersion_Click();
+        choix.Picture_boite_mirto_Click();
+        choix.Label_messageOBRIN6_Click();
+        InstallerShell(ancien);
+        const QStringList quoi{LireMessage(TextesChoix::AdresseAide), LireMessage(TextesChoix::AdresseSite),
+                               essai.Programme() + "/AvisDirect"};
+        QCOMPARE(Boites().Affiches.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(!quoi[i].isEmpty());
+            QCOMPARE(Boites().Affiches[i].texte, LireMessage(TextesShellBureau::BureauMuet, quoi[i]));
+        }
     }
 
     // The very first run: the sample archive installed beside the program is

@@ -3,6 +3,7 @@
 #include "OutilsShell.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
+#include "fenetres/common/FrmImages.h"
 #include "fenetres/shell/APropos.h"
 #include "fenetres/shell/Aide.h"
 #include "fenetres/shell/Commandes.h"
@@ -14,6 +15,10 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QImage>
+#include <QFileInfo>
 #include <QPointer>
 
 using namespace Essai;
@@ -29,6 +34,35 @@ QAction* Action(const MDIFrmLesMenus& f, const char* nom)
 int Ligne(const Grille& grille, const QString& cle)
 {
     return LigneDeTexte(grille, 2, cle);
+}
+
+QImage ImageArgb(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The icon a child window shows in its title bar.
+QImage IconeFille(const QMdiSubWindow* sous)
+{
+    return ImageArgb(sous->windowIcon().pixmap(QSize(32, 32)).toImage());
+}
+
+// How many of the picture's pixels stand out from `fond` once drawn on it.
+int PixelsVisibles(const QPixmap& image, const QColor& fond)
+{
+    QImage sur(image.size(), QImage::Format_RGB32);
+    sur.fill(fond);
+    QPainter peintre(&sur);
+    peintre.drawPixmap(0, 0, image);
+    peintre.end();
+    int visibles = 0;
+    for (int y = 0; y < sur.height(); ++y)
+        for (int x = 0; x < sur.width(); ++x) {
+            const QColor c = sur.pixelColor(x, y);
+            if (qAbs(c.red() - fond.red()) + qAbs(c.green() - fond.green()) + qAbs(c.blue() - fond.blue()) > 90)
+                ++visibles;
+        }
+    return visibles;
 }
 
 QList<QByteArray> Lignes(const QByteArray& ini)
@@ -184,6 +218,97 @@ private slots:
         QVERIFY(!LireMessage(33).isEmpty());
     }
 
+    // The dashboard and the about box show their pictures of the resource
+    // form, not Qt's; the side menu's pictures stand out from its dark blue.
+    void icones()
+    {
+        Demarrer();
+        const FrmImages& images = FrmImages::Instance();
+        QVERIFY(Fille<Stat>(*fenetre));
+        auto* tableau = qobject_cast<QMdiSubWindow*>(Fille<Stat>(*fenetre)->parentWidget());
+        QVERIFY(tableau);
+        QCOMPARE(IconeFille(tableau), ImageArgb(images.Icone_Soldes.toImage()));
+        fenetre->LesCommandes().OuvrirAPropos();
+        Traiter();
+        QVERIFY(Fille<APropos>(*fenetre));
+        auto* apropos = qobject_cast<QMdiSubWindow*>(Fille<APropos>(*fenetre)->parentWidget());
+        QVERIFY(apropos);
+        QCOMPARE(IconeFille(apropos), ImageArgb(images.Picture_aide.toImage()));
+
+        const Grille& menu = *fenetre->ListeDesMenus;
+        int icones = 0;
+        for (int i = 0; i < menu.RowCount(); ++i) {
+            const QPixmap image = menu.item(i, 0)->data(Qt::DecorationRole).value<QPixmap>();
+            if (image.isNull())
+                continue;
+            ++icones;
+            QVERIFY2(PixelsVisibles(image, QColor(1, 71, 107)) >= 60, qPrintable(menu.CellText(i + 1, 1)));
+        }
+        QCOMPARE(icones, 8);
+    }
+
+    // The program's own icon, and its desktop entry beside it naming the
+    // program and the icon where they are.
+    void iconeEtEntreeDuBureau()
+    {
+        QVERIFY(!IconeApplication().isNull());
+        QVERIFY(!IconeApplication().pixmap(QSize(64, 64)).isNull());
+        const QString dossier = QCoreApplication::applicationDirPath();
+        QFile entree(dossier + "/mirto-duvu.desktop");
+        QVERIFY(entree.open(QIODevice::ReadOnly | QIODevice::Text));
+        QMap<QString, QString> cles;
+        for (const QString& ligne : QString::fromUtf8(entree.readAll()).split('\n'))
+            if (ligne.contains('='))
+                cles.insert(ligne.section('=', 0, 0), ligne.section('=', 1));
+        QCOMPARE(cles.value("Type"), QString("Application"));
+        QCOMPARE(cles.value("Name"), QString("MIRTO Duvu"));
+        QCOMPARE(QFileInfo(cles.value("TryExec")).canonicalFilePath(),
+                 QFileInfo(dossier + "/mirto-duvu").canonicalFilePath());
+        QVERIFY(QFileInfo(cles.value("TryExec")).isExecutable());
+        QVERIFY(!QImage(cles.value("Icon")).isNull());
+    }
+
+    // A desktop that answers nothing: each link says so, naming the address.
+    void bureauMuet_data()
+    {
+        QTest::addColumn<QString>("lien");
+        QTest::addColumn<QString>("adresse");
+        QTest::newRow("bandeau") << "Label_AideInternet" << LireMessage(33);
+        QTest::newRow("menu ?") << "Mnu_AideInternet" << LireMessage(33);
+        QTest::newRow("a propos, site") << "DiapoSite" << LireMessage(32);
+        QTest::newRow("a propos, courriel") << "DiapoMail" << "mailto:" + LireMessage(31);
+    }
+    void bureauMuet()
+    {
+        QFETCH(QString, lien);
+        QFETCH(QString, adresse);
+        Demarrer();
+        env->shell->accepte = false;
+        (*boites)->AttendreMessage();
+        if (lien == "Label_AideInternet") {
+            fenetre->Label_AideInternet_Click();
+        } else if (lien == "Mnu_AideInternet") {
+            Action(*fenetre, "Mnu_AideInternet")->trigger();
+        } else {
+            fenetre->LesCommandes().OuvrirAPropos();
+            Traiter();
+            APropos* apropos = Fille<APropos>(*fenetre);
+            QVERIFY(apropos);
+            if (lien == "DiapoSite")
+                apropos->DiapoSite_Click();
+            else
+                apropos->DiapoMail_Click();
+        }
+        Traiter();
+        QCOMPARE(env->shell->demandes.size(), 1);
+        QVERIFY(env->shell->demandes[0].startsWith("ouvrir " + adresse));
+        QCOMPARE((*boites)->Affiches.size(), 1);
+        const DialogueAffiche& message = (*boites)->Affiches[0];
+        QCOMPARE(message.texte, LireMessage(TextesShellBureau::BureauMuet, env->shell->demandes[0].mid(7)));
+        QVERIFY(message.texte.contains(adresse));
+        QCOMPARE(message.icone, IconeMessage::Exclamation);
+    }
+
     // F1 and the "?" menu's "Aide" open the help installed beside the
     // program through the desktop; a help that is not there is told.
     void aide_data()
@@ -202,19 +327,25 @@ private slots:
         QVERIFY(QFile::exists(fichier));
         if (!installee) {
             LaSession().FichierAide = fichier + ".absent";
-            (*boites)->AttendreMessage().AttendreMessage();
+            (*boites)->AttendreMessage().AttendreMessage().AttendreMessage().AttendreMessage();
         }
         fenetre->show();
         fenetre->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(fenetre.get()));
+        QCOMPARE(Action(*fenetre, "Aide_MIRTO_PAYE")->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_F1), QKeySequence(Qt::Key_F1)}));
         QTest::keyClick(fenetre.get(), Qt::Key_F1);
+        QTest::keyClick(fenetre.get(), Qt::Key_F1, Qt::ControlModifier);
+        // From a child window's grid too, where the keys are typed.
+        QVERIFY(Fille<Stat>(*fenetre));
+        QTest::keyClick(Fille<Stat>(*fenetre)->ListeDonnees, Qt::Key_F1);
         Action(*fenetre, "Aide_MIRTO_PAYE")->trigger();
         Traiter();
         if (installee) {
-            QCOMPARE(env->shell->demandes, (QStringList{"ouvrir " + fichier, "ouvrir " + fichier}));
+            QCOMPARE(env->shell->demandes, QStringList(4, "ouvrir " + fichier));
         } else {
             QVERIFY(env->shell->demandes.isEmpty());
-            QCOMPARE((*boites)->Affiches.size(), 2);
+            QCOMPARE((*boites)->Affiches.size(), 4);
             QCOMPARE((*boites)->Affiches[0].texte, LireMessage(TextesAide::AideIntrouvable, LaSession().FichierAide));
             QVERIFY((*boites)->Affiches[0].texte.contains(".absent"));
         }
