@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
@@ -238,7 +239,8 @@ class TestGeometrieFenetres : public QObject {
                                 .arg(Travail().height())));
         if (!capture.isEmpty())
             Capturer(principale.get(), capture);
-        const QStringList coupes = TextesCoupes(fille);
+        QStringList coupes = TextesCoupes(fille);
+        coupes += TextesCoupes(principale->statusBar());   // the window's help, in the status bar
         QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QLatin1Char('\n'))));
     }
 
@@ -356,7 +358,8 @@ private slots:
                      qPrintable(QString::number(ecart.y())));
             if (!capture.isEmpty())
                 Capturer(&d, capture);
-            const QStringList coupes = TextesCoupes(&d);
+            QStringList coupes = TextesCoupes(&d);
+            coupes += TextesCoupes(principale->statusBar());
             Abandonner(d);
             d.reject();
             if (!coupes.isEmpty())
@@ -510,6 +513,7 @@ private slots:
             Capturer(principale.get(), QStringLiteral("bulletin"));
         Grille& g = *f->ListeCotisations;
         QStringList coupes = TextesCoupes(f, &g);
+        coupes += TextesCoupes(principale->statusBar());   // the lines tab's help
         // The totals' labels are the program's own: whole at the size the window opens with.
         for (int i = 0; i < g.RowCount() && !minimale; ++i)
             if (g.CellText(i + 1, 8).startsWith(QLatin1String("LF-"))) {
