@@ -47,7 +47,8 @@ ListeBulletinsDonnees ListerBulletins(const PeriodeRapport& periode, int numeroS
     QVector<QPair<QByteArray, int>> ordre;
     for (int n = 1; n <= nombre; ++n) {
         const char* b = octets.constData() + qint64(n - 1) * B::Longueur;
-        const QByteArray code(b + B::PositionPeriode, 6);
+        // Over the record's bytes, without a copy: `octets` outlives it.
+        const QByteArray code = QByteArray::fromRawData(b + B::PositionPeriode, 6);
         if (code < debut || fin < code)
             continue;
         if (numeroSalarie != 0 && ChampsEnr::Entier16(b, B::PositionNumeroSalarie) != numeroSalarie)

@@ -268,7 +268,7 @@ bool Calcul::ParcourirBulletins()
     bool erreur = false;
     for (int n = 0; n < nombre; ++n) {
         const char* b = octets.constData() + qint64(n) * B::Longueur;
-        const QByteArray periode(b + B::PositionPeriode, 6);
+        const QByteArray periode = QByteArray::fromRawData(b + B::PositionPeriode, 6);   // no copy per record
         if (periode < debut || fin < periode)
             continue;
         if (selection.NumeroSalarie != 0 && Entier16(b, B::PositionNumeroSalarie) != selection.NumeroSalarie)
