@@ -8,11 +8,21 @@
 struct EnrBulletin : EnregistrementFixe<EnrBulletin, 1000> {
     // For the passes over the whole file, which work on raw records.
     static constexpr int PositionNumeroSalarie = 0;
+    static constexpr int PositionCodeSalarie = 2;
+    static constexpr int LongueurCodeSalarie = 8;
+    static constexpr int PositionNomNaissance = 14;
+    static constexpr int LongueurNomNaissance = 25;
+    static constexpr int PositionPrenom = 64;
+    static constexpr int LongueurPrenom = 25;
     static constexpr int PositionPeriode = 304;
     static constexpr int PositionTotaux = 310;   // element i at PositionTotaux + 8 i
     static constexpr int PositionPremiereLigne = 358;
     static constexpr int PositionDerniereLigne = 362;
     static constexpr int LongueurAncienne = 860;
+    static constexpr int PositionHeuresTravaillees = LongueurAncienne;
+    static constexpr int PositionTxAbattementFraisProfessionnels = 940;
+    static constexpr int PositionHeuresAllegement = 957;
+    static constexpr int PositionMontantAllegement = 965;
 
     qint16 NumeroSalarie = 0;              // record number of the employee
     // Copied from the employee record at every validation.
@@ -64,11 +74,11 @@ struct EnrBulletin : EnregistrementFixe<EnrBulletin, 1000> {
     static void Disposition(E& e, const Champ& champ)
     {
         champ(e.NumeroSalarie, PositionNumeroSalarie);
-        champ(e.CodeSalarie, 2, 8);
+        champ(e.CodeSalarie, PositionCodeSalarie, LongueurCodeSalarie);
         champ(e.Civilite, 10, 4);
-        champ(e.Nom_de_naissance, 14, 25);
+        champ(e.Nom_de_naissance, PositionNomNaissance, LongueurNomNaissance);
         champ(e.Nom_d_epouse, 39, 25);
-        champ(e.Prenom, 64, 25);
+        champ(e.Prenom, PositionPrenom, LongueurPrenom);
         champ(e.Adresse1, 89, 40);
         champ(e.Adresse2, 129, 40);
         champ(e.CodePostal, 169, 5);
@@ -86,7 +96,7 @@ struct EnrBulletin : EnregistrementFixe<EnrBulletin, 1000> {
         champ(e.CaisseSS, 378);
         champ(e.TextHautBulletin, 380, 240);
         champ(e.TextBasBulletin, 620, 240);
-        champ(e.HeuresTravaillees, LongueurAncienne);
+        champ(e.HeuresTravaillees, PositionHeuresTravaillees);
         champ(e.SMICHoraire, 868);
         champ(e.CongesAcquisN, 876);
         champ(e.CongesRestant, 884);
@@ -96,11 +106,11 @@ struct EnrBulletin : EnregistrementFixe<EnrBulletin, 1000> {
         champ(e.CoefficientTempsPartiel, 916);
         champ(e.JoursTravailles, 924);
         champ(e.TxAbattementCSG, 932);
-        champ(e.TxAbattementFraisProfessionnels, 940);
+        champ(e.TxAbattementFraisProfessionnels, PositionTxAbattementFraisProfessionnels);
         champ(e.BaseForfaitaire, 948);
         champ(e.CheckClotureConges, 956, 1);
-        champ(e.HeuresAllegement, 957);
-        champ(e.MontantAllegement, 965);
+        champ(e.HeuresAllegement, PositionHeuresAllegement);
+        champ(e.MontantAllegement, PositionMontantAllegement);
         champ(e.Reserve, 973, 27);
     }
 };

@@ -44,4 +44,16 @@ QString TexteAffiche(QString texte)
     return SansBlancsFinals(texte);
 }
 
+QString TexteAffiche(const char* octets, int position, int largeur)
+{
+    const char* o = octets + position;
+    int n = largeur;
+    while (n > 0 && (o[n - 1] == ' ' || o[n - 1] == '\0'))
+        --n;
+    QString texte = DepuisWindows1252(o, n);
+    if (std::memchr(o, '\0', static_cast<std::size_t>(n)))
+        texte.replace(QChar(0), QLatin1Char(' '));
+    return texte;
+}
+
 } // namespace ChampsEnr

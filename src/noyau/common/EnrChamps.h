@@ -106,6 +106,9 @@ QString SansBlancsFinals(const QString& texte);
 // A stored text as a window or a printed page shows it: the NULs of a field
 // that was never written read as blanks, trailing blanks dropped.
 QString TexteAffiche(QString texte);
+// The same, straight from the record's bytes: the passes over whole files
+// show a few texts of each record without decoding the others.
+QString TexteAffiche(const char* octets, int position, int largeur);
 
 // A record layout is one function that names each field once, with its
 // offset (and its width for a text); the field's C++ type gives its type on

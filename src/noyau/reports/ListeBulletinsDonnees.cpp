@@ -7,8 +7,10 @@
 #include "noyau/common/EtatDossier.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/platform/Nombres.h"
+#include "noyau/reports/NombresFormates.h"
 #include "noyau/platform/Texte1252.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace {
@@ -26,6 +28,7 @@ QString LigneListeBulletins::TexteGrille() const
 
 ListeBulletinsDonnees ListerBulletins(const PeriodeRapport& periode, int numeroSalarie)
 {
+    using B = EnrBulletin;
     ListeBulletinsDonnees liste;
     const int nombre = LeDossier().NbBulletins;
     QByteArray octets;
@@ -35,47 +38,57 @@ ListeBulletinsDonnees ListerBulletins(const PeriodeRapport& periode, int numeroS
     }
     const QByteArray debut = VersWindows1252(periode.Debut());
     const QByteArray fin = VersWindows1252(periode.Fin());
+    // Only the fields a row shows are read from each record; the month
+    // names and the numbers repeat from one payslip to the next, so each is
+    // written once.
+    QHash<QByteArray, QString> periodes;
+    NombresFormates heures(QStringLiteral("##0.00")), montants(kMontant);
+    QVector<LigneListeBulletins> lignes;
     QVector<QPair<QByteArray, int>> ordre;
     for (int n = 1; n <= nombre; ++n) {
-        const char* b = octets.constData() + qint64(n - 1) * EnrBulletin::Longueur;
-        const QByteArray code(b + EnrBulletin::PositionPeriode, 6);
+        const char* b = octets.constData() + qint64(n - 1) * B::Longueur;
+        // Over the record's bytes, without a copy: `octets` outlives it.
+        const QByteArray code = QByteArray::fromRawData(b + B::PositionPeriode, 6);
         if (code < debut || fin < code)
             continue;
-        if (numeroSalarie != 0 && ChampsEnr::Entier16(b, EnrBulletin::PositionNumeroSalarie) != numeroSalarie)
+        if (numeroSalarie != 0 && ChampsEnr::Entier16(b, B::PositionNumeroSalarie) != numeroSalarie)
             continue;
-        const EnrBulletin bulletin = EnrBulletin::Decoder(QByteArray(b, EnrBulletin::Longueur));
-        const double brut = bulletin.Totaux[ElementsTotaux::RemunerationSoumise];
-        const double net = brut + bulletin.Totaux[ElementsTotaux::CotisationsSalariales]
-                         + bulletin.Totaux[ElementsTotaux::NonSoumis];
-        const double imposable = bulletin.Totaux[ElementsTotaux::Imposable];
+        const std::array<double, 6> totaux = ChampsEnr::Reels<6>(b, B::PositionTotaux);
+        const double heuresTravaillees = ChampsEnr::Reel(b, B::PositionHeuresTravaillees);
+        const double brut = totaux[ElementsTotaux::RemunerationSoumise];
+        const double net = brut + totaux[ElementsTotaux::CotisationsSalariales] + totaux[ElementsTotaux::NonSoumis];
+        const double imposable = totaux[ElementsTotaux::Imposable];
         LigneListeBulletins ligne;
         auto& c = ligne.Cellules;
-        c[0] = ChampsEnr::TexteAffiche(bulletin.CodeSalarie);
-        c[1] = ChampsEnr::TexteAffiche(bulletin.Nom_de_naissance);
-        c[2] = ChampsEnr::TexteAffiche(bulletin.Prenom);
-        c[3] = PeriodeEnClair(bulletin.Periode);
-        c[4] = FormaterNombre(bulletin.HeuresTravaillees, QStringLiteral("##0.00"));
-        c[5] = FormaterNombre(brut, kMontant);
-        c[6] = FormaterNombre(net, kMontant);
-        c[7] = FormaterNombre(imposable, kMontant);
-        c[8] = bulletin.Periode + c[0];
+        c[0] = ChampsEnr::TexteAffiche(b, B::PositionCodeSalarie, B::LongueurCodeSalarie);
+        c[1] = ChampsEnr::TexteAffiche(b, B::PositionNomNaissance, B::LongueurNomNaissance);
+        c[2] = ChampsEnr::TexteAffiche(b, B::PositionPrenom, B::LongueurPrenom);
+        auto p = periodes.find(code);
+        if (p == periodes.end())
+            p = periodes.insert(code, PeriodeEnClair(ChampsEnr::Texte(b, B::PositionPeriode, 6)));
+        c[3] = p.value();
+        c[4] = heures(heuresTravaillees);
+        c[5] = montants(brut);
+        c[6] = montants(net);
+        c[7] = montants(imposable);
+        c[8] = ChampsEnr::Texte(b, B::PositionPeriode, 6) + c[0];
         c[9] = QString::number(n);
         ligne.NumeroBulletin = n;
-        liste.Heures += bulletin.HeuresTravaillees;
+        liste.Heures += heuresTravaillees;
         liste.Brut += brut;
         liste.Net += net;
         liste.Imposable += imposable;
-        ordre.append({VersWindows1252(c[8]), liste.Lignes.size()});
-        liste.Lignes.append(ligne);
+        // The key's bytes: the code page maps every byte to one character
+        // and back, so these are the bytes of the text of cell 8.
+        ordre.append({code + VersWindows1252(c[0]), static_cast<int>(lignes.size())});
+        lignes.append(std::move(ligne));
     }
     // Byte order of the keys, equal keys in payslip-number order: as the
     // grid's sort column keeps them.
     std::stable_sort(ordre.begin(), ordre.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QVector<LigneListeBulletins> triees;
-    triees.reserve(ordre.size());
+    liste.Lignes.reserve(ordre.size());
     for (const auto& o : ordre)
-        triees.append(liste.Lignes[o.second]);
-    liste.Lignes = triees;
+        liste.Lignes.append(std::move(lignes[o.second]));
 
     auto& t = liste.Totaux.Cellules;
     t[3] = QStringLiteral("TOTAUX");

@@ -13,10 +13,12 @@
 #include "noyau/common/EnrChamps.h"
 #include "noyau/platform/Nombres.h"
 #include "noyau/platform/Texte1252.h"
+#include "noyau/reports/NombresFormates.h"
 
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -27,6 +29,7 @@ using B = EnrBulletin;
 
 const QString kMontant = QStringLiteral("#,##0.00");
 const QString kHeures = QStringLiteral("##0.00");
+const QString kTaux = QStringLiteral("#,##0.000");
 
 // Section prefixes of the ordering keys. Contributions without a fund come
 // after every fund (whose codes are upper-case letters and digits) and
@@ -85,6 +88,54 @@ QString Montant(double v)
     return FormaterNombre(v, kMontant);
 }
 
+// A stored code as its 8 bytes in one integer, NULs of never-written bytes
+// as blanks: the line types are found by it without a text per line.
+quint64 CleCode(const char* o)
+{
+    char t[8];
+    for (int i = 0; i < 8; ++i)
+        t[i] = o[i] == '\0' ? ' ' : o[i];
+    quint64 cle;
+    std::memcpy(&cle, t, sizeof cle);
+    return cle;
+}
+
+const quint64 kCodeBlanc = 0x2020202020202020ULL;
+
+// Lines are read a block of payslips at a time: at most kLignesBloc lines;
+// a payslip whose lines lie more than kEcartBloc lines away from the
+// block's starts a new block, rather than have the lines between read for
+// nothing.
+constexpr qint64 kLignesBloc = 16384;
+constexpr qint64 kEcartBloc = 64;
+
+// The fields of a payslip the by-contribution rows show.
+struct BulletinLu {
+    QString codeSalarie, nom, prenom, periode;
+    double heures = 0, remunerationSoumise = 0, abattement = 0, heuresAllegement = 0, montantAllegement = 0;
+};
+
+BulletinLu LireBulletin(const char* b)
+{
+    BulletinLu r;
+    r.codeSalarie = ChampsEnr::TexteAffiche(b, B::PositionCodeSalarie, B::LongueurCodeSalarie);
+    r.nom = ChampsEnr::TexteAffiche(b, B::PositionNomNaissance, B::LongueurNomNaissance);
+    r.prenom = ChampsEnr::TexteAffiche(b, B::PositionPrenom, B::LongueurPrenom);
+    r.periode = ChampsEnr::Texte(b, B::PositionPeriode, 6);
+    r.heures = Reel(b, B::PositionHeuresTravaillees);
+    r.remunerationSoumise = Reel(b, B::PositionTotaux + 8 * ElementsTotaux::RemunerationSoumise);
+    r.abattement = Reel(b, B::PositionTxAbattementFraisProfessionnels);
+    r.heuresAllegement = Reel(b, B::PositionHeuresAllegement);
+    r.montantAllegement = Reel(b, B::PositionMontantAllegement);
+    return r;
+}
+
+// A selected payslip and its lines, checked within the lines file.
+struct BulletinRetenu {
+    const char* b;
+    qint64 premiere, derniere;
+};
+
 // A line type as the summary needs it.
 struct TypeLigne {
     QByteArray code;
@@ -108,21 +159,24 @@ struct Calcul {
     Recapitulatif& resultat;
 
     QVector<TypeLigne> types;                  // by record number - 1
-    QHash<QByteArray, int> indexTypes;         // code -> record number, the first one
+    QHash<quint64, int> indexTypes;            // code -> record number, the first one
     QVector<EnrCaisse> caisses;                // by record number - 1
     QVector<Groupe> groupes;
     QVector<int> groupeParType;                // (record number - 1) x 3 + class -> group, -1
     QHash<QByteArray, int> groupesOrphelins;   // code, label and class -> group
 
-    QByteArray codeCherche;
+    quint64 cleCherchee = 0;                   // the code looked for, filled out with blanks; 0 = none
+    QVector<QByteArray> clesParCotisation;     // the by-contribution rows' keys, as bytes
+    QHash<QString, QString> periodesEnClair;   // stored period -> "Mars 2024"
+    NombresFormates heuresFormatees{kHeures}, montants{kMontant}, taux{kTaux};
     double heures = 0, bases = 0, secondesBases = 0, salarial = 0, patronal = 0;
 
     bool ChargerReferences();
     bool ParcourirBulletins();
-    bool ParcourirLignes(const char* b);
-    void CompterLigne(const char* l);
-    Groupe& GroupeDeLigne(const char* l, Classe classe);
-    void AjouterLigneParCotisation(const EnrBulletin& bulletin, const char* l);
+    void ParcourirLignes(const BulletinRetenu& r, const char* lignes);
+    void CompterLigne(const char* l, quint64 code);
+    Groupe& GroupeDeLigne(const char* l, quint64 code, Classe classe);
+    void AjouterLigneParCotisation(const BulletinLu& bulletin, const char* l);
     void TerminerParCotisation();
     void EcrireGeneral();
     void AjouterGroupe(const Groupe& g);
@@ -146,18 +200,18 @@ bool Calcul::ChargerReferences()
             t.typeCalcul = Entier16(o, C::PositionTypeCalcul);
             t.caisse = Entier16(o, C::PositionCaisse);
             // A blank code is a free slot: no line can belong to it.
-            if (!SansBlancsFinaux(t.code).isEmpty() && !indexTypes.contains(t.code))
-                indexTypes.insert(t.code, i + 1);
+            const quint64 cle = CleCode(o + C::PositionCode);
+            if (cle != kCodeBlanc && !indexTypes.contains(cle))
+                indexTypes.insert(cle, i + 1);
         }
     }
     groupeParType.fill(-1, types.size() * kNombreClasses);
     return LireTousEnr(kFichierCaisses, &caisses);
 }
 
-Groupe& Calcul::GroupeDeLigne(const char* l, Classe classe)
+Groupe& Calcul::GroupeDeLigne(const char* l, quint64 cleCode, Classe classe)
 {
-    const QByteArray code = Octets(l, C::PositionCode, C::LongueurCode);
-    const int type = indexTypes.value(code, 0);
+    const int type = indexTypes.value(cleCode, 0);
     if (type > 0) {
         int& g = groupeParType[(type - 1) * kNombreClasses + classe];
         if (g < 0) {
@@ -169,6 +223,7 @@ Groupe& Calcul::GroupeDeLigne(const char* l, Classe classe)
     }
     // No line type holds the code any more: the line is counted under its
     // own code and label, in the fund it was stored with.
+    const QByteArray code = Octets(l, C::PositionCode, C::LongueurCode);
     const QByteArray libelle = Octets(l, C::PositionLibelle, C::LongueurLibelle);
     const QByteArray cle = code + libelle + char('0' + classe);
     auto it = groupesOrphelins.constFind(cle);
@@ -179,11 +234,11 @@ Groupe& Calcul::GroupeDeLigne(const char* l, Classe classe)
     return groupes.last();
 }
 
-void Calcul::CompterLigne(const char* l)
+void Calcul::CompterLigne(const char* l, quint64 code)
 {
     const double salarialLigne = Reel(l, C::PositionMontantSalarial);
     const Classe classe = ClasseDuType(Entier16(l, C::PositionTypeCalcul));
-    Groupe& g = GroupeDeLigne(l, classe);
+    Groupe& g = GroupeDeLigne(l, code, classe);
     g.base += Reel(l, C::PositionMontantBase);
     g.salarial += salarialLigne;
     g.patronal += Reel(l, C::PositionMontantPatronal);
@@ -205,104 +260,146 @@ bool Calcul::ParcourirBulletins()
         return false;
     const QByteArray debut = VersWindows1252(selection.Periode.Debut());
     const QByteArray fin = VersWindows1252(selection.Periode.Fin());
+    // The payslips selected, up to the first whose lines lie outside the
+    // file: its message comes after whatever reading the ones before it says.
+    const qint64 nbLignes = LeDossier().NbLignesCotisations;
+    QVector<BulletinRetenu> retenus;
+    qint64 horsFichier = 0;
+    bool erreur = false;
     for (int n = 0; n < nombre; ++n) {
         const char* b = octets.constData() + qint64(n) * B::Longueur;
-        const QByteArray periode(b + B::PositionPeriode, 6);
+        const QByteArray periode = QByteArray::fromRawData(b + B::PositionPeriode, 6);   // no copy per record
         if (periode < debut || fin < periode)
             continue;
         if (selection.NumeroSalarie != 0 && Entier16(b, B::PositionNumeroSalarie) != selection.NumeroSalarie)
             continue;
-        resultat.Totaux.Imposable += Reel(b, B::PositionTotaux + 8 * ElementsTotaux::Imposable);
-        if (!ParcourirLignes(b))
-            return false;
+        const qint64 premiere = Entier32(b, B::PositionPremiereLigne);
+        const qint64 derniere = Entier32(b, B::PositionDerniereLigne);
+        if (premiere <= derniere && (premiere < 1 || derniere > nbLignes)) {
+            horsFichier = premiere < 1 ? premiere : derniere;
+            erreur = true;
+            break;
+        }
+        retenus.append({b, premiere, derniere});
     }
-    return true;
-}
 
-bool Calcul::ParcourirLignes(const char* b)
-{
-    const qint64 premiere = Entier32(b, B::PositionPremiereLigne);
-    const qint64 derniere = Entier32(b, B::PositionDerniereLigne);
-    if (premiere > derniere)
-        return true;
-    const qint64 nbLignes = LeDossier().NbLignesCotisations;
-    if (premiere < 1 || derniere > nbLignes) {
-        AfficherTexteCatalogue(TextesFichiers::EnregistrementHorsFichier,
-                               QString::number(premiere < 1 ? premiere : derniere),
+    // The lines of neighbouring payslips are read at once, into one buffer,
+    // and every payslip is still counted in its order.
+    QByteArray lignes;
+    for (int i = 0; i < retenus.size();) {
+        qint64 premiere = 0, derniere = -1;
+        int j = i;
+        for (; j < retenus.size(); ++j) {
+            const BulletinRetenu& r = retenus[j];
+            if (r.premiere > r.derniere)
+                continue;
+            if (premiere > derniere) {
+                premiere = r.premiere;
+                derniere = r.derniere;
+                continue;
+            }
+            const qint64 p = std::min(premiere, r.premiere), d = std::max(derniere, r.derniere);
+            if (d - p + 1 > kLignesBloc || r.premiere > derniere + kEcartBloc || r.derniere < premiere - kEcartBloc)
+                break;
+            premiere = p;
+            derniere = d;
+        }
+        if (premiere <= derniere
+            && !LireEnregistrements(kFichierLignesCotisations, premiere, derniere - premiere + 1, &lignes))
+            return false;
+        for (; i < j; ++i) {
+            const BulletinRetenu& r = retenus[i];
+            resultat.Totaux.Imposable += Reel(r.b, B::PositionTotaux + 8 * ElementsTotaux::Imposable);
+            if (r.premiere <= r.derniere)
+                ParcourirLignes(r, lignes.constData() + (r.premiere - premiere) * C::Longueur);
+        }
+    }
+    if (erreur) {
+        AfficherTexteCatalogue(TextesFichiers::EnregistrementHorsFichier, QString::number(horsFichier),
                                NomTableFichier(kFichierLignesCotisations) + LeDossier().SuffixeDossier,
                                IconeMessage::Critique);
         return false;
     }
-    QByteArray lignes;
-    if (!LireEnregistrements(kFichierLignesCotisations, premiere, derniere - premiere + 1, &lignes))
-        return false;
-    std::unique_ptr<EnrBulletin> bulletin;
-    for (qint64 k = 0; k <= derniere - premiere; ++k) {
-        const char* l = lignes.constData() + k * C::Longueur;
-        CompterLigne(l);
-        if (codeCherche.isEmpty()
-            || SansBlancsFinaux(Octets(l, C::PositionCode, C::LongueurCode)) != codeCherche)
-            continue;
-        if (!bulletin)
-            bulletin = std::make_unique<EnrBulletin>(EnrBulletin::Decoder(QByteArray(b, B::Longueur)));
-        AjouterLigneParCotisation(*bulletin, l);
-    }
     return true;
 }
 
-void Calcul::AjouterLigneParCotisation(const EnrBulletin& bulletin, const char* l)
+void Calcul::ParcourirLignes(const BulletinRetenu& r, const char* lignes)
 {
-    const EnrCotisation ligne = EnrCotisation::Decoder(QByteArray(l, C::Longueur));
-    salarial += ligne.MontantSalarial;
-    patronal += ligne.MontantPatronal;
-    heures += bulletin.HeuresTravaillees;
+    std::unique_ptr<BulletinLu> bulletin;
+    for (qint64 k = 0; k <= r.derniere - r.premiere; ++k) {
+        const char* l = lignes + k * C::Longueur;
+        const quint64 code = CleCode(l + C::PositionCode);
+        CompterLigne(l, code);
+        if (cleCherchee == 0 || code != cleCherchee)
+            continue;
+        if (!bulletin)
+            bulletin = std::make_unique<BulletinLu>(LireBulletin(r.b));
+        AjouterLigneParCotisation(*bulletin, l);
+    }
+}
+
+void Calcul::AjouterLigneParCotisation(const BulletinLu& bulletin, const char* l)
+{
+    const double montantBase = Reel(l, C::PositionMontantBase);
+    const double montantSalarial = Reel(l, C::PositionMontantSalarial);
+    const double montantPatronal = Reel(l, C::PositionMontantPatronal);
+    salarial += montantSalarial;
+    patronal += montantPatronal;
+    heures += bulletin.heures;
+
+    auto p = periodesEnClair.constFind(bulletin.periode);
+    if (p == periodesEnClair.constEnd())
+        p = periodesEnClair.insert(bulletin.periode, PeriodeEnClair(bulletin.periode));
 
     LigneRecapitulatif r;
     auto& c = r.Cellules;
-    const QString codeSalarie = ChampsEnr::TexteAffiche(bulletin.CodeSalarie);
-    c[0] = codeSalarie + QLatin1Char('\n') + ChampsEnr::TexteAffiche(ligne.Code);
-    c[1] = ChampsEnr::TexteAffiche(bulletin.Nom_de_naissance) + QLatin1Char(' ') + ChampsEnr::TexteAffiche(bulletin.Prenom)
-         + QStringLiteral(" (") + PeriodeEnClair(bulletin.Periode) + QStringLiteral(")\n") + ChampsEnr::TexteAffiche(ligne.Libelle);
-    c[2] = FormaterNombre(bulletin.HeuresTravaillees, kHeures);
-    c[3] = Montant(ligne.MontantBase);
-    c[4] = FormaterNombre(ligne.TauxSalarial * 100, QStringLiteral("#,##0.000"));
-    c[5] = Montant(ligne.MontantSalarial);
-    c[6] = FormaterNombre(ligne.TauxPatronal * 100, QStringLiteral("#,##0.000"));
-    c[7] = Montant(ligne.MontantPatronal);
-    r.Cle = bulletin.Periode + codeSalarie;
+    c[0] = bulletin.codeSalarie + QLatin1Char('\n') + ChampsEnr::TexteAffiche(l, C::PositionCode, C::LongueurCode);
+    c[1] = bulletin.nom + QLatin1Char(' ') + bulletin.prenom + QStringLiteral(" (") + p.value() + QStringLiteral(")\n")
+         + ChampsEnr::TexteAffiche(l, C::PositionLibelle, C::LongueurLibelle);
+    c[2] = heuresFormatees(bulletin.heures);
+    c[3] = montants(montantBase);
+    c[4] = taux(Reel(l, C::PositionTauxSalarial) * 100);
+    c[5] = montants(montantSalarial);
+    c[6] = taux(Reel(l, C::PositionTauxPatronal) * 100);
+    c[7] = montants(montantPatronal);
+    r.Cle = bulletin.periode + bulletin.codeSalarie;
     r.DeuxLignes = true;
 
-    if (ligne.TypeCalcul != TypesCalcul::ReductionGenerale) {
-        bases += ligne.MontantBase;
+    if (Entier16(l, C::PositionTypeCalcul) != TypesCalcul::ReductionGenerale) {
+        bases += montantBase;
     } else {
-        const double t0 = bulletin.Totaux[ElementsTotaux::RemunerationSoumise];
-        const double abattement = 1 - bulletin.TxAbattementFraisProfessionnels;
+        const double t0 = bulletin.remunerationSoumise;
+        const double abattement = 1 - bulletin.abattement;
         const double premiereBase = abattement * t0;
-        double heuresLigne = bulletin.HeuresTravaillees;
-        if (ligne.BaseCotisation == BasesCotisation::RemunerationHeuresNormales) {
-            heuresLigne -= bulletin.HeuresAllegement;
-            heures -= bulletin.HeuresAllegement;
+        double heuresLigne = bulletin.heures;
+        if (Entier16(l, C::PositionBaseCotisation) == BasesCotisation::RemunerationHeuresNormales) {
+            heuresLigne -= bulletin.heuresAllegement;
+            heures -= bulletin.heuresAllegement;
         }
         c[2] = FormaterNombre(heuresLigne, kHeures);
-        const double secondeBase = (t0 - bulletin.MontantAllegement) * abattement;
+        const double secondeBase = (t0 - bulletin.montantAllegement) * abattement;
         c[3] = FormaterNombre(premiereBase, QStringLiteral("0.00")) + QLatin1Char('\n')
              + FormaterNombre(secondeBase, QStringLiteral("0.00"));
         secondesBases += secondeBase;
         // The reduction's coefficient: no quotient when its base is nothing.
         if (t0 >= 1)
-            c[6] = premiereBase != 0 ? FormaterNombre(ligne.MontantPatronal / premiereBase, QStringLiteral("0.000"))
+            c[6] = premiereBase != 0 ? FormaterNombre(montantPatronal / premiereBase, QStringLiteral("0.000"))
                                      : QString();
         bases += premiereBase;
     }
-    resultat.ParCotisation.append(r);
+    // The code page maps every byte to one character and back: these are
+    // the bytes of the key's text, which the rows are sorted on.
+    clesParCotisation.append(VersWindows1252(r.Cle));
+    resultat.ParCotisation.append(std::move(r));
 }
 
-void TrierSelonCle(QVector<LigneRecapitulatif>& lignes)
+// `cles` holds the bytes of each row's key.
+void TrierSelonCle(QVector<LigneRecapitulatif>& lignes, const QVector<QByteArray>& cles)
 {
     QVector<QPair<QByteArray, int>> rangs;
     rangs.reserve(lignes.size());
     for (int i = 0; i < lignes.size(); ++i)
-        rangs.append({VersWindows1252(lignes[i].Cle), i});
+        rangs.append({cles[i], i});
     std::stable_sort(rangs.begin(), rangs.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     QVector<LigneRecapitulatif> triees;
@@ -310,6 +407,15 @@ void TrierSelonCle(QVector<LigneRecapitulatif>& lignes)
     for (const auto& r : rangs)
         triees.append(std::move(lignes[r.second]));
     lignes = std::move(triees);
+}
+
+void TrierSelonCle(QVector<LigneRecapitulatif>& lignes)
+{
+    QVector<QByteArray> cles;
+    cles.reserve(lignes.size());
+    for (const LigneRecapitulatif& l : lignes)
+        cles.append(VersWindows1252(l.Cle));
+    TrierSelonCle(lignes, cles);
 }
 
 void Calcul::TerminerParCotisation()
@@ -327,6 +433,7 @@ void Calcul::TerminerParCotisation()
         c[3] += QLatin1Char('\n') + Montant(secondesBases);
         r.DeuxLignes = true;
     }
+    clesParCotisation.append(VersWindows1252(r.Cle));
     resultat.ParCotisation.append(r);
 
     const QString zero2 = FormaterNombre(0, QStringLiteral("0.00"));
@@ -335,7 +442,7 @@ void Calcul::TerminerParCotisation()
         for (int j = 2; j < 8; ++j)
             if (ligne.Cellules[j] == zero2 || ligne.Cellules[j] == zero3)
                 ligne.Cellules[j].clear();
-    TrierSelonCle(resultat.ParCotisation);
+    TrierSelonCle(resultat.ParCotisation, clesParCotisation);
 }
 
 // Average rates over the period, from its sums; a quotient beyond the
@@ -497,7 +604,10 @@ Recapitulatif CalculerRecapitulatif(const SelectionRecapitulatif& selection)
         return resultat;
     }
     Calcul calcul{selection, resultat};
-    calcul.codeCherche = code;
+    // A code longer than a stored code, or holding a NUL, which a stored
+    // code reads as a blank, is never found.
+    if (!code.isEmpty() && code.size() <= C::LongueurCode && !code.contains('\0'))
+        calcul.cleCherchee = CleCode((code + QByteArray(C::LongueurCode - code.size(), ' ')).constData());
     if (!calcul.ChargerReferences() || !calcul.ParcourirBulletins()) {
         Recapitulatif echec;
         echec.TextePeriode = resultat.TextePeriode;

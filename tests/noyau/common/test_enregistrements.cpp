@@ -294,6 +294,30 @@ private slots:
         QCOMPARE(c.Encoder().mid(8, 4), QByteArray("?\xF3" "d?"));
     }
 
+    // The shown text read straight from the bytes is the one shown after a
+    // full decoding, whatever NULs and blanks the field holds.
+    void texteAfficheDesOctets_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("blancs finaux") << QByteArray("E001    ") << QStringLiteral("E001");
+        QTest::newRow("jamais ecrit") << QByteArray(8, '\0') << QString();
+        QTest::newRow("tout blanc") << QByteArray(8, ' ') << QString();
+        QTest::newRow("NUL et blancs finaux") << QByteArray("AB \0 \0\0\0", 8) << QStringLiteral("AB");
+        QTest::newRow("NUL au milieu") << QByteArray("A\0B\0\0\0\0\0", 8) << QStringLiteral("A B");
+        QTest::newRow("blanc en tete") << QByteArray(" A      ") << QStringLiteral(" A");
+        QTest::newRow("code page") << QByteArray("No\xEBl \x80\x81 ", 8) << QString::fromUtf8("Noël €\u0081");
+        QTest::newRow("plein") << QByteArray("ABCDEFGH") << QStringLiteral("ABCDEFGH");
+    }
+    void texteAfficheDesOctets()
+    {
+        QFETCH(QByteArray, octets);
+        QFETCH(QString, attendu);
+        const QByteArray enr = QByteArray("xx") + octets + QByteArray("yy");
+        QCOMPARE(ChampsEnr::TexteAffiche(enr.constData(), 2, octets.size()), attendu);
+        QCOMPARE(ChampsEnr::TexteAffiche(ChampsEnr::Texte(enr.constData(), 2, octets.size())), attendu);
+    }
+
     void texteTropLongCoupe()
     {
         EnrCotisation l;

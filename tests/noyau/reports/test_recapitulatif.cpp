@@ -44,7 +44,82 @@ QString Ligne(const LigneRecapitulatif& r)
     return Cellules(r.Cellules);
 }
 
+// Every row of both views with its key and flags, and the totals to the
+// last bit: two summaries that give the same texts are the same.
+QStringList Tout(const Recapitulatif& r)
+{
+    QStringList t;
+    for (const auto* vue : {&r.General, &r.ParCotisation})
+        for (const LigneRecapitulatif& l : *vue)
+            t << l.TexteGrille() + QStringLiteral("|%1%2%3").arg(l.Gras).arg(l.Totaux).arg(l.DeuxLignes);
+    const TotauxRecapitulatif& x = r.Totaux;
+    for (double v : {x.RemunerationsSoumises, x.NonSoumis, x.NetAPayer, x.Imposable, x.CotisationsSalariales,
+                     x.CotisationsPatronales})
+        t << QString::number(v, 'g', 17);
+    return t;
+}
+
+// How the payslip lines are laid out in their file, which must change no
+// figure of the summary.
+enum class Disposition { Ordre, Envers, Espacees, SansLigne, CodesNul };
+
+// Writes the dossier's lines again, laid out as `d` says, and the payslips'
+// line numbers to match. Lines that belong to no payslip are ones no
+// summary may count.
+void Redisposer(Disposition d)
+{
+    const int nbBulletins = LeDossier().NbBulletins;
+    QVector<EnrBulletin> bulletins(nbBulletins);
+    QVector<QByteArray> lignes(nbBulletins);
+    for (int n = 0; n < nbBulletins; ++n) {
+        QVERIFY(LireEnr(kFichierBulletins, n + 1, &bulletins[n]));
+        const EnrBulletin& b = bulletins[n];
+        QVERIFY(LireEnregistrements(kFichierLignesCotisations, b.PremiereLigne, b.DerniereLigne - b.PremiereLigne + 1,
+                                    &lignes[n]));
+    }
+    EnrCotisation etrangere;
+    etrangere.Code = QStringLiteral("MALADIE");
+    etrangere.Libelle = QStringLiteral("Ligne d'aucun bulletin");
+    etrangere.MontantBase = 1e6;
+    etrangere.MontantSalarial = -1e5;
+    etrangere.MontantPatronal = -2e5;
+    QVector<int> ordre;
+    for (int n = 0; n < nbBulletins; ++n)
+        ordre << (d == Disposition::Envers ? nbBulletins - 1 - n : n);
+    QByteArray fichier;
+    for (int i = 0; i < ordre.size(); ++i) {
+        const int n = ordre[i];
+        // Gaps of lines of no payslip, one wider than a read of neighbours spans.
+        if (d == Disposition::Espacees)
+            for (int k = 0; k < (i == 1 ? 200 : 3); ++k)
+                fichier += etrangere.Encoder();
+        QByteArray propres = lignes[n];
+        if (d == Disposition::CodesNul)
+            // Codes written short by an older program: NULs where blanks are now.
+            for (int k = 0; k < propres.size(); k += EnrCotisation::Longueur)
+                for (int j = EnrCotisation::LongueurCode - 1; j >= 0 && propres[k + j] == ' '; --j)
+                    propres[k + j] = '\0';
+        bulletins[n].PremiereLigne = static_cast<qint32>(fichier.size() / EnrCotisation::Longueur + 1);
+        fichier += propres;
+        bulletins[n].DerniereLigne = static_cast<qint32>(fichier.size() / EnrCotisation::Longueur);
+        if (d == Disposition::SansLigne && i == 1) {
+            // A payslip without lines in the period, between two that have some.
+            EnrBulletin vide = bulletins[n];
+            vide.NumeroSalarie = 2;
+            vide.Totaux = {};
+            vide.DerniereLigne = vide.PremiereLigne - 1;
+            QVERIFY(EcrireEnr(kFichierBulletins, nbBulletins + 1, vide));
+        }
+    }
+    fichier += etrangere.Encoder();
+    QVERIFY(EcrireEnregistrements(kFichierLignesCotisations, 1, fichier));
+    for (int n = 0; n < nbBulletins; ++n)
+        QVERIFY(EcrireEnr(kFichierBulletins, n + 1, bulletins[n]));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Disposition)
 
 class TestRecapitulatif : public QObject {
     Q_OBJECT
@@ -126,6 +201,35 @@ private slots:
         QCOMPARE(r.General.last().Cellules[1], QStringLiteral("Total imposable"));
         if (debut == QStringLiteral("203001"))
             QCOMPARE(r.General.size(), 5);
+    }
+
+    void disposition_des_lignes_sans_effet_data()
+    {
+        QTest::addColumn<Disposition>("disposition");
+        QTest::newRow("dans l'ordre") << Disposition::Ordre;
+        QTest::newRow("a l'envers") << Disposition::Envers;
+        QTest::newRow("espacees") << Disposition::Espacees;
+        QTest::newRow("bulletin sans ligne") << Disposition::SansLigne;
+        QTest::newRow("codes finis par des NUL") << Disposition::CodesNul;
+    }
+    void disposition_des_lignes_sans_effet()
+    {
+        QFETCH(Disposition, disposition);
+        const QList<SelectionRecapitulatif> selections = {
+            Selection(12, "2024", 2, "2025"),
+            Selection(1, "2025", 2, "2025", 1),
+            Selection(1, "2025", 2, "2025", 0, QStringLiteral("MALADIE"), true),
+            Selection(12, "2024", 2, "2025", 0, QStringLiteral("RGCP"), true),
+            Selection(1, "2025", 1, "2025", 0, QStringLiteral("ANCIEN")),
+        };
+        QList<QStringList> avant;
+        for (const SelectionRecapitulatif& s : selections)
+            avant << Tout(CalculerRecapitulatif(s));
+        Redisposer(disposition);
+        if (QTest::currentTestFailed())
+            return;
+        for (int i = 0; i < selections.size(); ++i)
+            QCOMPARE(Tout(CalculerRecapitulatif(selections[i])), avant[i]);
     }
 
     void caisse_disparue_comptee_sans_caisse()
