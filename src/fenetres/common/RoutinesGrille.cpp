@@ -7,12 +7,16 @@
 #include "noyau/platform/Texte1252.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPalette>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
 #include <cmath>
 
 namespace {
@@ -189,12 +193,85 @@ double LargeurTexteColonne(const Grille& grille, const QString& texte)
     return (grille.fontMetrics().horizontalAdvance(texte) + 8) * grille.TwipsParPixelX();
 }
 
+namespace {
+// The widths of one font's characters, kept while a column is measured: a
+// text's width is first estimated as the sum of its characters', which
+// costs a table lookup each instead of a shaping of the whole text.
+class MesureParCaracteres {
+public:
+    explicit MesureParCaracteres(const QFont& police) : police_(police), metriques_(police)
+    {
+        largeurs_.fill(-1);
+    }
+    const QFont& Police() const { return police_; }
+    const QFontMetrics& Metriques() const { return metriques_; }
+    int Estimer(const QString& texte)
+    {
+        int pixels = 0;
+        for (const QChar c : texte) {
+            const char16_t u = c.unicode();
+            if (u >= largeurs_.size())
+                pixels += metriques_.horizontalAdvance(c);
+            else {
+                if (largeurs_[u] < 0)
+                    largeurs_[u] = metriques_.horizontalAdvance(c);
+                pixels += largeurs_[u];
+            }
+        }
+        return pixels;
+    }
+
+private:
+    QFont police_;
+    QFontMetrics metriques_;
+    std::array<int, 256> largeurs_;
+};
+}   // namespace
+
 double LargeurContenuColonne(const Grille& grille, int colonne)
 {
+    // A list of a whole year holds thousands of rows: every text is
+    // estimated, and only those whose estimate comes near the widest are
+    // measured exactly. Kerning moves a text's width from the sum of its
+    // characters' by a pixel or two, well within the margin kept.
+    constexpr int kMarge = 4;
+    MesureParCaracteres parDefaut(grille.font());
+    std::vector<std::unique_ptr<MesureParCaracteres>> mesures;
+    const auto mesure = [&](const QTableWidgetItem* cellule) -> MesureParCaracteres& {
+        const QVariant police = cellule->data(Qt::FontRole);
+        if (!police.isValid())
+            return parDefaut;
+        const QFont f = police.value<QFont>();
+        if (f == parDefaut.Police())
+            return parDefaut;
+        for (const auto& m : mesures)
+            if (m->Police() == f)
+                return *m;
+        mesures.push_back(std::make_unique<MesureParCaracteres>(f));
+        return *mesures.back();
+    };
+    struct Candidat {
+        const QTableWidgetItem* cellule;
+        MesureParCaracteres* mesure;
+        int estime;
+    };
+    std::vector<Candidat> candidats;
+    int plusLarge = 0;
+    for (int i = 0; i < grille.rowCount(); ++i) {
+        const QTableWidgetItem* cellule = grille.item(i, colonne - 1);
+        if (!cellule || cellule->text().isEmpty())
+            continue;
+        MesureParCaracteres& m = mesure(cellule);
+        const int estime = m.Estimer(cellule->text());
+        if (estime + kMarge < plusLarge)
+            continue;
+        plusLarge = std::max(plusLarge, estime);
+        candidats.push_back({cellule, &m, estime});
+    }
     int pixels = 0;
-    for (int i = 0; i < grille.rowCount(); ++i)
-        if (const QTableWidgetItem* cellule = grille.item(i, colonne - 1); cellule && !cellule->text().isEmpty())
-            pixels = std::max(pixels, QFontMetrics(cellule->font()).horizontalAdvance(cellule->text()) + 8);
+    for (const Candidat& c : candidats)
+        if (c.estime + kMarge >= plusLarge)
+            pixels = std::max(pixels, c.mesure->Metriques().horizontalAdvance(c.cellule->text()) + 8);
     return pixels * grille.TwipsParPixelX();
 }
 

@@ -5,6 +5,7 @@
 #include "fenetres/common/RoutinesGrille.h"
 #include "fenetres/platform/Grille.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPalette>
 #include <QTest>
@@ -132,6 +133,40 @@ private slots:
         QCOMPARE(grille.CellForeColor(2, 1), QColor(1, 71, 107));
         QVERIFY(!grille.CellFont(2, 2).underline());
         QCOMPARE(grille.CellAlignment(2, 2), Qt::Alignment(Qt::AlignRight));
+    }
+
+    // A column is as wide as its widest text in that text's own font, however
+    // many rows hide it: a bold total, a short text of wide letters beside
+    // longer ones of narrow letters, a text past the first thousand rows.
+    void largeurDuContenu_data()
+    {
+        QTest::addColumn<QString>("large");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("gras");
+        QTest::newRow("total en gras, en dernier") << QStringLiteral("1 234 567,89") << 2999 << true;
+        QTest::newRow("lettres larges, au milieu") << QStringLiteral("WWMMWWMMW") << 1500 << false;
+        QTest::newRow("accents, en premier") << QString::fromUtf8("ÉÉÉÉÉÉÉÉÉÉÉ") << 0 << false;
+    }
+    void largeurDuContenu()
+    {
+        QFETCH(QString, large);
+        QFETCH(int, position);
+        QFETCH(bool, gras);
+        Grille grille;
+        InitialiserGrille(grille, 2, QStringLiteral("A"), QStringLiteral("L"), QString(), QString());
+        QStringList lignes;
+        for (int i = 0; i < 3000; ++i)
+            lignes.append(i == position ? large : QStringLiteral("iiiiiiiiiiii%1").arg(i % 10));
+        grille.AddRows(lignes);
+        if (gras) {
+            QFont f = grille.font();
+            f.setBold(true);
+            grille.item(position, 0)->setFont(f);
+        }
+        int attendu = 0;
+        for (int i = 0; i < grille.rowCount(); ++i)
+            attendu = qMax(attendu, QFontMetrics(grille.item(i, 0)->font()).horizontalAdvance(grille.item(i, 0)->text()) + 8);
+        QCOMPARE(qRound(LargeurContenuColonne(grille, 1) / grille.TwipsParPixelX()), attendu);
     }
 
     void colonneSousPosition_data()
