@@ -2,7 +2,9 @@
 // 32,767 payslips of 500 employees, 1,000,000 payslip lines of which about a
 // tenth belong to no payslip, 32,767 line types.
 #pragma once
+#include "noyau/common/CodesCalcul.h"
 #include "noyau/common/EnrBulletin.h"
+#include "noyau/common/EnrCaisse.h"
 #include "noyau/common/EnrCotisation.h"
 #include "noyau/common/Etat.h"
 #include "noyau/common/EtatDossier.h"
@@ -10,6 +12,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QVector>
 
 namespace DossierLimites {
 
@@ -28,6 +31,39 @@ inline void Ecrire(const QString& chemin, const QByteArray& octets)
     QFile f(chemin);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(octets) != octets.size())
         qFatal("écriture de %s impossible", qPrintable(chemin));
+}
+
+// The funds "CAI00" ... and the line types "T000" ... of the report
+// benchmarks: the common calculation types in turn, spread over the funds
+// and "no fund", every one on `base`.
+inline QVector<EnrCotisation> EcrireCaissesEtTypes(int nbCaisses, int nbTypes, qint16 base)
+{
+    QByteArray caisses;
+    for (int i = 0; i < nbCaisses; ++i) {
+        EnrCaisse c;
+        c.Code = QStringLiteral("CAI%1").arg(i, 2, 10, QLatin1Char('0'));
+        c.Nom = QStringLiteral("Caisse %1").arg(i);
+        caisses += c.Encoder();
+    }
+    Ecrire(Chemin(QStringLiteral("Caisses.")), caisses);
+
+    const int typesCalcul[] = {TypesCalcul::Remuneration, TypesCalcul::TauxTranche, TypesCalcul::TauxTranche,
+                               TypesCalcul::ReductionGenerale, TypesCalcul::ElementNonSoumis,
+                               TypesCalcul::CotisationForfaitaire};
+    QVector<EnrCotisation> types;
+    QByteArray fichierTypes;
+    for (int i = 0; i < nbTypes; ++i) {
+        EnrCotisation t;
+        t.Code = QStringLiteral("T%1").arg(i, 3, 10, QLatin1Char('0'));
+        t.Libelle = QStringLiteral("Ligne de banc d'essai %1").arg(i);
+        t.TypeCalcul = static_cast<qint16>(typesCalcul[i % 6]);
+        t.Caisse = static_cast<qint16>(i % (nbCaisses + 1));
+        t.BaseCotisation = base;
+        types.append(t);
+        fichierTypes += t.Encoder();
+    }
+    Ecrire(Chemin(QStringLiteral("Cotisations 2004-0-1.")), fichierTypes);
+    return types;
 }
 
 // Payslips of 27 or 28 lines; one in ten was saved twice, its first run

@@ -44,30 +44,7 @@ constexpr int kTypes = 120;
 // a salary line "T000" and 29 or 30 other line types in turn.
 void GenererDossier()
 {
-    QByteArray caisses;
-    for (int i = 0; i < kCaisses; ++i) {
-        EnrCaisse c;
-        c.Code = QStringLiteral("CAI%1").arg(i, 2, 10, QLatin1Char('0'));
-        c.Nom = QStringLiteral("Caisse %1").arg(i);
-        caisses += c.Encoder();
-    }
-    Ecrire(Chemin(QStringLiteral("Caisses.")), caisses);
-
-    const int typesCalcul[] = {TypesCalcul::Remuneration, TypesCalcul::TauxTranche, TypesCalcul::TauxTranche,
-                               TypesCalcul::ReductionGenerale, TypesCalcul::ElementNonSoumis,
-                               TypesCalcul::CotisationForfaitaire};
-    QVector<EnrCotisation> types;
-    QByteArray fichierTypes;
-    for (int i = 0; i < kTypes; ++i) {
-        EnrCotisation t;
-        t.Code = QStringLiteral("T%1").arg(i, 3, 10, QLatin1Char('0'));
-        t.Libelle = QStringLiteral("Ligne de banc d'essai %1").arg(i);
-        t.TypeCalcul = static_cast<qint16>(typesCalcul[i % 6]);
-        t.Caisse = static_cast<qint16>(i % (kCaisses + 1));
-        types.append(t);
-        fichierTypes += t.Encoder();
-    }
-    Ecrire(Chemin(QStringLiteral("Cotisations 2004-0-1.")), fichierTypes);
+    const QVector<EnrCotisation> types = DossierLimites::EcrireCaissesEtTypes(kCaisses, kTypes, 0);
 
     QByteArray personnes;
     for (int i = 1; i <= kSalaries; ++i) {

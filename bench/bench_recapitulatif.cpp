@@ -37,31 +37,7 @@ QTextStream& sortie = Banc::Sortie();
 // or 31 of them in turn, every line with a base and both amounts.
 void GenererDossier()
 {
-    QByteArray caisses;
-    for (int i = 0; i < kCaisses; ++i) {
-        EnrCaisse c;
-        c.Code = QStringLiteral("CAI%1").arg(i, 2, 10, QLatin1Char('0'));
-        c.Nom = QStringLiteral("Caisse %1").arg(i);
-        caisses += c.Encoder();
-    }
-    Ecrire(DossierLimites::Chemin(QStringLiteral("Caisses.")), caisses);
-
-    const int typesCalcul[] = {TypesCalcul::Remuneration, TypesCalcul::TauxTranche, TypesCalcul::TauxTranche,
-                               TypesCalcul::ReductionGenerale, TypesCalcul::ElementNonSoumis,
-                               TypesCalcul::CotisationForfaitaire};
-    QVector<EnrCotisation> types;
-    QByteArray fichierTypes;
-    for (int i = 0; i < kTypes; ++i) {
-        EnrCotisation t;
-        t.Code = QStringLiteral("T%1").arg(i, 3, 10, QLatin1Char('0'));
-        t.Libelle = QStringLiteral("Ligne de banc d'essai %1").arg(i);
-        t.TypeCalcul = static_cast<qint16>(typesCalcul[i % 6]);
-        t.Caisse = static_cast<qint16>(i % (kCaisses + 1));
-        t.BaseCotisation = BasesCotisation::RemunerationHeuresNormales;
-        types.append(t);
-        fichierTypes += t.Encoder();
-    }
-    Ecrire(DossierLimites::Chemin(QStringLiteral("Cotisations 2004-0-1.")), fichierTypes);
+    const QVector<EnrCotisation> types = DossierLimites::EcrireCaissesEtTypes(kCaisses, kTypes, BasesCotisation::RemunerationHeuresNormales);
 
     QByteArray lignes;
     lignes.reserve(kLignes * 250);

@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QPalette>
 #include <QScrollBar>
@@ -228,7 +229,59 @@ private:
 };
 }   // namespace
 
+namespace {
+// The widths a grid's columns need, kept until its cells change: a window
+// refits its columns at each resize, and the texts have not changed.
+class LargeursRetenues final : public QObject {
+public:
+    explicit LargeursRetenues(QAbstractItemModel* modele)
+    {
+        const auto oublier = [this] { pixels_.clear(); };
+        connect(modele, &QAbstractItemModel::dataChanged, this, oublier);
+        connect(modele, &QAbstractItemModel::rowsInserted, this, oublier);
+        connect(modele, &QAbstractItemModel::rowsRemoved, this, oublier);
+        connect(modele, &QAbstractItemModel::columnsInserted, this, oublier);
+        connect(modele, &QAbstractItemModel::columnsRemoved, this, oublier);
+        connect(modele, &QAbstractItemModel::modelReset, this, oublier);
+        connect(modele, &QAbstractItemModel::layoutChanged, this, oublier);
+    }
+    static LargeursRetenues& De(const Grille& grille)
+    {
+        // Found by its name: a class without its own meta-object is no
+        // type findChild can tell apart.
+        static const QString kNom = QStringLiteral("LargeursRetenues");
+        auto* retenues = static_cast<LargeursRetenues*>(grille.findChild<QObject*>(kNom, Qt::FindDirectChildrenOnly));
+        if (!retenues) {
+            retenues = new LargeursRetenues(grille.model());
+            retenues->setObjectName(kNom);
+            retenues->setParent(const_cast<Grille*>(&grille));
+        }
+        if (retenues->police_ != grille.font()) {
+            retenues->pixels_.clear();
+            retenues->police_ = grille.font();
+        }
+        return *retenues;
+    }
+    QHash<int, int> pixels_;
+
+private:
+    QFont police_;
+};
+
+int PixelsContenuColonne(const Grille& grille, int colonne);
+}   // namespace
+
 double LargeurContenuColonne(const Grille& grille, int colonne)
+{
+    LargeursRetenues& retenues = LargeursRetenues::De(grille);
+    auto it = retenues.pixels_.find(colonne);
+    if (it == retenues.pixels_.end())
+        it = retenues.pixels_.insert(colonne, PixelsContenuColonne(grille, colonne));
+    return *it * grille.TwipsParPixelX();
+}
+
+namespace {
+int PixelsContenuColonne(const Grille& grille, int colonne)
 {
     // A list of a whole year holds thousands of rows: every text is
     // estimated, and only those whose estimate comes near the widest are
@@ -272,8 +325,9 @@ double LargeurContenuColonne(const Grille& grille, int colonne)
     for (const Candidat& c : candidats)
         if (c.estime + kMarge >= plusLarge)
             pixels = std::max(pixels, c.mesure->Metriques().horizontalAdvance(c.cellule->text()) + 8);
-    return pixels * grille.TwipsParPixelX();
+    return pixels;
 }
+}   // namespace
 
 namespace {
 class SuiviLargeur final : public QObject {
