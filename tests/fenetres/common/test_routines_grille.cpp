@@ -167,6 +167,16 @@ private slots:
         for (int i = 0; i < grille.rowCount(); ++i)
             attendu = qMax(attendu, QFontMetrics(grille.item(i, 0)->font()).horizontalAdvance(grille.item(i, 0)->text()) + 8);
         QCOMPARE(qRound(LargeurContenuColonne(grille, 1) / grille.TwipsParPixelX()), attendu);
+
+        // Kept while nothing changes, measured again once a cell does.
+        const QString plusLarge = large + large;
+        grille.item(7, 0)->setText(plusLarge);
+        QCOMPARE(qRound(LargeurContenuColonne(grille, 1) / grille.TwipsParPixelX()),
+                 QFontMetrics(grille.item(7, 0)->font()).horizontalAdvance(plusLarge) + 8);
+        grille.Clear();
+        grille.AddRows({QStringLiteral("i")});
+        QCOMPARE(qRound(LargeurContenuColonne(grille, 1) / grille.TwipsParPixelX()),
+                 QFontMetrics(grille.font()).horizontalAdvance(QStringLiteral("i")) + 8);
     }
 
     void colonneSousPosition_data()
