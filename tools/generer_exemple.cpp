@@ -263,7 +263,7 @@ void EtablirBulletins(const QVector<Salarie>& salaries, const QVector<Periode>& 
             } else {
                 EnrBulletin precedent;
                 Verifier(dossier.LireBulletin(precedents[n], precedent), QStringLiteral("payslip not read back"));
-                ContinuerBulletin(dossier, precedent, numero, courant, b);
+                ContinuerBulletin(dossier, precedent, precedents[n], numero, courant, b);
             }
             Verifier(b.Entete.Mois == p.mois, QStringLiteral("payslip %1 is not of month %2").arg(numero).arg(p.mois));
             SaisirMois(salaries[n], p, variations, b);

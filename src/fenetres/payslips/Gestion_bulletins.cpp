@@ -399,7 +399,7 @@ void Gestion_bulletins::CodeSalarie_Click()
         return;
     const Sablier sablier;
     const QString caisse = ComboCaisseSS->currentText();
-    ContinuerBulletin(*dossier_, p, NumeroBulletinCourant, BulletinCourant, Bulletin);
+    ContinuerBulletin(*dossier_, p, precedent, NumeroBulletinCourant, BulletinCourant, Bulletin);
     AfficherEntete();
     if (p.CaisseSS <= 0)
         ChoisirTexte(ComboCaisseSS, caisse);

@@ -15,8 +15,8 @@ using namespace ChampsEnr;
 
 namespace {
 
-const QString kTemporaireLignes = QStringLiteral("TEMP_COT.");
-const QString kTemporaireBulletins = QStringLiteral("TEMP_BCO.");
+const QString kTemporaireLignes = QString::fromLatin1(kTableTemporaireLignes);
+const QString kTemporaireBulletins = QString::fromLatin1(kTableTemporaireBulletins);
 
 // Output goes to disk in blocks of this size.
 constexpr int kBlocEcriture = 4 << 20;
@@ -50,13 +50,6 @@ private:
     qint64 debut_ = 0;
     qint64 charges_ = 0;
 };
-
-// First greater than last is a payslip without lines, wherever the two
-// point; a run of lines must lie whole in the file.
-bool PlageCorrecte(qint32 premiere, qint32 derniere, qint64 nbLignes)
-{
-    return premiere > derniere || (premiere >= 1 && derniere <= nbLignes);
-}
 
 // The new files are renamed over the dossier's files, or over the files
 // they link to: a rename cannot cross from one disk to another, so a
@@ -102,7 +95,7 @@ QString CauseEtatIncomplet(const QString& bulletins, const QString& lignes)
     const qint64 nbLignes = TailleFichier(lignes) / EnrCotisation::Longueur;
     for (qint64 i = 0; i < nombre; ++i) {
         const char* b = contenu.constData() + i * EnrBulletin::Longueur;
-        if (!PlageCorrecte(Entier32(b, EnrBulletin::PositionPremiereLigne),
+        if (!PlageLignesCorrecte(Entier32(b, EnrBulletin::PositionPremiereLigne),
                            Entier32(b, EnrBulletin::PositionDerniereLigne), nbLignes))
             return QStringLiteral("les lignes du bulletin n° %1 ne se trouvent pas dans le nouveau fichier des lignes")
                 .arg(i + 1);
@@ -212,7 +205,7 @@ bool CompacterLignesCotisations()
         const char* b = bulletins.constData() + i * EnrBulletin::Longueur;
         const qint32 premiere = Entier32(b, EnrBulletin::PositionPremiereLigne);
         const qint32 derniere = Entier32(b, EnrBulletin::PositionDerniereLigne);
-        if (!PlageCorrecte(premiere, derniere, nbLignes)) {
+        if (!PlageLignesCorrecte(premiere, derniere, nbLignes)) {
             AfficherTexteCatalogue(TextesCompaction::PlageIncorrecte, QString::number(i + 1),
                                    QStringLiteral("%1 à %2").arg(premiere).arg(derniere));
             return false;

@@ -12,6 +12,10 @@
 // payslips or their lines.
 #include <QString>
 
+// The two files of a compaction, complete before they take these names.
+inline constexpr char kTableTemporaireLignes[] = "TEMP_COT.";
+inline constexpr char kTableTemporaireBulletins[] = "TEMP_BCO.";
+
 // Rewrites the payslip-lines file and every payslip's PremiereLigne and
 // DerniereLigne. A payslip whose range does not lie in the lines file stops
 // it before anything is changed, with a message; so does any failure

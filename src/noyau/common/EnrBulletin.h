@@ -114,3 +114,12 @@ struct EnrBulletin : EnregistrementFixe<EnrBulletin, 1000> {
         champ(e.Reserve, 973, 27);
     }
 };
+
+// Whether a payslip's run of lines can be read from a lines file of
+// `nbLignes` records: first greater than last is a payslip without lines,
+// wherever the two point; any other run must lie whole in the file, or it
+// would take in other payslips' lines.
+constexpr bool PlageLignesCorrecte(qint64 premiere, qint64 derniere, qint64 nbLignes)
+{
+    return premiere > derniere || (premiere >= 1 && derniere <= nbLignes);
+}

@@ -23,6 +23,20 @@ enum NumeroFichier : int {
 // Files other than the payslip lines count their records on 16 bits.
 constexpr qint64 kMaxEnregistrements16 = 32767;
 
+// The files of older dossiers that opening converts into the current ones,
+// as those dossiers name them, with their record length.
+struct FichierAncien {
+    const char* table;
+    int longueur;
+};
+namespace FichiersAnciens {
+constexpr FichierAncien Bulletins{"Bulletin.", 860};
+constexpr FichierAncien Cotisations{"Cotisat.", 122};
+constexpr FichierAncien LignesCotisations{"LigneCot.", 122};
+constexpr FichierAncien Modeles{"Modeles 2004-0-1.", 245};
+constexpr FichierAncien Tous[] = {Bulletins, Cotisations, LignesCotisations, Modeles};
+}
+
 // Record length of a dossier file number, 0 for any other number.
 int LongueurEnregistrement(int numeroFichier);
 // "Caisses." and so on; "" for a number that is no dossier file.

@@ -29,9 +29,7 @@ bool LireLignesBulletin(const DossierCalcul& dossier, int numero, const EnrBulle
                         QVector<EnrCotisation>& lignes)
 {
     lignes.clear();
-    if (bulletin.PremiereLigne > bulletin.DerniereLigne)
-        return true;
-    if (bulletin.PremiereLigne < 1 || bulletin.DerniereLigne > dossier.NbLignesCotisations()) {
+    if (!PlageLignesCorrecte(bulletin.PremiereLigne, bulletin.DerniereLigne, dossier.NbLignesCotisations())) {
         AfficherTexteCatalogue(TextesLignesBulletin::HorsFichier, QString::number(numero));
         return true;
     }

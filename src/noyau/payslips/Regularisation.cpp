@@ -80,7 +80,7 @@ QVector<BulletinAnterieur> BulletinsAnterieursAnnee(const DossierCalcul& dossier
         if (premiere <= derniere) {
             // A range reaching outside the file would take in other
             // employees' lines: the payslip counts as unreadable instead.
-            const bool lues = premiere >= 1 && derniere <= nbLignes
+            const bool lues = PlageLignesCorrecte(premiere, derniere, nbLignes)
                 && dossier.ParcourirLignesCotisations(premiere, derniere, [&](const EnrCotisation& ligne) {
                        anterieur.Lignes.append(Extraire(ligne));
                    });

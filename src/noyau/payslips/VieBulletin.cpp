@@ -114,8 +114,8 @@ bool ChargerBulletin(const DossierCalcul& dossier, int numero, EnrBulletin& enre
     return AfficherBulletin(dossier, enregistrement, numero, numero, bulletin);
 }
 
-void ContinuerBulletin(const DossierCalcul& dossier, const EnrBulletin& precedent, int numero,
-                       EnrBulletin& enregistrement, BulletinEnCours& bulletin)
+void ContinuerBulletin(const DossierCalcul& dossier, const EnrBulletin& precedent, int numeroPrecedent,
+                       int numero, EnrBulletin& enregistrement, BulletinEnCours& bulletin)
 {
     EnrBulletin copie = precedent;
     if (copie.SMICHoraire == 0)
@@ -139,8 +139,7 @@ void ContinuerBulletin(const DossierCalcul& dossier, const EnrBulletin& preceden
     int anneeSuivante = annee, moisSuivant = mois;
     PeriodeSuivante(anneeSuivante, moisSuivant);
     copie.Periode = TextePeriode(anneeSuivante, moisSuivant);
-    AfficherBulletin(dossier, copie, numero, BulletinPrecedentSalarie(dossier, precedent.NumeroSalarie, numero),
-                     bulletin);
+    AfficherBulletin(dossier, copie, numero, numeroPrecedent, bulletin);
     EnteteBulletin& e = bulletin.Entete;
     e.NumeroSalarie = precedent.NumeroSalarie;
     e.DateVersement = DateVersementSuivante(precedent.DateVersement, annee, mois, anneeSuivante, moisSuivant);

@@ -64,15 +64,15 @@ QString DateVersementSuivante(const QString& date, int annee, int mois, int anne
 bool ChargerBulletin(const DossierCalcul& dossier, int numero, EnrBulletin& enregistrement,
                      BulletinEnCours& bulletin);
 
-// The payslip that continues `precedent` for the next month, numbered
-// `numero`: its header copied with the leave rolled forward and the SMIC of
+// The payslip that continues `precedent` (stored payslip `numeroPrecedent`)
+// for the next month, numbered `numero`: its header copied with the leave rolled forward and the SMIC of
 // the dossier when the previous one had none, the period and the payment
 // date moved on, then every line unlocked and computed once in grid order,
 // as payslip `numero` of the new period. `enregistrement` is the new
 // payslip's own record: the employee, and an empty line range after the
 // stored lines.
-void ContinuerBulletin(const DossierCalcul& dossier, const EnrBulletin& precedent, int numero,
-                       EnrBulletin& enregistrement, BulletinEnCours& bulletin);
+void ContinuerBulletin(const DossierCalcul& dossier, const EnrBulletin& precedent, int numeroPrecedent,
+                       int numero, EnrBulletin& enregistrement, BulletinEnCours& bulletin);
 
 // Adds a row per template slot whose code is a line type's (others are
 // skipped), computes each as it comes, then puts the rows in section

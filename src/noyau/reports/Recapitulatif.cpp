@@ -275,7 +275,7 @@ bool Calcul::ParcourirBulletins()
             continue;
         const qint64 premiere = Entier32(b, B::PositionPremiereLigne);
         const qint64 derniere = Entier32(b, B::PositionDerniereLigne);
-        if (premiere <= derniere && (premiere < 1 || derniere > nbLignes)) {
+        if (!PlageLignesCorrecte(premiere, derniere, nbLignes)) {
             horsFichier = premiere < 1 ? premiere : derniere;
             erreur = true;
             break;

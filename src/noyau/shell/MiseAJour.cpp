@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kLongueurAncienBulletin = 860;
-constexpr int kLongueurAncienneLigne = 122;
 // The employer record gained its version field at this length.
 constexpr qint64 kLongueurAvecVersion = 348;
 constexpr int kPositionHeuresAllegement = 957;
@@ -49,10 +47,11 @@ void RemplacerFichierDossier(int numero, const QByteArray& contenu)
 // The records of an older file, each widened with zero bytes to the current
 // length and passed to `ajuster`; nothing when the current file already holds
 // records or the older file is absent.
-void ConvertirAncienFichier(int numero, const QString& ancienneTable, int ancienneLongueur,
+void ConvertirAncienFichier(int numero, const FichierAncien& fichierAncien,
                             const std::function<void(QByteArray&)>& ajuster)
 {
-    const QString ancien = CheminTableDossier(ancienneTable);
+    const QString ancien = CheminTableDossier(QString::fromLatin1(fichierAncien.table));
+    const int ancienneLongueur = fichierAncien.longueur;
     if (NombreEnregistrementsDossier(numero) != 0 || !QFileInfo::exists(ancien))
         return;
     const QByteArray octets = LireFichierEntier(ancien);
@@ -140,10 +139,9 @@ void MettreAJourCodesCotisations(int numero)
 
 void ConvertirAnciensFichiers()
 {
-    ConvertirAncienFichier(kFichierBulletins, QStringLiteral("Bulletin."), kLongueurAncienBulletin, {});
-    ConvertirAncienFichier(kFichierCotisations, QStringLiteral("Cotisat."), kLongueurAncienneLigne,
-                           FixerDrapeauxLigneType);
-    ConvertirAncienFichier(kFichierLignesCotisations, QStringLiteral("LigneCot."), kLongueurAncienneLigne, {});
+    ConvertirAncienFichier(kFichierBulletins, FichiersAnciens::Bulletins, {});
+    ConvertirAncienFichier(kFichierCotisations, FichiersAnciens::Cotisations, FixerDrapeauxLigneType);
+    ConvertirAncienFichier(kFichierLignesCotisations, FichiersAnciens::LignesCotisations, {});
     MettreAJourCodesCotisations(kFichierCotisations);
     MettreAJourCodesCotisations(kFichierLignesCotisations);
 }

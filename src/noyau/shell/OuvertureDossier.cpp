@@ -100,8 +100,8 @@ bool OuvrirFichiersDossier()
 void ConvertirModelesAnciens()
 {
     QString erreur;
-    const QString ancien = CheminTableDossier(QStringLiteral("Modeles 2004-0-1."));
-    if (!ConvertirFichierEnregistrements(ancien, 245, CheminFichierDossier(kFichierModeles), 365, 246, ' ',
+    const QString ancien = CheminTableDossier(QString::fromLatin1(FichiersAnciens::Modeles.table));
+    if (!ConvertirFichierEnregistrements(ancien, FichiersAnciens::Modeles.longueur, CheminFichierDossier(kFichierModeles), 365, 246, ' ',
                                          &erreur))
         AfficherTexteCatalogue(TextesFichiers::EcritureImpossible, QFileInfo(ancien).fileName(), erreur);
 }

@@ -1,6 +1,7 @@
 #include "noyau/shell/Sauvegarde.h"
 
 #include "noyau/common/Catalogue.h"
+#include "noyau/common/Compaction.h"
 #include "noyau/common/DossiersSortie.h"
 #include "noyau/common/Etat.h"
 #include "noyau/common/FichiersDossier.h"
@@ -147,13 +148,14 @@ const QList<FichierRestaure>& FichiersRestaures()
                            kFichierBulletins, kFichierLignesCotisations, kFichierModeles})
             liste.append({NomTableFichier(numero), LongueurEnregistrement(numero),
                           numero == kFichierLignesCotisations ? kMaxLignesRestaurees : kMaxEnregistrements16});
-        liste.append({QStringLiteral("Bulletin."), EnrBulletin::LongueurAncienne, kMaxEnregistrements16});
-        liste.append({QStringLiteral("Cotisat."), 122, kMaxEnregistrements16});
-        liste.append({QStringLiteral("LigneCot."), 122, kMaxLignesRestaurees});
-        liste.append({QStringLiteral("Modeles 2004-0-1."), 245, kMaxEnregistrements16});
-        liste.append({QStringLiteral("TEMP_COT."), LongueurEnregistrement(kFichierLignesCotisations),
+        for (const FichierAncien& f : FichiersAnciens::Tous) {
+            const bool lignes = qstrcmp(f.table, FichiersAnciens::LignesCotisations.table) == 0;
+            liste.append({QString::fromLatin1(f.table), f.longueur,
+                          lignes ? kMaxLignesRestaurees : kMaxEnregistrements16});
+        }
+        liste.append({QString::fromLatin1(kTableTemporaireLignes), LongueurEnregistrement(kFichierLignesCotisations),
                       kMaxLignesRestaurees});
-        liste.append({QStringLiteral("TEMP_BCO."), EnrBulletin::Longueur, kMaxEnregistrements16});
+        liste.append({QString::fromLatin1(kTableTemporaireBulletins), EnrBulletin::Longueur, kMaxEnregistrements16});
         return liste;
     }();
     return fichiers;
@@ -223,11 +225,12 @@ PlanExtraction PlanifierExtraction(const QList<Archive::Entree>& entrees, const 
 void ControlerBulletins(const QString& dossier, const QString& suffixe)
 {
     const QDir d(dossier);
-    const bool compaction = d.exists(QStringLiteral("TEMP_BCO.") + suffixe);
-    const QString bulletins = compaction ? QStringLiteral("TEMP_BCO.") + suffixe
-                                         : NomTableFichier(kFichierBulletins) + suffixe;
-    const QString lignes = compaction && d.exists(QStringLiteral("TEMP_COT.") + suffixe)
-        ? QStringLiteral("TEMP_COT.") + suffixe
+    const QString temporaireBulletins = QString::fromLatin1(kTableTemporaireBulletins) + suffixe;
+    const QString temporaireLignes = QString::fromLatin1(kTableTemporaireLignes) + suffixe;
+    const bool compaction = d.exists(temporaireBulletins);
+    const QString bulletins = compaction ? temporaireBulletins : NomTableFichier(kFichierBulletins) + suffixe;
+    const QString lignes = compaction && d.exists(temporaireLignes)
+        ? temporaireLignes
         : NomTableFichier(kFichierLignesCotisations) + suffixe;
     QFile fichier(d.filePath(bulletins));
     if (!fichier.exists())
@@ -241,7 +244,7 @@ void ControlerBulletins(const QString& dossier, const QString& suffixe)
             return;
         const qint32 premiere = ChampsEnr::Entier32(b.constData(), EnrBulletin::PositionPremiereLigne);
         const qint32 derniere = ChampsEnr::Entier32(b.constData(), EnrBulletin::PositionDerniereLigne);
-        if (premiere <= derniere && (premiere < 1 || derniere > nbLignes))
+        if (!PlageLignesCorrecte(premiere, derniere, nbLignes))
             throw EchecRestauration{QStringLiteral("le bulletin %1 désigne les lignes %2 à %3, hors du fichier des "
                                                    "lignes qui en compte %4")
                                         .arg(n)

@@ -128,7 +128,7 @@ private slots:
         enr.PremiereLigne = 2;   // the previous payslip's range must not survive
         enr.DerniereLigne = 3;
         BulletinEnCours b;
-        ContinuerBulletin(d, d.Bulletins[0], 2, enr, b);
+        ContinuerBulletin(d, d.Bulletins[0], 1, 2, enr, b);
 
         QCOMPARE(b.Entete.Annee, 2025);
         QCOMPARE(b.Entete.Mois, 2);
@@ -166,7 +166,7 @@ private slots:
         const DossierCalculMemoire d = DossierRegularisation();
         EnrBulletin enr;
         BulletinEnCours affiche;
-        ContinuerBulletin(d, d.Bulletins[1], 3, enr, affiche);
+        ContinuerBulletin(d, d.Bulletins[1], 2, 3, enr, affiche);
         QCOMPARE(affiche.Entete.Annee, 2026);
         QCOMPARE(affiche.Entete.Mois, 1);
         const LigneBulletin* r = LigneDeCode(affiche, QStringLiteral("REG"));
@@ -224,7 +224,7 @@ private slots:
         {
             ScriptDialogues script;
             script->AttendreMessage();
-            ContinuerBulletin(d, d.Bulletins[0], 2, enr, b);
+            ContinuerBulletin(d, d.Bulletins[0], 1, 2, enr, b);
             QVERIFY(script->Affiches.last().texte.contains(QStringLiteral("n° 1 ")));
         }
         QCOMPARE(b.Lignes.size(), 5);
