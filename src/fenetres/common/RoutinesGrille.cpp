@@ -194,6 +194,21 @@ double LargeurTexteColonne(const Grille& grille, const QString& texte)
     return (grille.fontMetrics().horizontalAdvance(texte) + 8) * grille.TwipsParPixelX();
 }
 
+void AjusterColonneAuContenu(Grille& grille, int colonne, double souhaitee)
+{
+    grille.SetColumnWidth(colonne, std::max({souhaitee, LargeurTitreColonne(grille, colonne),
+                                             LargeurContenuColonne(grille, colonne)}));
+}
+
+double LargeurRestanteGrille(const Grille& grille, std::initializer_list<int> restantes)
+{
+    int fixes = 0;   // pixels, as the columns were rounded
+    for (int colonne = 1; colonne < grille.ColumnCount(); ++colonne)
+        if (grille.ColumnVisible(colonne) && std::find(restantes.begin(), restantes.end(), colonne) == restantes.end())
+            fixes += grille.columnWidth(colonne - 1);
+    return LargeurUtileGrille(grille) - fixes * grille.TwipsParPixelX();
+}
+
 namespace {
 // The widths of one font's characters, kept while a column is measured: a
 // text's width is first estimated as the sum of its characters', which

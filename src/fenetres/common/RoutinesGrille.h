@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class Grille;
 
@@ -52,6 +53,14 @@ double LargeurTexteColonne(const Grille& grille, const QString& texte);
 // The width in twips column `colonne` needs to show each of its cells'
 // texts on one line, in each cell's own font.
 double LargeurContenuColonne(const Grille& grille, int colonne);
+
+// Column `colonne` as wide as `souhaitee` (twips), its title and its texts,
+// whichever is the widest.
+void AjusterColonneAuContenu(Grille& grille, int colonne, double souhaitee);
+
+// The width in twips that the grid has left for the columns `restantes`
+// together, once every other shown column has its width.
+double LargeurRestanteGrille(const Grille& grille, std::initializer_list<int> restantes);
 
 // Runs `ajuster` each time the grid changes size, and once after rows were
 // added to it (when the fill is over). A grid laid out by its window gets

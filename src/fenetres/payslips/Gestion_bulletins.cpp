@@ -766,16 +766,13 @@ void Gestion_bulletins::DimensionnerColonnes()
     // label column takes the rest. Each column is at least as wide as its
     // title, the code column as the code box and its lookup button.
     const double echelle = qBound(1.0, largeur / 9990, 1.2);
-    int fixes = 0;   // pixels, as the columns were rounded
     for (int c : {1, 3, 4, 5, 6, 7}) {
         double l = qMax(1000 * echelle, LargeurTitreColonne(g, c));
         if (c == 1)
             l = qMax(l, LargeurColonneCode());
         g.SetColumnWidth(c, l);
-        fixes += g.columnWidth(c - 1);
     }
-    const double reste = LargeurUtileGrille(g) - fixes * g.TwipsParPixelX();
-    g.SetColumnWidth(2, qMax(qMax(2000.0, LargeurTitreColonne(g, 2)), reste));
+    g.SetColumnWidth(2, qMax(qMax(2000.0, LargeurTitreColonne(g, 2)), LargeurRestanteGrille(g, {2})));
 }
 
 namespace {

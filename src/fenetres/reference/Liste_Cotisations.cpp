@@ -279,20 +279,12 @@ void Liste_Cotisations::AjusterColonnes()
     // column takes what is left.
     Grille& g = *ListCotisations;
     const double r = std::clamp(LargeurTwips(this) / 9990.0, 1.0, 1.2);
-    const auto largeur = [&g](int colonne, double souhaitee) {
-        g.SetColumnWidth(colonne, std::max({souhaitee, LargeurTitreColonne(g, colonne), LargeurContenuColonne(g, colonne)}));
-    };
-    largeur(1, 800 * r);
-    largeur(3, std::max(1500.0, 1000 * r));
-    largeur(kColonneBase, std::max(1300.0, 1000 * r));
+    AjusterColonneAuContenu(g, 1, 800 * r);
+    AjusterColonneAuContenu(g, 3, std::max(1500.0, 1000 * r));
+    AjusterColonneAuContenu(g, kColonneBase, std::max(1300.0, 1000 * r));
     for (int colonne = 5; colonne <= 8; ++colonne)
-        largeur(colonne, 1000 * r);
-    int fixes = 0;   // pixels, as the columns were rounded
-    for (int colonne = 1; colonne <= 8; ++colonne)
-        if (colonne != 2 && ListCotisations->ColumnVisible(colonne))
-            fixes += ListCotisations->columnWidth(colonne - 1);
-    ListCotisations->SetColumnWidth(
-        2, std::max(600.0, LargeurUtileGrille(*ListCotisations) - fixes * ListCotisations->TwipsParPixelX()));
+        AjusterColonneAuContenu(g, colonne, 1000 * r);
+    g.SetColumnWidth(2, std::max(600.0, LargeurRestanteGrille(g, {2})));
 }
 
 void OuvrirListeCotisations()

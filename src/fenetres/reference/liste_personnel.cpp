@@ -313,10 +313,7 @@ void liste_personnel::AjusterColonnes()
     Grille& g = *TListSalaries;
     g.SetColumnWidth(6, std::max({kLargeurDernierBulletin, LargeurTitreColonne(g, 6),
                                   LargeurTexteColonne(g, QStringLiteral("Septembre 0000"))}));
-    int fixes = 0;   // pixels, as the columns were rounded
-    for (int j : {1, 4, 5, 6})
-        fixes += g.columnWidth(j - 1);
-    const double reste = (LargeurUtileGrille(g) - fixes * g.TwipsParPixelX()) / 2;
+    const double reste = LargeurRestanteGrille(g, {2, 3}) / 2;
     if (reste > 0) {
         g.SetColumnWidth(2, reste);
         g.SetColumnWidth(3, reste);

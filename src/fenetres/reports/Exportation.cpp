@@ -50,7 +50,7 @@ void Exportation::Form_Load()
     Liste->SetSelectedRow(0);
     // The file name column takes what the grid has left.
     SuivreLargeurGrille(*Liste, [this] {
-        Liste->SetColumnWidth(2, std::max(1440.0, LargeurUtileGrille(*Liste) - Liste->columnWidth(0) * Liste->TwipsParPixelX()));
+        Liste->SetColumnWidth(2, std::max(1440.0, LargeurRestanteGrille(*Liste, {2})));
     });
     CentrerFeuilleSur(this, FenetrePrincipale());
 }

@@ -317,12 +317,8 @@ void ListeBulletins::AjusterColonnes()
     const double largeur = width() * g.TwipsParPixelX();
     const double echelle = std::max(1.0, largeur / 9990.0);
     const double largeurs[9] = {0, 1000, 0, 1500, 1500, 700, 1100, 1100, 1100};
-    int fixes = 0;   // pixels, as the columns were rounded
-    for (int j = 1; j <= 8; ++j) {
-        if (j == 2)
-            continue;
-        g.SetColumnWidth(j, std::max({largeurs[j] * echelle, LargeurTitreColonne(g, j), LargeurContenuColonne(g, j)}));
-        fixes += g.columnWidth(j - 1);
-    }
-    g.SetColumnWidth(2, std::max(600.0, LargeurUtileGrille(g) - fixes * g.TwipsParPixelX()));
+    for (int j = 1; j <= 8; ++j)
+        if (j != 2)
+            AjusterColonneAuContenu(g, j, largeurs[j] * echelle);
+    g.SetColumnWidth(2, std::max(600.0, LargeurRestanteGrille(g, {2})));
 }

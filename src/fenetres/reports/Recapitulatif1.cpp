@@ -459,14 +459,10 @@ void Recapitulatif1::AjusterColonnes()
     const double general[8] = {1000, 0, 1000 * r, 800 * r, 1000 * r, 800 * r, 1000 * r, 1100 * r};
     const double parCotisation[8] = {800 * r, 0, 800 * r, 1000 * r, 1000 * r, 1000 * r, 1000 * r, 1000 * r};
     const auto ajuster = [](Grille& g, const double (&largeurs)[8]) {
-        int fixes = 0;   // pixels, as the columns were rounded
-        for (int j = 1; j <= 8; ++j) {
-            if (j == 2)
-                continue;
-            g.SetColumnWidth(j, std::max({300.0, largeurs[j - 1], LargeurTitreColonne(g, j), LargeurContenuColonne(g, j)}));
-            fixes += g.columnWidth(j - 1);
-        }
-        g.SetColumnWidth(2, std::max(300.0, LargeurUtileGrille(g) - fixes * g.TwipsParPixelX()));
+        for (int j = 1; j <= 8; ++j)
+            if (j != 2)
+                AjusterColonneAuContenu(g, j, std::max(300.0, largeurs[j - 1]));
+        g.SetColumnWidth(2, std::max(300.0, LargeurRestanteGrille(g, {2})));
     };
     ajuster(*ListCotisations, general);
     ajuster(*TList_Cotisations, parCotisation);
