@@ -1,13 +1,13 @@
 #include "noyau/payslips/ConversionsBulletin.h"
 
 #include "noyau/common/CodesCalcul.h"
+#include "noyau/common/EnrChamps.h"
 #include "noyau/payslips/CongesPayes.h"
 #include "noyau/platform/Nombres.h"
 
 QString TexteSansBlancs(QString texte)
 {
-    texte.replace(QChar(0), QLatin1Char(' '));
-    return texte.trimmed();
+    return ChampsEnr::TexteAffiche(std::move(texte)).trimmed();
 }
 
 QString NomPrenom(const QString& nom, const QString& prenom)
