@@ -153,14 +153,6 @@ void PlacerAuPremierAffichage(QWidget* feuille, std::function<void()> placer)
 
 } // namespace
 
-void AjusterALaZone(QWidget* feuille)
-{
-    if (PlacementDefinitif(feuille))
-        FaireTenirDansZone(feuille);
-    else
-        PlacerAuPremierAffichage(feuille, [] {});
-}
-
 int LargeurTwips(QWidget* feuille)
 {
     QWidget* cadre = Cadre(feuille);
@@ -179,15 +171,11 @@ void CentrerFeuilleEcran(QWidget* feuille)
     Placer(Cadre(feuille), (ecran.width() - LargeurTwips(feuille)) / 2, (ecran.height() - HauteurTwips(feuille)) / 2);
 }
 
-void CentrerFeuilleSur(QWidget* feuille, QWidget* reference)
+namespace {
+
+// The centrings as they stand now, with the sizes the window has now.
+void CentrerSurMaintenant(QWidget* feuille, QWidget* reference)
 {
-    if (!PlacementDefinitif(feuille)) {
-        QPointer<QWidget> ref(reference);
-        PlacerAuPremierAffichage(feuille, [feuille, ref, sans = reference == nullptr] {
-            if (ref || sans)
-                CentrerFeuilleSur(feuille, ref);
-        });
-    }
     if (!reference) {
         CentrerFeuilleEcran(feuille);
         return;
@@ -199,10 +187,8 @@ void CentrerFeuilleSur(QWidget* feuille, QWidget* reference)
            haut + (HauteurTwips(reference) - HauteurTwips(feuille)) / 2);
 }
 
-void CentrerFeuilleDansMDI(QWidget* feuille)
+void CentrerDansMDIMaintenant(QWidget* feuille)
 {
-    if (!PlacementDefinitif(feuille))
-        PlacerAuPremierAffichage(feuille, [feuille] { CentrerFeuilleDansMDI(feuille); });
     const QSize interieur = TailleInterieureMDITwips(feuille);
     Placer(Cadre(feuille), (interieur.width() - LargeurTwips(feuille)) / 2,
            (interieur.height() - HauteurTwips(feuille)) / 2);
@@ -210,6 +196,27 @@ void CentrerFeuilleDansMDI(QWidget* feuille)
     // scroll bar of its own.
     if (qobject_cast<QMdiSubWindow*>(Cadre(feuille)))
         FaireTenirDansZone(feuille);
+}
+
+} // namespace
+
+void CentrerFeuilleSur(QWidget* feuille, QWidget* reference)
+{
+    if (!PlacementDefinitif(feuille)) {
+        QPointer<QWidget> ref(reference);
+        PlacerAuPremierAffichage(feuille, [feuille, ref, sans = reference == nullptr] {
+            if (ref || sans)
+                CentrerFeuilleSur(feuille, ref);
+        });
+    }
+    CentrerSurMaintenant(feuille, reference);
+}
+
+void CentrerFeuilleDansMDI(QWidget* feuille)
+{
+    if (!PlacementDefinitif(feuille))
+        PlacerAuPremierAffichage(feuille, [feuille] { CentrerFeuilleDansMDI(feuille); });
+    CentrerDansMDIMaintenant(feuille);
 }
 
 void AjusterFeuille(QWidget* feuille, int largeurSouhaitee, bool centrer)
@@ -229,10 +236,13 @@ void AjusterFeuille(QWidget* feuille, int largeurSouhaitee, bool centrer)
     DimensionnerCadre(cadre, largeur, HauteurTwips(feuille));
     if (!centrer)
         return;
+    // Centred as the window now stands; when it is not shown yet, the whole
+    // adjustment is done again at its first show, in the frame it then has
+    // (a child window gets its frame in the work area only when shown).
     if (fille)
-        CentrerFeuilleDansMDI(feuille);
+        CentrerDansMDIMaintenant(feuille);
     else
-        CentrerFeuilleSur(feuille, FenetrePrincipale());
+        CentrerSurMaintenant(feuille, FenetrePrincipale());
 }
 
 void TailleMinimaleFeuille(QWidget* feuille, int largeurMini, int hauteurMini)

@@ -15,9 +15,6 @@ void CentrerFeuilleDansMDI(QWidget* feuille);
 // Sets the width of a normal window to `largeurSouhaitee`, or to the main
 // window's inner width when that is not larger, then centres it.
 void AjusterFeuille(QWidget* feuille, int largeurSouhaitee, bool centrer);
-// Brings a window larger than its area down to it and moves it inside it;
-// for a window not shown yet, at its first show.
-void AjusterALaZone(QWidget* feuille);
 void TailleMinimaleFeuille(QWidget* feuille, int largeurMini, int hauteurMini);
 
 // Geometry of a window in twips, as the placement routines see it: a child

@@ -237,6 +237,13 @@ class TestGeometrieFenetres : public QObject {
                                 .arg(sous->height())
                                 .arg(Travail().width())
                                 .arg(Travail().height())));
+        // Centred in the work area once it has its size, unless its edge
+        // stops it.
+        const QPoint ecart = sous->geometry().center() - Travail().center();
+        QVERIFY2((qAbs(ecart.x()) <= 2 || sous->x() == Travail().left() || sous->geometry().right() == Travail().right())
+                     && (qAbs(ecart.y()) <= 2 || sous->y() == Travail().top()
+                         || sous->geometry().bottom() == Travail().bottom()),
+                 qPrintable(QStringLiteral("%1 off centre by %2,%3").arg(fille->objectName()).arg(ecart.x()).arg(ecart.y())));
         if (!capture.isEmpty())
             Capturer(principale.get(), capture);
         QStringList coupes = TextesCoupes(fille);
