@@ -66,6 +66,18 @@ inline QVector<EnrCotisation> EcrireCaissesEtTypes(int nbCaisses, int nbTypes, q
     return types;
 }
 
+// A payslip line of the report benchmarks, of line type `type`: the same
+// base, rates and amounts on every line.
+inline QByteArray LigneBanc(EnrCotisation type)
+{
+    type.MontantBase = 2000;
+    type.TauxSalarial = 0.01;
+    type.TauxPatronal = 0.02;
+    type.MontantSalarial = -20;
+    type.MontantPatronal = -40;
+    return type.Encoder();
+}
+
 // Payslips of 27 or 28 lines; one in ten was saved twice, its first run
 // left behind, so that about a tenth of the file belongs to no payslip.
 inline void GenererDossier()

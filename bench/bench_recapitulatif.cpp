@@ -57,15 +57,8 @@ void GenererDossier()
         b.HeuresTravaillees = 151.67;
         b.Totaux = {2000, -400, -800, 0, 1600, 0};
         b.PremiereLigne = static_cast<qint32>(n + 1);
-        for (qint64 k = 0; k < nombre; ++k) {
-            EnrCotisation l = types[(i + k) % kTypes];
-            l.MontantBase = 2000;
-            l.TauxSalarial = 0.01;
-            l.TauxPatronal = 0.02;
-            l.MontantSalarial = -20;
-            l.MontantPatronal = -40;
-            lignes += l.Encoder();
-        }
+        for (qint64 k = 0; k < nombre; ++k)
+            lignes += DossierLimites::LigneBanc(types[(i + k) % kTypes]);
         n += nombre;
         b.DerniereLigne = static_cast<qint32>(n);
         bulletins += b.Encoder();
