@@ -3,12 +3,15 @@
 // created, completed from the installed model files, given its employer and
 // employees, and a year of payslips is computed and stored, all through the
 // program's own code, on a temporary data root; then it is backed up as the
-// chooser backs a dossier up.
+// chooser backs a dossier up. The payslips are made as the help tells a
+// clerk to make them: the general reduction forced to the law's amounts,
+// the CAVIMAC's flat bases at the SMIC of the month.
 //
 // The clock and the user are fixed and every file of the archive carries the
 // same time, so that the archive changes only with its sources and the code
 // that computes it.
 #include "LectureSources.h"
+#include "ReductionLegale.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/Demarrage.h"
 #include "noyau/common/EnrCaisse.h"
@@ -16,14 +19,17 @@
 #include "noyau/common/Etat.h"
 #include "noyau/common/EtatDossier.h"
 #include "noyau/common/FichiersDossier.h"
+#include "noyau/common/ListesCodes.h"
 #include "noyau/payslips/ConversionsBulletin.h"
 #include "noyau/payslips/DossierCalculFichiers.h"
+#include "noyau/payslips/ForcageLigne.h"
 #include "noyau/payslips/StockageBulletin.h"
 #include "noyau/payslips/VieBulletin.h"
 #include "noyau/platform/Chemins.h"
 #include "noyau/platform/Dialogues.h"
 #include "noyau/platform/Horloge.h"
 #include "noyau/reference/Salaries.h"
+#include "noyau/reference/ValidationCotisation.h"
 #include "noyau/shell/ListeDossiers.h"
 #include "noyau/shell/OuvertureDossier.h"
 #include "noyau/shell/ParametresEmployeur.h"
@@ -74,7 +80,16 @@ struct Periode {
     double smic = 0;
     double jours = 0;
     QString versement;
+    double baseSmic = 0;
 };
+
+// The line types whose base is the monthly SMIC: the CAVIMAC's flat bases.
+const char* const kLignesBaseSmic[] = {"CAVMAL", "CAVVIEIL"};
+// The two lines of the general reduction, URSSAF's and AGIRC-ARRCO's.
+const QString kReductionUrssaf = QStringLiteral("RGDU");
+const QString kReductionRetraite = QStringLiteral("RGDURC");
+// The year whose law ReductionLegale.h holds.
+constexpr int kAnneeReduction = 2026;
 
 struct Variation {
     QString code;
@@ -143,8 +158,9 @@ QVector<Salarie> LireSalaries(const QString& chemin)
 QVector<Periode> LirePeriodes(const QString& chemin)
 {
     QVector<Periode> periodes;
-    for (const LigneSource& l : LireSource(chemin, 4)) {
-        Periode p{Entier(l, l.cellules[0]), Nombre(l, l.cellules[1]), Nombre(l, l.cellules[2]), l.cellules[3]};
+    for (const LigneSource& l : LireSource(chemin, 5)) {
+        Periode p{Entier(l, l.cellules[0]), Nombre(l, l.cellules[1]), Nombre(l, l.cellules[2]), l.cellules[3],
+                  Nombre(l, l.cellules[4])};
         if (p.mois != periodes.size() + 1)
             Echouer(l.ou, QStringLiteral("months go from 1 to 12 in order"));
         periodes << p;
@@ -228,6 +244,63 @@ void SaisirMois(const Salarie& s, const Periode& p, const QVector<Variation>& va
     }
 }
 
+// The month's SMIC reaches the flat bases as a clerk types it into the
+// line types when the SMIC changes; the payslips already stored keep the
+// base they were computed with.
+void FixerBasesSmic(double base)
+{
+    for (const char* code : kLignesBaseSmic) {
+        const int numero = IndexCotisation(QLatin1String(code));
+        EnrCotisation type;
+        Verifier(numero > 0 && LireEnr(kFichierCotisations, numero, &type),
+                 QStringLiteral("no line type %1 in the dossier").arg(QLatin1String(code)));
+        if (type.MontantBase == base)
+            continue;
+        type.MontantBase = base;
+        Verifier(EnregistrerCotisation(type, numero) == numero, QStringLiteral("line type not written"));
+    }
+}
+
+int LigneDeCode(const BulletinEnCours& b, const QString& code)
+{
+    for (int i = 0; i < b.Lignes.size(); ++i)
+        if (b.Lignes.at(i).Code.trimmed() == code)
+            return i;
+    return -1;
+}
+
+// The amount typed in the forcing dialog's employer box, with the sign the
+// program showed there, and the rate its "Calculer" button deduces.
+void ForcerReduction(LigneBulletin& ligne, double reduction)
+{
+    SaisieForcage saisie = SaisieDepuisLigne(ligne);
+    saisie.MontantPatronal = FormaterNombre(-reduction, QStringLiteral("0.00"));
+    Verifier(CalculerTauxForcage(saisie, ligne.TypeCalcul).Ok, QStringLiteral("reduction refused by the forcing"));
+    EcrireForcage(saisie, ligne);
+}
+
+// The two reduction lines given the law's amounts, as the help has the
+// clerk do on every payslip: back to the computation so that they show
+// this month's pay as their base, then forced once the payslip is computed.
+// A payslip without the lines (a minister of religion's) is left alone.
+void ForcerReductionGenerale(BulletinEnCours& b, const DossierCalcul& dossier, CumulReductionLegale& cumul)
+{
+    if (LigneDeCode(b, kReductionUrssaf) < 0 && LigneDeCode(b, kReductionRetraite) < 0)
+        return;
+    Verifier(LigneDeCode(b, kReductionUrssaf) >= 0 && LigneDeCode(b, kReductionRetraite) >= 0,
+             QStringLiteral("one reduction line without the other"));
+    Verifier(b.Entete.Annee == kAnneeReduction, QStringLiteral("a reduction of another year than 2026"));
+    for (const QString& code : {kReductionUrssaf, kReductionRetraite})
+        b.Lignes[LigneDeCode(b, code)].Statut = StatutLigne::Normale;
+    CalculBulletin(b, dossier).CalculerBulletin();
+    const EnteteBulletin& e = b.Entete;
+    const double heures = e.HeuresTravailleesNormales.value_or(0) + b.Totaux.HeuresAllegement;
+    const ReductionDuMois r =
+        cumul.Mois(b.Totaux.Sommes.RemunerationSoumise, heures * e.SMICHoraire.value_or(0));
+    ForcerReduction(b.Lignes[LigneDeCode(b, kReductionUrssaf)], r.Urssaf);
+    ForcerReduction(b.Lignes[LigneDeCode(b, kReductionRetraite)], r.Retraite);
+}
+
 void CreerDossier(const QString& suffixe, const SaisieEmployeur& employeur)
 {
     DesignerDossier(suffixe);
@@ -246,14 +319,18 @@ void AjouterSalaries(QVector<Salarie>& salaries)
     }
 }
 
-// Each month, each employee: January from the template, the other months
-// continuing the employee's previous payslip, validated in turn.
+// Each month, the flat bases at the month's SMIC, then each employee:
+// January from the template, the other months continuing the employee's
+// previous payslip, the reduction forced to the law's amount, validated in
+// turn.
 void EtablirBulletins(const QVector<Salarie>& salaries, const QVector<Periode>& periodes,
                       const QVector<Variation>& variations)
 {
     const DossierCalculFichiers dossier;
     QVector<int> precedents(salaries.size(), 0);
-    for (const Periode& p : periodes)
+    QVector<CumulReductionLegale> reductions(salaries.size());
+    for (const Periode& p : periodes) {
+        FixerBasesSmic(p.baseSmic);
         for (int n = 0; n < salaries.size(); ++n) {
             const int numero = LeDossier().NbBulletins + 1;
             EnrBulletin courant;
@@ -267,10 +344,12 @@ void EtablirBulletins(const QVector<Salarie>& salaries, const QVector<Periode>& 
             }
             Verifier(b.Entete.Mois == p.mois, QStringLiteral("payslip %1 is not of month %2").arg(numero).arg(p.mois));
             SaisirMois(salaries[n], p, variations, b);
+            ForcerReductionGenerale(b, dossier, reductions[n]);
             Verifier(CalculerEtEnregistrerBulletin(numero, courant, b, salaries[n].enregistrement, dossier),
                      QStringLiteral("payslip %1 not stored").arg(numero));
             precedents[n] = numero;
         }
+    }
 }
 
 // The sample reaches its user as a dossier nobody has opened yet: without

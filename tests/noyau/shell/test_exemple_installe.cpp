@@ -1,7 +1,8 @@
 // The sample dossier built beside the program: an archive the restore
 // accepts, unpacked on the very first run, a dossier that opens with its
-// employees and its year of payslips, and stored nets that reconcile with
-// the stored lines.
+// employees and its year of payslips, the general reduction forced to the
+// law's amounts, and stored payslips that reconcile with and recompute to
+// their stored lines.
 #include "EssaiDossiers.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/CodesCalcul.h"
@@ -11,10 +12,14 @@
 #include "noyau/payslips/ConversionsBulletin.h"
 #include "noyau/payslips/DossierCalculFichiers.h"
 #include "noyau/payslips/TotauxBulletin.h"
+#include "noyau/payslips/VieBulletin.h"
 #include "noyau/platform/Archive.h"
 #include "noyau/shell/ListeDossiers.h"
 #include "noyau/shell/OuvertureDossier.h"
 #include "noyau/shell/VerrouDossier.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Essai;
 
@@ -39,6 +44,24 @@ BulletinEnCours Relu(int numero, EnrBulletin& stocke)
     CalculerTotaux(b);
     return b;
 }
+
+// The 2026 reduction coefficient as the law words it, on a year's pay and
+// the SMIC of its hours: to four decimals, 0.3981 at most, 0 from 3 SMIC.
+double CoefficientLegal(double remuneration, double smic)
+{
+    if (remuneration >= 3 * smic)
+        return 0;
+    const double c = 0.02 + 0.3781 * std::pow(0.5 * (3 * smic / remuneration - 1), 1.75);
+    return std::min(std::round(c * 10000) / 10000, 0.3981);
+}
+
+// One month of an employee's reduction lines, and what the law reads.
+struct MoisReduction {
+    const LigneBulletin* urssaf = nullptr;
+    const LigneBulletin* retraite = nullptr;
+    double brut = 0;
+    double smic = 0;   // the SMIC of the payslip's hours
+};
 
 } // namespace
 
@@ -115,34 +138,135 @@ private slots:
 
     // The general reduction of 2026 compares the pay with the SMIC of
     // January all year: every payslip carries 12.02 in its header, though
-    // Claire Durand's pay follows the SMIC of June (151.67 x 12.31). Over
-    // her year, 5 x 1 823.07 + 7 x 1 867.06 = 22 184.77 against a floor of
-    // 12 x 151.67 x 12.02 = 21 876.88 and a ceiling of three times that,
-    // the reduction is shared between URSSAF, 0.169 x (65 630.64 / 22 184.77
-    // - 1) = 0.3310, 7 343.16, and the complementary pension, 0.03005 x the
-    // same = 0.0588, 1 304.46.
+    // Claire Durand's pay follows the SMIC of June (151.67 x 12.31).
     void smicDeJanvier()
     {
         premierLancement();
         QCOMPARE(LeDossier().DossierCourant.SMICHoraire, 12.02);
-        double urssaf = 0, retraite = 0;
         for (int n = 1; n <= 36; ++n) {
             EnrBulletin stocke;
             const BulletinEnCours b = Relu(n, stocke);
             QCOMPARE(stocke.SMICHoraire, 12.02);
             if (stocke.CodeSalarie.trimmed() != QLatin1String("DURANDC"))
                 continue;
-            for (const LigneBulletin& l : b.Lignes) {
+            for (const LigneBulletin& l : b.Lignes)
                 if (l.Code == QLatin1String("SALBASE"))
                     QCOMPARE(l.MontantSalarial, b.Entete.Mois >= 6 ? 1867.06 : 1823.07);
+        }
+    }
+
+    // The two reduction lines are forced on every payslip to the law's
+    // amounts, as the help has the clerk do. Claire Durand's year,
+    // 5 x 1 823.07 + 7 x 1 867.06 = 22 184.77 against the SMIC of
+    // 12 x 151.67 h x 12.02 = 21 876.88, has the coefficient 0.02 + 0.3781
+    // x (1/2 x (65 630.64 / 22 184.77 - 1))^1.75 = 0.3844: 8 527.83; her
+    // January, at 1 SMIC, 0.3981 x 1 823.07 = 725.76, and her December
+    // what the year lacks. Julien Moreau's months at 2 450 take 0.1820 x
+    // 2 450 = 445.90; his December bonus brings the year, 11 x 2 450 +
+    // 2 750 = 29 700, to 0.1769: 5 253.93, hence 349.03 in December.
+    // Each month the AGIRC-ARRCO line takes 0.0601 / 0.3981 of the month
+    // and the URSSAF line the rest; the months add up to the year to date.
+    void reductionLegale_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<double>("annee");
+        QTest::addColumn<double>("janvier");
+        QTest::addColumn<double>("decembre");
+        QTest::newRow("au SMIC, puis au SMIC de juin") << "DURANDC" << 8527.83 << 725.76 << 699.42;
+        QTest::newRow("2 450, prime en décembre") << "MOREAUJ" << 5253.93 << 445.90 << 349.03;
+    }
+    void reductionLegale()
+    {
+        QFETCH(QString, code);
+        QFETCH(double, annee);
+        QFETCH(double, janvier);
+        QFETCH(double, decembre);
+        premierLancement();
+        QVector<BulletinEnCours> bulletins;
+        QVector<MoisReduction> mois;
+        for (int n = 1; n <= 36; ++n) {
+            EnrBulletin stocke;
+            BulletinEnCours b = Relu(n, stocke);
+            if (stocke.CodeSalarie.trimmed() == code)
+                bulletins << b;
+        }
+        QCOMPARE(bulletins.size(), 12);
+        for (const BulletinEnCours& b : bulletins) {
+            MoisReduction m;
+            for (const LigneBulletin& l : b.Lignes) {
                 if (l.Code == QLatin1String("RGDU"))
-                    urssaf += l.MontantPatronal;
+                    m.urssaf = &l;
                 if (l.Code == QLatin1String("RGDURC"))
-                    retraite += l.MontantPatronal;
+                    m.retraite = &l;
+            }
+            QVERIFY(m.urssaf && m.retraite);
+            m.brut = b.Totaux.Sommes.RemunerationSoumise;
+            m.smic = b.Entete.HeuresTravailleesNormales.value_or(0) * b.Entete.SMICHoraire.value_or(0);
+            mois << m;
+        }
+        double brut = 0, smic = 0, pris = 0;
+        for (int i = 0; i < 12; ++i) {
+            const MoisReduction& m = mois.at(i);
+            QCOMPARE(m.urssaf->Statut, StatutLigne::Forcee);
+            QCOMPARE(m.retraite->Statut, StatutLigne::Forcee);
+            // Forced as the dialog forces: the month's pay as base, the rate it gives.
+            QCOMPARE(m.urssaf->MontantBase, m.brut);
+            QCOMPARE(m.urssaf->TauxPatronal, Taux3(-m.urssaf->MontantPatronal * 100 / m.brut));
+            const double montant = Montant2(m.urssaf->MontantPatronal + m.retraite->MontantPatronal);
+            QCOMPARE(m.retraite->MontantPatronal, Montant2(montant * 0.0601 / 0.3981));
+            brut += m.brut;
+            smic += m.smic;
+            pris = Montant2(pris + montant);
+            QCOMPARE(pris, Montant2(CoefficientLegal(brut, smic) * brut));
+            if (i == 0)
+                QCOMPARE(montant, janvier);
+            if (i == 11)
+                QCOMPARE(montant, decembre);
+        }
+        QCOMPARE(pris, annee);
+    }
+
+    // The minister of religion's CAVIMAC lines take the SMIC of each month
+    // as their flat base: that of January until May, that of June after.
+    void baseCavimac()
+    {
+        premierLancement();
+        int vus = 0;
+        for (int n = 1; n <= 36; ++n) {
+            EnrBulletin stocke;
+            const BulletinEnCours b = Relu(n, stocke);
+            if (stocke.CodeSalarie.trimmed() != QLatin1String("LEROYM"))
+                continue;
+            for (const LigneBulletin& l : b.Lignes) {
+                if (l.Code == QLatin1String("CAVMAL") || l.Code == QLatin1String("CAVVIEIL")) {
+                    QCOMPARE(l.MontantBase, b.Entete.Mois >= 6 ? 1867.06 : 1823.03);
+                    ++vus;
+                }
+                QVERIFY(!l.Code.startsWith(QLatin1String("RGDU")));
             }
         }
-        QCOMPARE(Montant2(urssaf), 7343.16);
-        QCOMPARE(Montant2(retraite), 1304.46);
+        QCOMPARE(vus, 24);
+    }
+
+    // Every stored payslip, opened as the payslip window opens it and
+    // computed again, gives back what it stores: the forced lines keep
+    // their amounts, the others find theirs again.
+    void recalculIdentique()
+    {
+        premierLancement();
+        const DossierCalculFichiers dossier;
+        for (int n = 1; n <= 36; ++n) {
+            EnrBulletin stocke;
+            BulletinEnCours charge;
+            QVERIFY(ChargerBulletin(dossier, n, stocke, charge));
+            BulletinEnCours recalcule = charge;
+            CalculBulletin(recalcule, dossier).CalculerBulletin();
+            QCOMPARE(recalcule.Lignes.size(), charge.Lignes.size());
+            for (int i = 0; i < charge.Lignes.size(); ++i)
+                QVERIFY2(recalcule.Lignes.at(i).MemesValeurs(charge.Lignes.at(i)),
+                         qPrintable(QStringLiteral("payslip %1, %2").arg(n).arg(TexteLigne(recalcule.Lignes.at(i)))));
+            QVERIFY(recalcule.Totaux.Sommes == charge.Totaux.Sommes);
+        }
     }
 
     // An archive beside the program that a restore would refuse (no employer
