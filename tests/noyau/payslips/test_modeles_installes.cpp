@@ -1,7 +1,9 @@
 // The model files installed beside the program, read as a new dossier reads
 // them, and a payslip made from each standard template and computed by the
 // payslip computation: the nets are the ones worked out by hand from the
-// 2026 figures.
+// 2026 figures; the help's table of the reduction shows what the standard
+// lines give.
+#include "ReductionLegaleEssai.h"
 #include "noyau/common/EnrCaisse.h"
 #include "noyau/common/EnrCotisation.h"
 #include "noyau/common/EnrModele.h"
@@ -11,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <cmath>
@@ -46,6 +49,38 @@ QStringList LignesDuModele(const EnrModele& m)
             codes << code;
     }
     return codes;
+}
+
+// The cells of each row of the first table of an installed help page, as
+// plain text.
+QVector<QStringList> TableauDeLAide(const QString& page)
+{
+    QVector<QStringList> lignes;
+    QFile f(QCoreApplication::applicationDirPath() + QStringLiteral("/aide/") + page);
+    if (!f.open(QIODevice::ReadOnly))
+        return lignes;
+    const QString html = QString::fromUtf8(f.readAll());
+    const int debut = html.indexOf(QLatin1String("<table>"));
+    const int fin = html.indexOf(QLatin1String("</table>"), debut);
+    if (debut < 0 || fin < 0)
+        return lignes;
+    static const QRegularExpression ligne(QStringLiteral("<tr>(.*?)</tr>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cellule(QStringLiteral("<t[hd]>(.*?)</t[hd]>"));
+    for (auto l = ligne.globalMatch(html.mid(debut, fin - debut)); l.hasNext();) {
+        QStringList cellules;
+        for (auto c = cellule.globalMatch(l.next().captured(1)); c.hasNext();)
+            cellules << c.next().captured(1);
+        lignes << cellules;
+    }
+    return lignes;
+}
+
+// "0,1998", "+143 €", "−1 €" as numbers.
+double NombreAffiche(QString texte)
+{
+    texte.remove(QStringLiteral(" €")).replace(QChar(0x2212), QLatin1Char('-')).replace(QLatin1Char(','), QLatin1Char('.'));
+    return texte.toDouble();
 }
 
 } // namespace
@@ -287,6 +322,41 @@ private slots:
             QVERIFY2(std::fabs(parts - reductionUneLigne) < 0.0101,
                      qPrintable(QStringLiteral("%1 against %2").arg(parts).arg(reductionUneLigne)));
         }
+    }
+
+    // The help's table of the 2026 reduction, column by column (a constant
+    // monthly pay of k x 1 823.03): the law's coefficient on the year, that
+    // of the standard lines RGDU and RGDURC as the program computes them,
+    // each rounded apart, and the monthly gap of their amounts, to the euro.
+    void tableauReductionDeLAide()
+    {
+        const QVector<QStringList> tableau = TableauDeLAide(QStringLiteral("limites.html"));
+        QCOMPARE(tableau.size(), 4);
+        int colonnes = 0;
+        for (int i = 1; i < tableau.at(0).size(); ++i) {
+            bool nombre = false;
+            const double k = QString(tableau.at(0).at(i)).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&nombre);
+            if (!nombre)
+                continue;   // "3 et plus"
+            DossierCalculMemoire dossier;
+            BulletinEnCours b;
+            QVERIFY(Preparer(QStringLiteral("NONCADRE"), dossier, b));
+            const double brut = Montant2(k * 1823.03);
+            Saisir(b, QStringLiteral("SALBASE"), brut);
+            CalculBulletin(b, dossier).CalculerBulletin();
+            const double urssaf = Ligne(b, "RGDU").MontantPatronal;
+            const double retraite = Ligne(b, "RGDURC").MontantPatronal;
+            const double lignes = std::round(urssaf / brut * 10000) / 10000 + std::round(retraite / brut * 10000) / 10000;
+            const double legal = Essai::CoefficientLegal2026(12 * brut, 1820 * 12.02);
+            const double ecart = std::round(urssaf + retraite - Montant2(legal * brut));
+            const QString colonne = tableau.at(0).at(i);
+            QVERIFY2(std::fabs(NombreAffiche(tableau.at(1).at(i)) - legal) < 1e-9, qPrintable(colonne));
+            QVERIFY2(std::fabs(NombreAffiche(tableau.at(2).at(i)) - lignes) < 1e-9,
+                     qPrintable(QStringLiteral("%1: %2 shown, %3 computed").arg(colonne, tableau.at(2).at(i)).arg(lignes)));
+            QVERIFY2(NombreAffiche(tableau.at(3).at(i)) == ecart, qPrintable(colonne));
+            ++colonnes;
+        }
+        QCOMPARE(colonnes, 9);
     }
 
     // Tax-exempt overtime at 1 SMIC in January: 17.33 h at 15.03 EUR. Its

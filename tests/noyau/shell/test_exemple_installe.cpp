@@ -4,6 +4,7 @@
 // law's amounts, and stored payslips that reconcile with and recompute to
 // their stored lines.
 #include "EssaiDossiers.h"
+#include "ReductionLegaleEssai.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/CodesCalcul.h"
 #include "noyau/common/EnrBulletin.h"
@@ -17,9 +18,6 @@
 #include "noyau/shell/ListeDossiers.h"
 #include "noyau/shell/OuvertureDossier.h"
 #include "noyau/shell/VerrouDossier.h"
-
-#include <algorithm>
-#include <cmath>
 
 using namespace Essai;
 
@@ -43,16 +41,6 @@ BulletinEnCours Relu(int numero, EnrBulletin& stocke)
                                        [&b](const EnrCotisation& l) { b.Lignes << LigneDepuisEnregistrement(l); });
     CalculerTotaux(b);
     return b;
-}
-
-// The 2026 reduction coefficient as the law words it, on a year's pay and
-// the SMIC of its hours: to four decimals, 0.3981 at most, 0 from 3 SMIC.
-double CoefficientLegal(double remuneration, double smic)
-{
-    if (remuneration >= 3 * smic)
-        return 0;
-    const double c = 0.02 + 0.3781 * std::pow(0.5 * (3 * smic / remuneration - 1), 1.75);
-    return std::min(std::round(c * 10000) / 10000, 0.3981);
 }
 
 // One month of an employee's reduction lines, and what the law reads.
@@ -217,7 +205,7 @@ private slots:
             brut += m.brut;
             smic += m.smic;
             pris = Montant2(pris + montant);
-            QCOMPARE(pris, Montant2(CoefficientLegal(brut, smic) * brut));
+            QCOMPARE(pris, Montant2(CoefficientLegal2026(brut, smic) * brut));
             if (i == 0)
                 QCOMPARE(montant, janvier);
             if (i == 11)
