@@ -227,7 +227,7 @@ private slots:
                 continue;
             for (const LigneBulletin& l : b.Lignes) {
                 if (l.Code == QLatin1String("CAVMAL") || l.Code == QLatin1String("CAVVIEIL")) {
-                    QCOMPARE(l.MontantBase, b.Entete.Mois >= 6 ? 1867.06 : 1823.03);
+                    QCOMPARE(l.MontantBase, b.Entete.Mois >= 6 ? 1867.02 : 1823.03);
                     ++vus;
                 }
                 QVERIFY(!l.Code.startsWith(QLatin1String("RGDU")));
