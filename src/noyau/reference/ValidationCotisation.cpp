@@ -8,6 +8,7 @@
 #include "noyau/platform/Nombres.h"
 #include "noyau/reference/TypesCalcul.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace TypesCalcul;
@@ -222,15 +223,20 @@ bool CotisationUtilisee(const QString& code)
 {
     const QString cherche = SansBlancsFinals(code);
     const int bulletins = LeDossier().NbBulletins;
+    const qint64 nbLignes = LeDossier().NbLignesCotisations;
     for (int p = 1; p <= bulletins; ++p) {
         EnrBulletin b;
         if (!LireEnr(kFichierBulletins, p, &b))
             break;
-        if (b.PremiereLigne > b.DerniereLigne || b.PremiereLigne < 1)
+        // A damaged payslip whose range runs out of the file still holds
+        // the lines inside it: a code they bear must not be freed.
+        const qint64 premiere = std::max<qint64>(b.PremiereLigne, 1);
+        const qint64 derniere = std::min<qint64>(b.DerniereLigne, nbLignes);
+        if (premiere > derniere)
             continue;
         QByteArray lignes;
-        const qint64 nombre = static_cast<qint64>(b.DerniereLigne) - b.PremiereLigne + 1;
-        if (!LireEnregistrements(kFichierLignesCotisations, b.PremiereLigne, nombre, &lignes))
+        const qint64 nombre = derniere - premiere + 1;
+        if (!LireEnregistrements(kFichierLignesCotisations, premiere, nombre, &lignes))
             continue;
         for (qint64 k = 0; k < nombre; ++k) {
             const EnrCotisation ligne = EnrCotisation::Decoder(lignes.constData() + k * EnrCotisation::Longueur);

@@ -258,12 +258,15 @@ private slots:
     }
 
     // A code borne by a line of a stored payslip or by a template slot is in
-    // use; lines left outside every payslip are not looked at.
+    // use; lines left outside every payslip are not looked at. A damaged
+    // payslip whose lines run past the file still holds those inside it.
     void codeUtilise()
     {
-        EcrireFichier("LigneCotisations 2004-0-1.", Ligne("ORPHELIN") + Ligne("BRUT") + Ligne("CSG  "),
+        EcrireFichier("LigneCotisations 2004-0-1.", Ligne("ORPHELIN") + Ligne("BRUT") + Ligne("CSG  ") + Ligne("ABIMEE"),
                       kFichierLignesCotisations);
-        EcrireFichier("Bulletins 2003-0-3.", Bulletin(1, "202601", 0, 2, 3) + Bulletin(1, "202602", 0, 5, 4),
+        EcrireFichier("Bulletins 2003-0-3.",
+                      Bulletin(1, "202601", 0, 2, 3) + Bulletin(1, "202602", 0, 5, 4) + Bulletin(2, "202601", 0, 4, 9)
+                          + Bulletin(2, "202602", 0, 7, 9),
                       kFichierBulletins);
         EnrModele modele;
         modele.Code = "NONCADRE";
@@ -272,6 +275,7 @@ private slots:
         QVERIFY(CotisationUtilisee("CSG"));
         QVERIFY(CotisationUtilisee("BRUT    "));
         QVERIFY(CotisationUtilisee("DERNIER"));
+        QVERIFY(CotisationUtilisee("ABIMEE"));
         QVERIFY(!CotisationUtilisee("ORPHELIN"));
         QVERIFY(!CotisationUtilisee("AUTRE"));
     }
