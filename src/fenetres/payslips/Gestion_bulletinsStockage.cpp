@@ -156,9 +156,11 @@ void Gestion_bulletins::SupprimerBulletin_Click()
     if (!ChargerBulletin(*dossier_, c.Numero, BulletinCourant, charge))
         return;
     Bulletin = charge;
+    // The employee first: choosing him selects a new payslip's month, which
+    // the payslip's own header then replaces.
+    AfficherSalarie();
     AfficherEntete();
     AfficherLignes();
-    AfficherSalarie();
     if (c.Message != 0) {
         AfficherErreur(c.Message);
         NumeroBulletin->setFocus();

@@ -17,6 +17,7 @@
 #include "fenetres/shell/OuverturesFenetres.h"
 #include "noyau/payslips/CalculBulletin.h"
 #include "noyau/payslips/CalculEnvers.h"
+#include "noyau/payslips/SuppressionBulletin.h"
 #include "noyau/payslips/VieBulletin.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/CodesAction.h"
@@ -453,6 +454,38 @@ private slots:
         QVERIFY(F().AjouterBulletin->isEnabled());
         QCOMPARE(LeDossier().NbBulletins, 2);
         QCOMPARE(Lire(chemin).mid(EnrBulletin::Longueur), fevrier);
+    }
+
+    // Before a deletion, asked or refused, the payslip is shown in its own
+    // month, not in the month a new payslip would take.
+    void moisAvantSuppression_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<int>("mois");
+        QTest::addColumn<bool>("refusee");
+        QTest::newRow("dernier du salarié") << "2" << 2 << false;
+        QTest::newRow("suivi d'un autre") << "1" << 1 << true;
+    }
+    void moisAvantSuppression()
+    {
+        QFETCH(QString, numero);
+        QFETCH(int, mois);
+        QFETCH(bool, refusee);
+        DossierCalculMemoire d = DossierEssai();
+        AjouterBulletinMartin(d, "202502");
+        EcrireDossier(d);
+        F().NumeroBulletin->setText(numero);
+        if (refusee)
+            Boites().AttendreMessage();
+        else
+            Boites().AttendreQuestion(false);
+        F().SupprimerBulletin_Click();
+        if (refusee)
+            QCOMPARE(Boites().Affiches.last().texte, TexteBoite(MessagesSuppression::PasLeDernier));
+        QCOMPARE(F().MoisFeuille->currentIndex() + 1, mois);
+        QCOMPARE(F().AnneeFeuille->currentText(), QStringLiteral("2025"));
+        QCOMPARE(F().DateVersement->text().mid(3), QStringLiteral("%1/2025").arg(mois, 2, 10, QLatin1Char('0')));
+        QCOMPARE(LeDossier().NbBulletins, 2);
     }
 
     // Fields never written hold NULs: the window shows them as nothing.
