@@ -500,6 +500,33 @@ void Gestion_bulletins::ModifierBulletin_Click()
     BulletinEnCours charge;
     if (!ChargerBulletin(*dossier_, numero, BulletinCourant, charge))
         return;
+    OuvrirBulletinCharge(charge);
+}
+
+void Gestion_bulletins::RevaliderBulletin(int numero)
+{
+    NumeroBulletin->setText(QString::number(numero));
+    EnrBulletin enregistrement;
+    BulletinEnCours charge;
+    // A payslip that cannot be read whole stays as stored: the cascade
+    // stops at it.
+    if (!ChargerBulletinARevalider(*dossier_, numero, enregistrement, charge)) {
+        NumeroBulletin->setFocus();
+        return;
+    }
+    NumeroBulletinCourant = numero;
+    BulletinCourant = enregistrement;
+    OuvrirBulletinCharge(charge);
+    // Left only by validating it, or its yearly figures would stay those of
+    // the payslip just replaced; open for entry whatever the answer to the
+    // recomputation, since Valider is the only way on.
+    Abandonner->setEnabled(false);
+    ActiverSaisieEntete();
+}
+
+void Gestion_bulletins::OuvrirBulletinCharge(const BulletinEnCours& charge)
+{
+    const int numero = NumeroBulletinCourant;
     if (!EstDernierBulletinAnnee(numero))
         LesDialogues().Message(LaSession().TitreApplication,
                                LireMessage(TextesBulletins::BulletinsPosterieurs,

@@ -154,6 +154,11 @@ private:
     void PlacerSaisieLigne(int ligne);
     void CalculerLigneSelectionnee();
     void AppliquerModele();
+    // The employee's next payslip of the year, opened again after the one
+    // before it was stored.
+    void RevaliderBulletin(int numero);
+    // A stored payslip just read into BulletinCourant, opened for entry.
+    void OuvrirBulletinCharge(const BulletinEnCours& charge);
     void ChercherPeriodePrecedente();
     void SelectionnerPeriodeCourante();
     void SelectionnerPeriode(int annee, int mois);

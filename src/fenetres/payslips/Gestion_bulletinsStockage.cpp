@@ -133,15 +133,11 @@ void Gestion_bulletins::Valider_Click()
     // The summary would no longer count every stored payslip.
     Ouvrir(LesOuvertures().DechargerRecapitulatif1);
     // The employee's next payslip of the year rests on this one: it is
-    // opened to be validated again, and left only that way, or its yearly
-    // figures would stay those of the payslip just replaced.
-    if (suivant > 0) {
-        NumeroBulletin->setText(QString::number(suivant));
-        ModifierBulletin_Click();
-        Abandonner->setEnabled(false);
-    } else {
+    // opened to be validated again.
+    if (suivant > 0)
+        RevaliderBulletin(suivant);
+    else
         NumeroBulletin->setFocus();
-    }
 }
 
 void Gestion_bulletins::SupprimerBulletin_Click()
@@ -160,9 +156,11 @@ void Gestion_bulletins::SupprimerBulletin_Click()
     if (!ChargerBulletin(*dossier_, c.Numero, BulletinCourant, charge))
         return;
     Bulletin = charge;
+    // The employee first: choosing him selects a new payslip's month, which
+    // the payslip's own header then replaces.
+    AfficherSalarie();
     AfficherEntete();
     AfficherLignes();
-    AfficherSalarie();
     if (c.Message != 0) {
         AfficherErreur(c.Message);
         NumeroBulletin->setFocus();

@@ -5,6 +5,7 @@
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/common/EnrBulletin.h"
 #include "noyau/platform/FichiersDurables.h"
+#include "noyau/platform/Nombres.h"
 
 #include <cstring>
 #include <vector>
@@ -30,6 +31,11 @@ bool Echouer(const QString& cause)
 
 } // namespace
 
+double CumulerAuCentime(double cumul, double imposable)
+{
+    return ArrondirDecimal(cumul + imposable, 2);
+}
+
 bool RecalculerCumuls()
 {
     if (!OuvrirFichier(kFichierBulletins))
@@ -46,13 +52,13 @@ bool RecalculerCumuls()
     for (qint64 i = 1; i <= f.Nombre(); ++i) {
         char* b = contenu.data() + (i - 1) * EnrBulletin::Longueur;
         const qint16 salarie = Entier16(b, EnrBulletin::PositionNumeroSalarie);
-        double cumul = Reel(b, kPositionElement4);
+        double cumul = CumulerAuCentime(0, Reel(b, kPositionElement4));
         if (salarie >= 0 && salarie <= nbSalaries) {
             const qint64 p = dernier[static_cast<std::size_t>(salarie)];
             if (p > 0) {
                 const char* precedent = contenu.constData() + (p - 1) * EnrBulletin::Longueur;
                 if (MemeAnnee(precedent, b))
-                    cumul = Reel(precedent, kPositionElement5) + cumul;
+                    cumul = CumulerAuCentime(Reel(precedent, kPositionElement5), Reel(b, kPositionElement4));
             }
             dernier[static_cast<std::size_t>(salarie)] = i;
         }

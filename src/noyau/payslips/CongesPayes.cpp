@@ -24,6 +24,19 @@ CompteursConges ReporterConges(const CompteursConges& p)
     return c;
 }
 
+CompteursConges ReporterCongesSurBulletin(const CompteursConges& precedent, const CompteursConges& stocke)
+{
+    const CompteursConges reportes = ReporterConges(precedent);
+    std::optional<double> restant = ArrondirDecimal(reportes.Restant, 1);
+    std::optional<double> acquisN = ArrondirDecimal(reportes.AcquisN, 1);
+    if (stocke.Cloture)
+        AppliquerClotureConges(true, restant, acquisN);
+    CompteursConges c = stocke;
+    c.Restant = *restant;
+    c.AcquisN = *acquisN;
+    return c;
+}
+
 bool AppliquerClotureConges(bool cloture, std::optional<double>& restant, std::optional<double>& acquisN)
 {
     if (!restant || !acquisN)

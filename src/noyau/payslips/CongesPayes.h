@@ -15,6 +15,13 @@ CompteursConges CongesParDefaut();
 // month's acquisition joins the current year.
 CompteursConges ReporterConges(const CompteursConges& precedent);
 
+// The counters of a stored payslip opened again to be validated after the
+// employee's previous payslip `precedent` was stored: its two computed
+// counters carried forward from `precedent` as a continuation carries them,
+// then closed when `stocke` is closed; its own days acquired and taken in
+// the month and its closing mark stay as stored.
+CompteursConges ReporterCongesSurBulletin(const CompteursConges& precedent, const CompteursConges& stocke);
+
 // The closing box changed. `restant` and `acquisN` are the numbers the two
 // boxes show (empty when not a number); both are rewritten, to the tenth of
 // a day, only when both are numbers. Returns whether they were.

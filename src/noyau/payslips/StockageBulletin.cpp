@@ -2,6 +2,7 @@
 
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/CodesCalcul.h"
+#include "noyau/common/Cumuls.h"
 #include "noyau/common/EtatDossier.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/payslips/CalculBulletin.h"
@@ -71,14 +72,14 @@ void CopierSalarie(const EnrPersonne& s, EnrBulletin& b)
 
 double CumulImposableAnnee(int numero, int numeroSalarie, const QString& periode, double imposable)
 {
-    double cumul = imposable;
+    double cumul = CumulerAuCentime(0, imposable);
     const QString annee = periode.left(4);
     ParcourirBulletins(numero - 1, SensParcours::Descendant, [&](const ApercuBulletin& b) {
         if (b.NumeroSalarie != numeroSalarie)
             return true;
         if (b.Periode.left(4) != annee)
             return false;
-        cumul += ChampsEnr::Reel(b.Octets, EnrBulletin::PositionTotaux + ElementsTotaux::Imposable * 8);
+        cumul = CumulerAuCentime(cumul, ChampsEnr::Reel(b.Octets, EnrBulletin::PositionTotaux + ElementsTotaux::Imposable * 8));
         return true;
     });
     return cumul;

@@ -1,5 +1,6 @@
 #include "noyau/payslips/VieBulletin.h"
 
+#include "noyau/common/Catalogue.h"
 #include "noyau/payslips/CongesPayes.h"
 #include "noyau/payslips/ConversionsBulletin.h"
 #include "noyau/payslips/TotauxBulletin.h"
@@ -87,6 +88,18 @@ QString DateVersementSuivante(const QString& date, int annee, int mois, int anne
 
 namespace {
 
+// The leave counters as the record holds them.
+CompteursConges CongesStockes(const EnrBulletin& b)
+{
+    CompteursConges c;
+    c.AcquisN = b.CongesAcquisN;
+    c.Restant = b.CongesRestant;
+    c.AcquisMois = b.CongesAcquisMois;
+    c.PrisMois = b.CongesPrisMois;
+    c.Cloture = b.CheckClotureConges == QLatin1String("O");
+    return c;
+}
+
 // The header and the stored lines of a payslip record, as loaded.
 // `numeroLu` is the stored payslip whose lines these are.
 bool AfficherBulletin(const DossierCalcul& dossier, const EnrBulletin& b, int numero, int numeroLu,
@@ -114,18 +127,35 @@ bool ChargerBulletin(const DossierCalcul& dossier, int numero, EnrBulletin& enre
     return AfficherBulletin(dossier, enregistrement, numero, numero, bulletin);
 }
 
+bool ChargerBulletinARevalider(const DossierCalcul& dossier, int numero, EnrBulletin& enregistrement,
+                               BulletinEnCours& bulletin)
+{
+    EnrBulletin b;
+    if (numero < 1 || numero > dossier.NbBulletins() || !dossier.LireBulletin(numero, b))
+        return false;
+    if (!PlageLignesCorrecte(b.PremiereLigne, b.DerniereLigne, dossier.NbLignesCotisations())) {
+        AfficherTexteCatalogue(TextesLignesBulletin::HorsFichier, QString::number(numero));
+        return false;
+    }
+    BulletinEnCours charge;
+    if (!AfficherBulletin(dossier, b, numero, numero, charge))
+        return false;
+    EnrBulletin p;
+    const int precedent = BulletinPrecedentSalarie(dossier, b.NumeroSalarie, numero);
+    if (precedent > 0 && dossier.LireBulletin(precedent, p))
+        charge.Entete.Conges = ReporterCongesSurBulletin(CongesStockes(p), charge.Entete.Conges);
+    enregistrement = b;
+    bulletin = charge;
+    return true;
+}
+
 void ContinuerBulletin(const DossierCalcul& dossier, const EnrBulletin& precedent, int numeroPrecedent,
                        int numero, EnrBulletin& enregistrement, BulletinEnCours& bulletin)
 {
     EnrBulletin copie = precedent;
     if (copie.SMICHoraire == 0)
         copie.SMICHoraire = dossier.Association().SMICHoraire;
-    CompteursConges p;
-    p.AcquisN = precedent.CongesAcquisN;
-    p.Restant = precedent.CongesRestant;
-    p.AcquisMois = precedent.CongesAcquisMois;
-    p.PrisMois = precedent.CongesPrisMois;
-    const CompteursConges c = ReporterConges(p);
+    const CompteursConges c = ReporterConges(CongesStockes(precedent));
     copie.CongesAcquisN = c.AcquisN;
     copie.CongesRestant = c.Restant;
     copie.CongesAcquisMois = c.AcquisMois;

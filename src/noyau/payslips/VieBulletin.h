@@ -64,6 +64,15 @@ QString DateVersementSuivante(const QString& date, int annee, int mois, int anne
 bool ChargerBulletin(const DossierCalcul& dossier, int numero, EnrBulletin& enregistrement,
                      BulletinEnCours& bulletin);
 
+// Stored payslip `numero` opened again to be validated after the employee's
+// previous payslip of the year was stored: loaded as ChargerBulletin loads
+// it, with its leave counters carried forward from that previous payslip
+// (ReporterCongesSurBulletin). False, with nothing loaded, when it cannot be
+// read whole: lines that run past the lines file are told (text
+// HorsFichier), since validating it without them would lose them.
+bool ChargerBulletinARevalider(const DossierCalcul& dossier, int numero, EnrBulletin& enregistrement,
+                               BulletinEnCours& bulletin);
+
 // The payslip that continues `precedent` (stored payslip `numeroPrecedent`)
 // for the next month, numbered `numero`: its header copied with the leave rolled forward and the SMIC of
 // the dossier when the previous one had none, the period and the payment

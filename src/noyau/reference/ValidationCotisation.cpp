@@ -8,6 +8,7 @@
 #include "noyau/platform/Nombres.h"
 #include "noyau/reference/TypesCalcul.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace TypesCalcul;
@@ -222,15 +223,20 @@ bool CotisationUtilisee(const QString& code)
 {
     const QString cherche = SansBlancsFinals(code);
     const int bulletins = LeDossier().NbBulletins;
+    const qint64 nbLignes = LeDossier().NbLignesCotisations;
     for (int p = 1; p <= bulletins; ++p) {
         EnrBulletin b;
         if (!LireEnr(kFichierBulletins, p, &b))
             break;
-        if (b.PremiereLigne > b.DerniereLigne || b.PremiereLigne < 1)
+        // A damaged payslip whose range runs out of the file still holds
+        // the lines inside it: a code they bear must not be freed.
+        const qint64 premiere = std::max<qint64>(b.PremiereLigne, 1);
+        const qint64 derniere = std::min<qint64>(b.DerniereLigne, nbLignes);
+        if (premiere > derniere)
             continue;
         QByteArray lignes;
-        const qint64 nombre = static_cast<qint64>(b.DerniereLigne) - b.PremiereLigne + 1;
-        if (!LireEnregistrements(kFichierLignesCotisations, b.PremiereLigne, nombre, &lignes))
+        const qint64 nombre = derniere - premiere + 1;
+        if (!LireEnregistrements(kFichierLignesCotisations, premiere, nombre, &lignes))
             continue;
         for (qint64 k = 0; k < nombre; ++k) {
             const EnrCotisation ligne = EnrCotisation::Decoder(lignes.constData() + k * EnrCotisation::Longueur);
@@ -270,14 +276,14 @@ std::array<QString, kNombreChampsNombres> TextesCotisation(const EnrCotisation& 
     const QString deux = QStringLiteral("##0.00");
     const QString trois = QStringLiteral("##0.000");
     const QString quatre = QStringLiteral("##0.0000");
-    champ(S::MontantBase) = FormaterExact(e.MontantBase, 1, deux);
+    champ(S::MontantBase) = FormaterNombre(e.MontantBase, deux);
     switch (e.TypeCalcul) {
     case ReductionCroissante:
     case ReductionDegressive:
-        champ(S::Plancher) = FormaterExact(e.Plancher, 1, deux);
-        champ(S::Plafond) = FormaterExact(e.Plafond, 1, deux);
-        champ(S::MontantMaxi) = FormaterExact(e.MontantMaxi, 1, deux);
-        champ(S::MontantMini) = FormaterExact(e.MontantMini, 1, deux);
+        champ(S::Plancher) = FormaterNombre(e.Plancher, deux);
+        champ(S::Plafond) = FormaterNombre(e.Plafond, deux);
+        champ(S::MontantMaxi) = FormaterNombre(e.MontantMaxi, deux);
+        champ(S::MontantMini) = FormaterNombre(e.MontantMini, deux);
         break;
     case TauxVariable:
     case ReductionGenerale: {
@@ -291,14 +297,14 @@ std::array<QString, kNombreChampsNombres> TextesCotisation(const EnrCotisation& 
     default:
         for (ChampSaisie c : {S::Plancher, S::Plafond, S::MontantMaxi, S::MontantMini})
             champ(c) = FormaterNombre(0, QStringLiteral("0.00"));
-        champ(S::TranchePlancher) = FormaterExact(e.Plancher, 1, QStringLiteral("0.000"));
-        champ(S::TranchePlafond) = FormaterExact(e.Plafond, 1, QStringLiteral("0.000"));
+        champ(S::TranchePlancher) = FormaterNombre(e.Plancher, QStringLiteral("0.000"));
+        champ(S::TranchePlafond) = FormaterNombre(e.Plafond, QStringLiteral("0.000"));
         break;
     }
     const double salarial = e.TypeCalcul == CotisationPlafonnee ? std::fabs(e.TauxSalarial) : e.TauxSalarial;
     champ(S::TauxSalarial) = FormaterExact(salarial, 100, trois);
     champ(S::TauxPatronal) = FormaterExact(e.TauxPatronal, 100, trois);
-    champ(S::MontantSalarial) = FormaterExact(e.MontantSalarial, 1, deux);
-    champ(S::MontantPatronal) = FormaterExact(e.MontantPatronal, 1, deux);
+    champ(S::MontantSalarial) = FormaterNombre(e.MontantSalarial, deux);
+    champ(S::MontantPatronal) = FormaterNombre(e.MontantPatronal, deux);
     return t;
 }

@@ -84,8 +84,10 @@ bool SupprimerCotisation(EnrCotisation& enr, int numero);
 bool CotisationUtilisee(const QString& code);
 
 // The texts of the editor's number fields for a stored line type; "" for
-// a field the display leaves alone. Rates and bounds get the decimals they
-// need for saving an unchanged line type to give back the same bytes.
+// a field the display leaves alone. Amounts are shown in their own format;
+// rates and the bounds and limits of the SMIC-based reductions get the
+// decimals they need for saving an unchanged line type to give back the
+// same bytes.
 std::array<QString, kNombreChampsNombres> TextesCotisation(const EnrCotisation& enr);
 
 // `v` × `facteur` written with `motif` and, beyond it, as many more decimals

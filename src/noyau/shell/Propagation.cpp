@@ -133,26 +133,30 @@ private:
 
     QString Libelle(const EnrCotisation& c) const { return ChampsEnr::SansBlancsFinals(c.Libelle); }
 
+    // The amount a question proposes for `v`: moved with the monthly SMIC
+    // and taken to the cent, as the question shows it and Oui stores it.
+    double Propose(double v) const { return ArrondirDecimal(r_ * v, 2); }
+
     void QuestionBase(EnrCotisation& c)
     {
         if (c.MontantBase == 0)
             return;
         const QString texte = QStringLiteral("Faut-il changer la base de la cotisation « ") + Libelle(c)
-            + QStringLiteral(" » de ") + F(c.MontantBase) + QStringLiteral(" par ") + F(r_ * c.MontantBase)
+            + QStringLiteral(" » de ") + F(c.MontantBase) + QStringLiteral(" par ") + F(Propose(c.MontantBase))
             + QStringLiteral(" ?");
         if (Demander(c, texte))
-            Remplacer(c.MontantBase, r_ * c.MontantBase);
+            Remplacer(c.MontantBase, Propose(c.MontantBase));
     }
 
     QString ListeBornes(const EnrCotisation& c, const BornesSuivies& suivies, bool plafondAbsentCompte) const
     {
         QString liste;
         if (c.Plancher > 0 && !SuitLePlafond(c.Plancher, suivies.plancher))
-            liste += QStringLiteral("- le plancher de ") + F(c.Plancher) + QStringLiteral(" à ") + F(r_ * c.Plancher)
+            liste += QStringLiteral("- le plancher de ") + F(c.Plancher) + QStringLiteral(" à ") + F(Propose(c.Plancher))
                 + kFinLigne;
         if (c.Plafond > 0 && (!plafondAbsentCompte || c.Plafond < kPlafondAbsent)
             && !SuitLePlafond(c.Plafond, suivies.plafond))
-            liste += QStringLiteral("- le plafond de ") + F(c.Plafond) + QStringLiteral(" à ") + F(r_ * c.Plafond)
+            liste += QStringLiteral("- le plafond de ") + F(c.Plafond) + QStringLiteral(" à ") + F(Propose(c.Plafond))
                 + kFinLigne;
         return liste;
     }
@@ -168,13 +172,13 @@ private:
         QString liste = ListeBornes(c, suivies, false);
         if (c.MontantMaxi > 0)
             liste += QStringLiteral("- le montant maximum de la réduction de ") + F(c.MontantMaxi)
-                + QStringLiteral(" à ") + F(r_ * c.MontantMaxi);
+                + QStringLiteral(" à ") + F(Propose(c.MontantMaxi));
         if (liste.isEmpty() || !Demander(c, Question(c, liste)))
             return;
         // The three values of a reduction move together, listed or not.
-        Remplacer(c.Plancher, r_ * c.Plancher);
-        Remplacer(c.Plafond, r_ * c.Plafond);
-        Remplacer(c.MontantMaxi, r_ * c.MontantMaxi);
+        Remplacer(c.Plancher, Propose(c.Plancher));
+        Remplacer(c.Plafond, Propose(c.Plafond));
+        Remplacer(c.MontantMaxi, Propose(c.MontantMaxi));
         const double etendue = c.Plafond - c.Plancher;
         const double x = etendue != 0 ? -c.MontantMaxi / etendue : 0;
         if (x != 0 && std::isfinite(x) && std::fabs(x) <= kTauxMaximal)
@@ -212,9 +216,9 @@ private:
         const QString liste = ListeBornes(c, suivies, true);
         if (!liste.isEmpty() && Demander(c, Question(c, liste))) {
             if (!SuitLePlafond(c.Plancher, suivies.plancher))
-                Remplacer(c.Plancher, r_ * c.Plancher);
+                Remplacer(c.Plancher, Propose(c.Plancher));
             if (!SuitLePlafond(c.Plafond, suivies.plafond) && c.Plafond < kPlafondAbsent)
-                Remplacer(c.Plafond, r_ * c.Plafond);
+                Remplacer(c.Plafond, Propose(c.Plafond));
         }
         // Bounds tied to the ceiling follow it, unless the ceiling change
         // has already carried them over.

@@ -3,8 +3,9 @@
 // derived from the old ones: reference ceilings and floors and ceilings that
 // are whole multiples of the monthly ceiling follow it silently; amounts
 // that follow the monthly SMIC are changed silently for the SMIC tranches
-// and after a Yes/No question per line type otherwise. Stored payslips are
-// never rescaled.
+// and after a Yes/No question per line type otherwise, Oui storing each
+// amount to the cent as the question shows it. Stored payslips are never
+// rescaled.
 #include "noyau/common/EnrCaisse.h"
 #include "noyau/common/EnrCotisation.h"
 

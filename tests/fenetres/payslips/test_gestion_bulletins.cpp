@@ -17,6 +17,7 @@
 #include "fenetres/shell/OuverturesFenetres.h"
 #include "noyau/payslips/CalculBulletin.h"
 #include "noyau/payslips/CalculEnvers.h"
+#include "noyau/payslips/SuppressionBulletin.h"
 #include "noyau/payslips/VieBulletin.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/CodesAction.h"
@@ -82,6 +83,30 @@ int LigneDeCode(const Grille& g, const QString& code)
         if (g.CellText(i + 1, 1) == code)
             return i;
     return -1;
+}
+
+// A payslip of MARTIN for `periode` after the payslips of `d`, with a salary
+// line of its own at the end of the lines file.
+EnrBulletin& AjouterBulletinMartin(DossierCalculMemoire& d, const char* periode)
+{
+    EnrBulletin b = DossierEssai().Bulletins[0];
+    b.Periode = QString::fromLatin1(periode);
+    b.DateVersement = QStringLiteral("28/") + b.Periode.mid(4, 2) + QLatin1Char('/') + b.Periode.left(4);
+    b.SMICHoraire = 12.02;
+    b.PremiereLigne = d.LignesCotisations.size() + 1;
+    d.LignesCotisations.append(LigneStockee(d.Cotisations[0], 0, 2000, 0, false));
+    b.DerniereLigne = d.LignesCotisations.size();
+    d.Bulletins.append(b);
+    return d.Bulletins.last();
+}
+
+void FixerConges(EnrBulletin& b, double restant, double acquisN, double acquisMois, double pris, bool cloture)
+{
+    b.CongesRestant = restant;
+    b.CongesAcquisN = acquisN;
+    b.CongesAcquisMois = acquisMois;
+    b.CongesPrisMois = pris;
+    b.CheckClotureConges = cloture ? QStringLiteral("O") : QStringLiteral("N");
 }
 
 // The text the user reads in message box `numero`, checked not empty.
@@ -344,6 +369,10 @@ private slots:
         QCOMPARE(F().MoisFeuille->currentIndex(), 1);
         QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('O'));
         QVERIFY(!F().Abandonner->isEnabled());
+        // Not recomputed, it is open for entry all the same: Valider is the
+        // way on, and Enter takes it.
+        QVERIFY(F().Valider->isEnabled());
+        QVERIFY(F().Valider->isDefault());
         // Escape abandons nothing.
         QTest::keyClick(F().LibelleFeuille, Qt::Key_Escape);
         QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('O'));
@@ -354,6 +383,109 @@ private slots:
         F().Valider_Click();
         QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('N'));
         QVERIFY(F().AjouterBulletin->isEnabled());
+    }
+
+    // The cascade carries the leave counters forward from the payslip just
+    // stored: each later payslip keeps its own days acquired and taken, and
+    // one stored closed is closed again on its new counters.
+    void congesEnCascade()
+    {
+        DossierCalculMemoire d = DossierEssai();
+        d.Bulletins.clear();
+        FixerConges(AjouterBulletinMartin(d, "202510"), 8, 20, 2.5, 0, false);
+        FixerConges(AjouterBulletinMartin(d, "202511"), 8, 22.5, 2.5, 10, false);
+        FixerConges(AjouterBulletinMartin(d, "202512"), 23, 0, 2, 1.5, true);
+        EcrireDossier(d);
+        auto conges = [this] {
+            return QStringList{F().CongesRestant->text(), F().CongesAcquisN->text(), F().CongesAcquisMois->text(),
+                               F().CongesPrisMois->text()};
+        };
+
+        F().NumeroBulletin->setText(QStringLiteral("1"));
+        Boites().AttendreMessage().AttendreQuestion(false);   // later payslips; recompute?
+        F().ModifierBulletin_Click();
+        F().CongesPrisMois->setText(QStringLiteral("2"));
+        Boites().AttendreQuestion(false).AttendreMessage().AttendreQuestion(false);   // print; November
+        F().Valider_Click();
+        QCOMPARE(F().NumeroBulletinCourant, 2);
+        QCOMPARE(conges(), (QStringList{"6,0", "22,5", "2,5", "10,0"}));
+
+        // November takes more than is left of the previous year: the rest
+        // comes from the current year.
+        Boites().AttendreQuestion(false).AttendreQuestion(false);   // print; December
+        F().Valider_Click();
+        QCOMPARE(F().NumeroBulletinCourant, 3);
+        QVERIFY(F().CheckClotureConges->isChecked());
+        QCOMPARE(conges(), (QStringList{"21,0", "0,0", "2,0", "1,5"}));
+        Boites().AttendreQuestion(false);
+        F().Valider_Click();
+        QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('N'));
+
+        EnrBulletin novembre, decembre;
+        QVERIFY(LireEnr(kFichierBulletins, 2, &novembre));
+        QVERIFY(LireEnr(kFichierBulletins, 3, &decembre));
+        QCOMPARE(QList<double>({novembre.CongesRestant, novembre.CongesAcquisN, novembre.CongesPrisMois}),
+                 QList<double>({6, 22.5, 10}));
+        QCOMPARE(QList<double>({decembre.CongesRestant, decembre.CongesAcquisN, decembre.CongesAcquisMois}),
+                 QList<double>({21, 0, 2}));
+        QCOMPARE(decembre.CheckClotureConges, QStringLiteral("O"));
+    }
+
+    // A later payslip whose lines run past the lines file (a damaged
+    // dossier) cannot be read whole: the cascade stops at it, says which
+    // one, and leaves it as stored instead of storing it without lines.
+    void cascadeSurBulletinIllisible()
+    {
+        DossierCalculMemoire d = DossierEssai();
+        d.Bulletins[0].SMICHoraire = 12.02;
+        AjouterBulletinMartin(d, "202502").DerniereLigne += 1;
+        EcrireDossier(d);
+        const QString chemin = CheminFichierDossier(kFichierBulletins);
+        const QByteArray fevrier = Lire(chemin).mid(EnrBulletin::Longueur);
+
+        F().NumeroBulletin->setText(QStringLiteral("1"));
+        Boites().AttendreMessage().AttendreQuestion(false);
+        F().ModifierBulletin_Click();
+        Boites().AttendreQuestion(false).AttendreMessage();   // print; February's lines
+        F().Valider_Click();
+        QCOMPARE(Boites().Affiches.last().texte,
+                 LireMessage(TextesLignesBulletin::HorsFichier, QStringLiteral("2")));
+        QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('N'));
+        QVERIFY(F().AjouterBulletin->isEnabled());
+        QCOMPARE(LeDossier().NbBulletins, 2);
+        QCOMPARE(Lire(chemin).mid(EnrBulletin::Longueur), fevrier);
+    }
+
+    // Before a deletion, asked or refused, the payslip is shown in its own
+    // month, not in the month a new payslip would take.
+    void moisAvantSuppression_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<int>("mois");
+        QTest::addColumn<bool>("refusee");
+        QTest::newRow("dernier du salarié") << "2" << 2 << false;
+        QTest::newRow("suivi d'un autre") << "1" << 1 << true;
+    }
+    void moisAvantSuppression()
+    {
+        QFETCH(QString, numero);
+        QFETCH(int, mois);
+        QFETCH(bool, refusee);
+        DossierCalculMemoire d = DossierEssai();
+        AjouterBulletinMartin(d, "202502");
+        EcrireDossier(d);
+        F().NumeroBulletin->setText(numero);
+        if (refusee)
+            Boites().AttendreMessage();
+        else
+            Boites().AttendreQuestion(false);
+        F().SupprimerBulletin_Click();
+        if (refusee)
+            QCOMPARE(Boites().Affiches.last().texte, TexteBoite(MessagesSuppression::PasLeDernier));
+        QCOMPARE(F().MoisFeuille->currentIndex() + 1, mois);
+        QCOMPARE(F().AnneeFeuille->currentText(), QStringLiteral("2025"));
+        QCOMPARE(F().DateVersement->text().mid(3), QStringLiteral("%1/2025").arg(mois, 2, 10, QLatin1Char('0')));
+        QCOMPARE(LeDossier().NbBulletins, 2);
     }
 
     // Fields never written hold NULs: the window shows them as nothing.

@@ -186,6 +186,24 @@ private slots:
         QCOMPARE(Lire(Fichier(essai)), types);
     }
 
+    // An amount is shown in its own format, however many decimals a
+    // computation left in it (a base propagated from the SMIC), and saving
+    // the line type stores what was shown.
+    void montantAuFormat()
+    {
+        EnrCotisation forfait = TypesDuDossier()[9];
+        forfait.MontantBase = 2008.92893067279;
+        QByteArray types = Lire(Fichier(essai));
+        types.replace(9 * EnrCotisation::Longueur, EnrCotisation::Longueur, forfait.Encoder());
+        Ecrire(Fichier(essai), types);
+        QVERIFY(OuvrirFichier(kFichierCotisations));
+        Gestion_cotisations& f = Ouvrir("FORFAIT", "<M>");
+        QCOMPARE(f.MontantBase->text(), QString("2008,93"));
+        f.Valider_Click();
+        const EnrCotisation relu = EnrCotisation::Decoder(Enregistrement(essai, 10));
+        QCOMPARE(QString::number(relu.MontantBase, 'g', 17), QString::number(2008.93, 'g', 17));
+    }
+
     // A new line type starts as a contribution on a tranche, takes the free
     // slot and closes a window opened with "<A>".
     void ajout()

@@ -3,6 +3,7 @@
 // lines are not in the file, its behaviour when stopped after any write,
 // and the cumuls and the last-payslip test across years and employees.
 #include "DialoguesScriptes.h"
+#include "noyau/common/CodesCalcul.h"
 #include "noyau/common/Compaction.h"
 #include "noyau/common/Cumuls.h"
 #include "noyau/common/FichiersDossier.h"
@@ -484,6 +485,27 @@ private slots:
             QCOMPARE(b.Encoder(), avant.mid(i * 1000, 1000));   // nothing else changed
         }
         QCOMPARE(LeDossier().NbBulletins, cas.size());
+    }
+
+    // The repair rounds each cumul to the cent as it sums: the float sum of
+    // these three months is 13599.999999999998.
+    void cumulsAuCentime()
+    {
+        Ecrire(Chemin("Personne."), Personne("A"));
+        Ecrire(Chemin(kBulletins),
+               Bulletin(1, "202601", 4000.24) + Bulletin(1, "202602", 4599.86) + Bulletin(1, "202603", 4999.9));
+        QVERIFY(OuvrirFichier(kFichierPersonnes));
+        QVERIFY(OuvrirFichier(kFichierBulletins));
+        QVERIFY(RecalculerCumuls());
+        // All the digits: a fuzzy comparison would let the noise through.
+        auto chiffres = [](double v) { return QString::number(v, 'g', 17); };
+        QStringList cumuls;
+        for (int i = 1; i <= 3; ++i) {
+            EnrBulletin b;
+            QVERIFY(LireEnr(kFichierBulletins, i, &b));
+            cumuls << chiffres(b.Totaux[ElementsTotaux::ImposableCumule]);
+        }
+        QCOMPARE(cumuls, (QStringList{chiffres(4000.24), chiffres(8600.1), chiffres(13600)}));
     }
 
     void dernierBulletinAnnee_data()

@@ -247,6 +247,16 @@ private slots:
         QCOMPARE(b.Totaux[ElementsTotaux::ImposableCumule], b.Totaux[ElementsTotaux::Imposable]);
     }
 
+    // The year's taxable pay is rounded to the cent as it is summed: the
+    // float sum of these three months is 13599.999999999998.
+    void cumulImposableAuCentime()
+    {
+        Ecrire(Chemin(kBulletins), Bulletin(1, "202601", 4000.24) + Bulletin(1, "202602", 4599.86));
+        Rouvrir();
+        const double cumul = CumulImposableAnnee(3, 1, QStringLiteral("202603"), 4999.9);
+        QCOMPARE(QString::number(cumul, 'g', 17), QStringLiteral("13600"));
+    }
+
     // The payslips file is read in blocks: walks that cross several of
     // them, up and down, find what a record-by-record walk finds.
     void parcoursParBlocs()

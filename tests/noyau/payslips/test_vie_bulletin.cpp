@@ -4,6 +4,7 @@
 // limit) and the forcing of a line.
 #include "DialoguesScriptes.h"
 #include "DossierBulletinsEssai.h"
+#include "noyau/payslips/CongesPayes.h"
 #include "noyau/payslips/ForcageLigne.h"
 #include "noyau/payslips/SaisieLigne.h"
 #include "noyau/payslips/ValidationBulletin.h"
@@ -232,6 +233,72 @@ private slots:
         QVector<EnrCotisation> lignes;
         QVERIFY(LireLignesBulletin(d, 1, DossierEssai().Bulletins[0], lignes));
         QCOMPARE(lignes.size(), 2);
+    }
+
+    // A payslip reopened after the one before it was stored again takes its
+    // two computed counters from that one, by the continuation's rule; its
+    // own days acquired and taken stay, and a closed one is closed again.
+    void congesRevalides_data()
+    {
+        QTest::addColumn<QList<double>>("precedent");   // restant, acquisN, acquisMois, pris
+        QTest::addColumn<QList<double>>("stocke");      // acquisMois, pris
+        QTest::addColumn<bool>("cloture");
+        QTest::addColumn<double>("restant");
+        QTest::addColumn<double>("acquisN");
+        QTest::newRow("pris sur l'année N-1") << QList<double>{8, 20, 2.5, 2} << QList<double>{2.5, 10} << false
+                                              << 6.0 << 22.5;
+        QTest::newRow("pris au-delà du reste") << QList<double>{6, 22.5, 2.5, 10} << QList<double>{2, 1.5} << false
+                                               << 0.0 << 21.0;
+        QTest::newRow("clôturé") << QList<double>{6, 22.5, 2.5, 10} << QList<double>{2, 1.5} << true << 21.0 << 0.0;
+    }
+    void congesRevalides()
+    {
+        QFETCH(QList<double>, precedent);
+        QFETCH(QList<double>, stocke);
+        QFETCH(bool, cloture);
+        QFETCH(double, restant);
+        QFETCH(double, acquisN);
+        const CompteursConges p{precedent[1], precedent[0], precedent[2], precedent[3], false};
+        const CompteursConges s{99, 99, stocke[0], stocke[1], cloture};
+        const CompteursConges c = ReporterCongesSurBulletin(p, s);
+        QCOMPARE(c.Restant, restant);
+        QCOMPARE(c.AcquisN, acquisN);
+        QCOMPARE(c.AcquisMois, stocke[0]);
+        QCOMPARE(c.PrisMois, stocke[1]);
+        QCOMPARE(c.Cloture, cloture);
+    }
+
+    // The payslip the cascade reopens: loaded with the counters carried
+    // from the employee's payslip before it; not loaded at all when its
+    // lines run past the lines file, since storing it would lose them.
+    void revalidation()
+    {
+        DossierCalculMemoire d = DossierEssai();
+        EnrBulletin fevrier = d.Bulletins[0];
+        fevrier.Periode = QStringLiteral("202502");
+        fevrier.CongesRestant = 9;
+        fevrier.CongesAcquisN = 9;
+        fevrier.CongesPrisMois = 1;
+        d.Bulletins.append(fevrier);
+        EnrBulletin enr;
+        BulletinEnCours b;
+        QVERIFY(ChargerBulletinARevalider(d, 2, enr, b));
+        QCOMPARE(b.Lignes.size(), 7);
+        QCOMPARE(b.Entete.Conges.Restant, 0.0);
+        QCOMPARE(b.Entete.Conges.AcquisN, 10.5);
+        QCOMPARE(b.Entete.Conges.PrisMois, 1.0);
+        QCOMPARE(enr.CongesRestant, 9.0);   // the record as stored
+
+        d.Bulletins[1].DerniereLigne = d.NbLignesCotisations() + 1;
+        enr = EnrBulletin();
+        b = BulletinEnCours();
+        ScriptDialogues script;
+        script->AttendreMessage();
+        QVERIFY(!ChargerBulletinARevalider(d, 2, enr, b));
+        QVERIFY2(script->Affiches.last().texte.contains(QStringLiteral("n° 2 ")),
+                 qPrintable(script->Affiches.last().texte));
+        QVERIFY(b.Lignes.isEmpty());
+        QCOMPARE(enr.NumeroSalarie, qint16(0));
     }
 
     void modele()

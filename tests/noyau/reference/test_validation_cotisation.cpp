@@ -258,12 +258,15 @@ private slots:
     }
 
     // A code borne by a line of a stored payslip or by a template slot is in
-    // use; lines left outside every payslip are not looked at.
+    // use; lines left outside every payslip are not looked at. A damaged
+    // payslip whose lines run past the file still holds those inside it.
     void codeUtilise()
     {
-        EcrireFichier("LigneCotisations 2004-0-1.", Ligne("ORPHELIN") + Ligne("BRUT") + Ligne("CSG  "),
+        EcrireFichier("LigneCotisations 2004-0-1.", Ligne("ORPHELIN") + Ligne("BRUT") + Ligne("CSG  ") + Ligne("ABIMEE"),
                       kFichierLignesCotisations);
-        EcrireFichier("Bulletins 2003-0-3.", Bulletin(1, "202601", 0, 2, 3) + Bulletin(1, "202602", 0, 5, 4),
+        EcrireFichier("Bulletins 2003-0-3.",
+                      Bulletin(1, "202601", 0, 2, 3) + Bulletin(1, "202602", 0, 5, 4) + Bulletin(2, "202601", 0, 4, 9)
+                          + Bulletin(2, "202602", 0, 7, 9),
                       kFichierBulletins);
         EnrModele modele;
         modele.Code = "NONCADRE";
@@ -272,20 +275,22 @@ private slots:
         QVERIFY(CotisationUtilisee("CSG"));
         QVERIFY(CotisationUtilisee("BRUT    "));
         QVERIFY(CotisationUtilisee("DERNIER"));
+        QVERIFY(CotisationUtilisee("ABIMEE"));
         QVERIFY(!CotisationUtilisee("ORPHELIN"));
         QVERIFY(!CotisationUtilisee("AUTRE"));
     }
 
     // Showing a stored line type and saving it unchanged gives back the
-    // same bytes, whatever decimals its rates and bounds carry. Rates are
-    // stored as an entered number divided by 100, as every writer does.
+    // same bytes, whatever decimals its rates and its multiples of the SMIC
+    // carry; amounts are shown in their own format. Rates are stored as an
+    // entered number divided by 100, as every writer does.
     void affichageSansPerte_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QList<double>>("valeurs");   // plancher, plafond, salarial, patronal, maxi, mini
         QTest::newRow("taux fins") << 11 << QList<double>{0, 3864, 0.75 / 100, 12.3456789 / 100, 0, 0};
         QTest::newRow("taux CSG") << 11 << QList<double>{0, 999999.99, 6.8 / 100, 0.0, 0, 0};
-        QTest::newRow("bornes fines") << 12 << QList<double>{1234.5678, 2000.125, 1.0 / 100, 2.0 / 100, 0, 0};
+        QTest::newRow("bornes au millième") << 12 << QList<double>{1234.567, 2000.125, 1.0 / 100, 2.0 / 100, 0, 0};
         QTest::newRow("taux variable") << 13 << QList<double>{1, 1.6, 0, 28.1 / 100, 28.1 / 100, 1.23456 / 100};
         QTest::newRow("réduction générale") << 23 << QList<double>{1, 1.6, 0, 0, 0.3194, 0};
         QTest::newRow("dégressive") << 21 << QList<double>{1000, 2000, 0, -0.2, 300, 100};
@@ -336,6 +341,32 @@ private slots:
         QCOMPARE(t[int(S::TranchePlancher)], QString("1,000"));
         QCOMPARE(t[int(S::Plancher)], QString("0,00"));
         QCOMPARE(FormaterExact(0.0075, 100, "##0.000"), QString("0,750"));
+    }
+
+    // Amounts are shown in their own format, however many decimals a
+    // computation left in them (a base propagated from the SMIC).
+    void montantsAffiches()
+    {
+        EnrCotisation e = Stockee("CAVIMAC", 0);
+        e.MontantBase = 2008.92893067279;
+        e.MontantSalarial = 12.345678;
+        e.MontantPatronal = 7.0049;
+        e.Plancher = 1234.5678;
+        e.Plafond = 2000.0001;
+        auto t = TextesCotisation(e);
+        QCOMPARE(t[int(S::MontantBase)], QString("2008,93"));
+        QCOMPARE(t[int(S::MontantSalarial)], QString("12,35"));
+        QCOMPARE(t[int(S::MontantPatronal)], QString("7,00"));
+        QCOMPARE(t[int(S::TranchePlancher)], QString("1234,568"));
+        QCOMPARE(t[int(S::TranchePlafond)], QString("2000,000"));
+        e.TypeCalcul = 21;
+        e.MontantMaxi = 306.0000001;
+        e.MontantMini = 99.999;
+        t = TextesCotisation(e);
+        QCOMPARE(t[int(S::Plancher)], QString("1234,57"));
+        QCOMPARE(t[int(S::Plafond)], QString("2000,00"));
+        QCOMPARE(t[int(S::MontantMaxi)], QString("306,00"));
+        QCOMPARE(t[int(S::MontantMini)], QString("100,00"));
         QCOMPARE(FormaterExact(0.123456789, 100, "##0.000"), QString("12,3456789"));
     }
 };

@@ -214,6 +214,34 @@ private slots:
         }
     }
 
+    // What a question shows is what Oui stores: the amounts to the cent,
+    // and a reduction's rate worked out from them.
+    void valeursDemandeesAuCentime()
+    {
+        EnrCotisation base = Ligne(QStringLiteral("CAVIMAC"), 0, TypeCalcul::CotisationBaseTaux, 0);
+        base.MontantBase = 1867.06;
+        EnrCotisation reduction = Ligne(QStringLiteral("RED"), 0, TypeCalcul::ReductionAuDelaPlancher, 0, 1000, 3000);
+        reduction.MontantMaxi = 300;
+        QList<EnrCaisse> caisses;
+        QList<EnrCotisation> lignes = {
+            base, reduction, Ligne(QStringLiteral("BORNES"), 0, TypeCalcul::CotisationTranche, 0, 1000, 3000)};
+        essai_.Boites().AttendreQuestion(true).AttendreQuestion(true).AttendreQuestion(true);
+        PropagerValeursLegales(caisses, lignes, {PS, 12.02, 151.67}, {PS, 12.26, 160});
+        QCOMPARE(essai_.Boites().Affiches.at(0).texte,
+                 QStringLiteral("Faut-il changer la base de la cotisation « Ligne CAVIMAC » de 1\u00A0867,06 par "
+                                "2\u00A0008,93 ?"));
+        // All the digits: a fuzzy comparison would take a float a hair away
+        // from the cent for it.
+        auto chiffres = [](double v) { return QString::number(v, 'g', 17); };
+        QCOMPARE(chiffres(lignes[0].MontantBase), chiffres(2008.93));
+        for (const EnrCotisation& l : {lignes[1], lignes[2]}) {
+            QCOMPARE(chiffres(l.Plancher), chiffres(1075.99));
+            QCOMPARE(chiffres(l.Plafond), chiffres(3227.96));
+        }
+        QCOMPARE(chiffres(lignes[1].MontantMaxi), chiffres(322.8));
+        QCOMPARE(chiffres(lignes[1].TauxPatronal), chiffres(-322.8 / (3227.96 - 1075.99)));
+    }
+
     // Every January the ceiling and the SMIC change together: what the
     // ceiling has just carried over stays tied to it.
     void janvier()
