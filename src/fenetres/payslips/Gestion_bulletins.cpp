@@ -496,10 +496,16 @@ void Gestion_bulletins::ModifierBulletin_Click()
         NumeroBulletin->setFocus();
         return;
     }
-    NumeroBulletinCourant = numero;
+    // A payslip that cannot be read whole is not opened: validated, it
+    // would be stored without the lines it lost.
+    EnrBulletin enregistrement;
     BulletinEnCours charge;
-    if (!ChargerBulletin(*dossier_, numero, BulletinCourant, charge))
+    if (!ChargerBulletinEntier(*dossier_, numero, enregistrement, charge)) {
+        NumeroBulletin->setFocus();
         return;
+    }
+    NumeroBulletinCourant = numero;
+    BulletinCourant = enregistrement;
     OuvrirBulletinCharge(charge);
 }
 

@@ -127,8 +127,8 @@ bool ChargerBulletin(const DossierCalcul& dossier, int numero, EnrBulletin& enre
     return AfficherBulletin(dossier, enregistrement, numero, numero, bulletin);
 }
 
-bool ChargerBulletinARevalider(const DossierCalcul& dossier, int numero, EnrBulletin& enregistrement,
-                               BulletinEnCours& bulletin)
+bool ChargerBulletinEntier(const DossierCalcul& dossier, int numero, EnrBulletin& enregistrement,
+                           BulletinEnCours& bulletin)
 {
     EnrBulletin b;
     if (numero < 1 || numero > dossier.NbBulletins() || !dossier.LireBulletin(numero, b))
@@ -140,12 +140,20 @@ bool ChargerBulletinARevalider(const DossierCalcul& dossier, int numero, EnrBull
     BulletinEnCours charge;
     if (!AfficherBulletin(dossier, b, numero, numero, charge))
         return false;
-    EnrBulletin p;
-    const int precedent = BulletinPrecedentSalarie(dossier, b.NumeroSalarie, numero);
-    if (precedent > 0 && dossier.LireBulletin(precedent, p))
-        charge.Entete.Conges = ReporterCongesSurBulletin(CongesStockes(p), charge.Entete.Conges);
     enregistrement = b;
     bulletin = charge;
+    return true;
+}
+
+bool ChargerBulletinARevalider(const DossierCalcul& dossier, int numero, EnrBulletin& enregistrement,
+                               BulletinEnCours& bulletin)
+{
+    if (!ChargerBulletinEntier(dossier, numero, enregistrement, bulletin))
+        return false;
+    EnrBulletin p;
+    const int precedent = BulletinPrecedentSalarie(dossier, enregistrement.NumeroSalarie, numero);
+    if (precedent > 0 && dossier.LireBulletin(precedent, p))
+        bulletin.Entete.Conges = ReporterCongesSurBulletin(CongesStockes(p), bulletin.Entete.Conges);
     return true;
 }
 

@@ -64,12 +64,17 @@ QString DateVersementSuivante(const QString& date, int annee, int mois, int anne
 bool ChargerBulletin(const DossierCalcul& dossier, int numero, EnrBulletin& enregistrement,
                      BulletinEnCours& bulletin);
 
+// Stored payslip `numero` loaded as ChargerBulletin loads it, to be opened
+// for entry. False, with nothing loaded, when it cannot be read whole: lines
+// that run past the lines file are told (text HorsFichier), since
+// validating it without them would lose them.
+bool ChargerBulletinEntier(const DossierCalcul& dossier, int numero, EnrBulletin& enregistrement,
+                           BulletinEnCours& bulletin);
+
 // Stored payslip `numero` opened again to be validated after the employee's
-// previous payslip of the year was stored: loaded as ChargerBulletin loads
-// it, with its leave counters carried forward from that previous payslip
-// (ReporterCongesSurBulletin). False, with nothing loaded, when it cannot be
-// read whole: lines that run past the lines file are told (text
-// HorsFichier), since validating it without them would lose them.
+// previous payslip of the year was stored: loaded whole (ChargerBulletinEntier),
+// with its leave counters carried forward from that previous payslip
+// (ReporterCongesSurBulletin).
 bool ChargerBulletinARevalider(const DossierCalcul& dossier, int numero, EnrBulletin& enregistrement,
                                BulletinEnCours& bulletin);
 

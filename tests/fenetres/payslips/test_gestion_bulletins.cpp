@@ -456,6 +456,27 @@ private slots:
         QCOMPARE(Lire(chemin).mid(EnrBulletin::Longueur), fevrier);
     }
 
+    // Nor is it opened by Modifier: validated without the lines it lost, it
+    // would be stored empty.
+    void modificationBulletinIllisible()
+    {
+        DossierCalculMemoire d = DossierEssai();
+        AjouterBulletinMartin(d, "202502").DerniereLigne += 1;
+        EcrireDossier(d);
+        const QString chemin = CheminFichierDossier(kFichierBulletins);
+        const QByteArray avant = Lire(chemin);
+
+        F().NumeroBulletin->setText(QStringLiteral("2"));
+        Boites().AttendreMessage();
+        F().ModifierBulletin_Click();
+        QCOMPARE(Boites().Affiches.last().texte,
+                 LireMessage(TextesLignesBulletin::HorsFichier, QStringLiteral("2")));
+        QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('N'));
+        QVERIFY(!F().Valider->isEnabled());
+        QVERIFY(F().AjouterBulletin->isEnabled());
+        QCOMPARE(Lire(chemin), avant);
+    }
+
     // Before a deletion, asked or refused, the payslip is shown in its own
     // month, not in the month a new payslip would take.
     void moisAvantSuppression_data()
