@@ -10,6 +10,7 @@
 #include "noyau/platform/Chemins.h"
 #include "noyau/platform/Horloge.h"
 #include "noyau/platform/Nombres.h"
+#include "noyau/shell/ListeDossiers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +20,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <memory>
@@ -159,5 +161,32 @@ private:
     int fin_ = -1;
     bool tient_ = false;
 };
+
+// Makes `chemin` look as if last changed long before this run started.
+inline void Vieillir(const QString& chemin)
+{
+    const struct timespec temps[2] = {{1000000000, 0}, {1000000000, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(chemin).constData(), temps, AT_SYMLINK_NOFOLLOW) == 0);
+}
+
+// Another copy of the program, started long after this one made the work
+// folders it has beside the dossiers of `donnees`, reads the dossier list
+// (and with it clears what it takes for the leftovers of stopped runs).
+// The number of dossiers it listed; -1 when it did not run to its end.
+inline int ListeLueParUneAutreCopie(const QString& donnees)
+{
+    for (const QFileInfo& d : QDir(donnees).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (d.fileName().startsWith(QLatin1Char('.')))
+            Vieillir(d.absoluteFilePath());
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0)
+        ::_exit(static_cast<int>(ListerDossiers(donnees, QDateTime::currentDateTime()).size()));
+    int statut = 0;
+    if (::waitpid(pid, &statut, 0) != pid || !WIFEXITED(statut))
+        return -1;
+    return WEXITSTATUS(statut);
+}
 
 } // namespace Essai

@@ -10,6 +10,7 @@
 #include "noyau/common/EtatDossier.h"
 #include "noyau/common/EnrBulletin.h"
 #include "noyau/common/Catalogue.h"
+#include "noyau/common/FichiersDossier.h"
 
 #include "DialoguesScriptes.h"
 #include "noyau/platform/FichiersDurables.h"
@@ -17,6 +18,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <sys/stat.h>
 
@@ -91,6 +94,14 @@ public:
     QString FichierOuvrir(const DemandeFichier&) override { return {}; }
     QString ChoisirDossier(const QString&, const QString&) override { return {}; }
 };
+
+// What the record layer tells of the dossier file `table` written but
+// whose flush to disk failed as on a failing disk.
+inline QString TexteEcritureNonConfirmee(const QString& table)
+{
+    return LireMessage(TextesFichiers::EcritureNonConfirmee, table + QString::fromLatin1(kSuffixe),
+                       QString::fromLocal8Bit(std::strerror(EIO)));
+}
 
 // The mode bits of a file itself (not of what it links to), 0 when missing.
 inline mode_t Droits(const QString& chemin)

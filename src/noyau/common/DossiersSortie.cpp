@@ -31,9 +31,14 @@ QString NomDossierSortie()
     return NomDossierSortie(d.DossierCourant.Nom, d.DossierCourant.CodePostal, d.SuffixeDossier);
 }
 
+QString DossierGestion()
+{
+    return LesParametres().EmplacementExportations + QStringLiteral("Gestion/");
+}
+
 QString CheminDossierSortie(const QString& nomDossier)
 {
-    return LesParametres().EmplacementExportations + QStringLiteral("Gestion/") + nomDossier;
+    return DossierGestion() + nomDossier;
 }
 
 bool CreerDossiersSortie(const QString& nomDossier)

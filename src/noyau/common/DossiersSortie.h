@@ -10,6 +10,9 @@ QString NomDossierSortie(const QString& nom, const QString& codePostal, const QS
 // The open dossier's output folder name, from its employer record.
 QString NomDossierSortie();
 
+// "<documents root>/Gestion/": the output folders, and the automatic
+// backups beside them.
+QString DossierGestion();
 // The output folder's path (no trailing "/") for a folder name.
 QString CheminDossierSortie(const QString& nomDossier);
 

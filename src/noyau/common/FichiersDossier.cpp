@@ -116,13 +116,14 @@ QString CheminFichierDossier(int numeroFichier)
 }
 
 namespace {
-// What was written and may not be on disk is said, never passed over.
+// What was written and may not be on disk is said, never passed over; it
+// was written all the same, and reads back until the disk fails it.
 bool Fermer(FichierEnregistrements& f)
 {
     if (f.Fermer())
         return true;
-    AfficherTexteCatalogue(TextesFichiers::EcritureImpossible, QFileInfo(f.Chemin()).fileName(), f.Erreur(),
-                           IconeMessage::Critique);
+    AfficherTexteCatalogue(TextesFichiers::EcritureNonConfirmee, QFileInfo(f.Chemin()).fileName(), f.Erreur(),
+                           IconeMessage::Exclamation);
     return false;
 }
 } // namespace
@@ -143,10 +144,9 @@ bool FermerFichiersDossier()
 
 bool OuvrirFichier(int numeroFichier)
 {
-    if (!FermerFichier(numeroFichier)) {
-        DefinirCompte(numeroFichier, 0);   // a closed file shows no record
-        return false;
-    }
+    // A flush that fails is told; the file is closed all the same, and what
+    // was written is counted once it is opened again.
+    FermerFichier(numeroFichier);
     const int longueur = LongueurEnregistrement(numeroFichier);
     if (longueur == 0)
         return true;
@@ -165,8 +165,7 @@ bool OuvrirFichierSansReprise(int numeroFichier)
     if (!f || longueur == 0)
         return true;
     DefinirCompte(numeroFichier, 0);
-    if (!Fermer(*f))
-        return false;
+    Fermer(*f);
     const QString chemin = CheminFichierDossier(numeroFichier);
     if (LeDossier().CheminDossier.isEmpty() || !f->Ouvrir(chemin, longueur)) {
         AfficherTexteCatalogue(TextesFichiers::OuvertureImpossible, QFileInfo(chemin).fileName(),

@@ -49,7 +49,10 @@ QString CheminFichierDossier(int numeroFichier);
 // Closes the number, then for a dossier file opens it (created empty when
 // missing) and sets its count (NbSalaries ...). A file that cannot be
 // opened, or that holds more records than its count can number, is refused
-// with a message; its count is then 0 and false is returned. Any other
+// with a message; its count is then 0 and false is returned. What was
+// written before and whose flush to disk fails on closing is told
+// (FermerFichier) and is in the file opened again: that alone is no
+// failure here. Any other
 // number is only closed. Opening the payslips or their lines first finishes
 // an interrupted compaction (see Compaction.h). New files are readable by
 // their owner only.
@@ -58,7 +61,8 @@ bool OuvrirFichier(int numeroFichier);
 // recovery itself).
 bool OuvrirFichierSansReprise(int numeroFichier);
 // A file whose writes may not have reached the disk is reported on closing
-// (false).
+// (false): what was written is there, only not confirmed by the disk
+// (text 233).
 bool FermerFichier(int numeroFichier);
 // The open file of a dossier file number, opened when it is not; nullptr
 // (after its message) when it cannot be.
@@ -119,4 +123,5 @@ constexpr int OuvertureImpossible = 402;    // p1 file name, p2 cause
 constexpr int EcritureImpossible = 403;     // p1 file name, p2 cause
 constexpr int LectureImpossible = 407;      // p1 file name, p2 cause
 constexpr int EnregistrementHorsFichier = 408;   // p1 record number, p2 file name
+constexpr int EcritureNonConfirmee = 233;   // p1 file name, p2 cause
 }

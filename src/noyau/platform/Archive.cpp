@@ -39,6 +39,9 @@ QString ErreurZip(zip_t* z)
 struct EtatProgression {
     const Progression* progression;
     int dernier = -1;
+    double fraction = 0;            // the last fraction of the writing libzip reported
+    bool ecritureComptee = false;
+    bool interrompue = false;
     void Donner(int pourcentage)
     {
         if (!progression || !*progression || pourcentage == dernier)
@@ -50,7 +53,22 @@ struct EtatProgression {
 
 void RappelProgression(zip_t*, double fraction, void* etat)
 {
-    static_cast<EtatProgression*>(etat)->Donner(qBound(0, static_cast<int>(fraction * 100), 100));
+    auto* e = static_cast<EtatProgression*>(etat);
+    e->fraction = fraction;
+    e->Donner(qBound(0, static_cast<int>(fraction * 100), 100));
+}
+
+// libzip asks at each step of its writing whether to go on: the archive's
+// body counts as one write for the fault injection, once it has begun, so
+// that a refused write stops it halfway.
+int RappelAnnulation(zip_t*, void* etat)
+{
+    auto* e = static_cast<EtatProgression*>(etat);
+    if (e->ecritureComptee || e->fraction <= 0)
+        return 0;
+    e->ecritureComptee = true;
+    e->interrompue = !InjectionPannes::AutoriserEcriture();
+    return e->interrompue ? 1 : 0;
 }
 
 bool NomSur(const QString& nom)
@@ -267,18 +285,19 @@ void DefinirTailleMaximaleEntree(qint64 octets)
 bool Creer(const QString& archive, const QList<FichierAArchiver>& fichiers, const Progression& progression,
            QString* erreur)
 {
-    QString temporaire;
-    {
-        // Only reserves a name beside the archive; libzip writes its own file.
-        QTemporaryFile reserve(archive + QStringLiteral(".tmp-XXXXXX"));
-        if (!reserve.open()) {
-            *erreur = reserve.errorString();
-            return false;
-        }
-        temporaire = reserve.fileName();
+    // An archive holds the whole dossier: its temporary file is its owner's
+    // only from its creation. libzip writes beside it a file of the same
+    // mode, which then takes its place. Every path that does not give it
+    // the archive's name removes it.
+    QTemporaryFile temporaire(archive + QStringLiteral(".tmp-XXXXXX"));
+    if (!temporaire.open()) {
+        *erreur = temporaire.errorString();
+        return false;
     }
+    temporaire.close();
+    const QString chemin = temporaire.fileName();
     int code = 0;
-    Zip z(zip_open(QFile::encodeName(temporaire).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    Zip z(zip_open(QFile::encodeName(chemin).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
     if (!z) {
         *erreur = QStringLiteral("archive impossible à créer");
         return false;
@@ -301,38 +320,40 @@ bool Creer(const QString& archive, const QList<FichierAArchiver>& fichiers, cons
     }
     EtatProgression etat{&progression};
     zip_register_progress_callback_with_state(z.get(), 0.01, RappelProgression, nullptr, &etat);
-    if (!InjectionPannes::AutoriserEcriture()) {
-        *erreur = QStringLiteral("écriture interrompue");
+    zip_register_cancel_callback_with_state(z.get(), RappelAnnulation, nullptr, &etat);
+    const bool ferme = zip_close(z.get()) == 0;
+    if (ferme)
+        z.release();
+    // An archive whose body never reported its progress (no entries) is
+    // counted here; a refusal that came too late to stop libzip holds all
+    // the same.
+    if (!etat.ecritureComptee)
+        etat.interrompue = !InjectionPannes::AutoriserEcriture();
+    if (etat.interrompue || !ferme) {
+        *erreur = etat.interrompue ? QStringLiteral("écriture interrompue") : ErreurZip(z.get());
         return false;
     }
-    if (zip_close(z.get()) != 0) {
-        *erreur = ErreurZip(z.get());
-        QFile::remove(temporaire);
+    QFile f(chemin);
+    // libzip removes an archive left without entries: it is given one, the
+    // end record of an empty archive.
+    const bool vide = !QFileInfo::exists(chemin);
+    if (!f.open(QIODevice::ReadWrite, QFile::ReadOwner | QFile::WriteOwner)) {
+        *erreur = f.errorString();
         return false;
     }
-    z.release();
-    // An archive without entries leaves no file behind: give it one.
-    if (!QFileInfo::exists(temporaire)) {
-        QFile vide(temporaire);
-        static const char kFinVide[22] = {'P', 'K', 5, 6};
-        if (!vide.open(QIODevice::WriteOnly) || vide.write(kFinVide, sizeof kFinVide) != sizeof kFinVide) {
-            *erreur = vide.errorString();
-            return false;
-        }
+    static const char kFinVide[22] = {'P', 'K', 5, 6};
+    if (vide && f.write(kFinVide, sizeof kFinVide) != sizeof kFinVide) {
+        *erreur = f.errorString();
+        return false;
     }
-    QFile f(temporaire);
-    // An archive holds the whole dossier: readable by its owner only.
-    if (!f.open(QIODevice::ReadWrite) || ::fchmod(f.handle(), S_IRUSR | S_IWUSR) != 0
-        || !SynchroniserDescripteur(f.handle())) {
-        *erreur = f.isOpen() ? TexteErreurSysteme(errno) : f.errorString();
-        QFile::remove(temporaire);
+    if (!f.flush() || ::fchmod(f.handle(), S_IRUSR | S_IWUSR) != 0 || !SynchroniserDescripteur(f.handle())) {
+        *erreur = f.error() != QFileDevice::NoError ? f.errorString() : TexteErreurSysteme(errno);
         return false;
     }
     f.close();
-    if (!RenommerDurable(temporaire, archive, erreur)) {
-        QFile::remove(temporaire);
+    if (!RenommerDurable(chemin, archive, erreur))
         return false;
-    }
+    temporaire.setAutoRemove(false);
     etat.Donner(100);
     return true;
 }

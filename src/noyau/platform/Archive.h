@@ -21,7 +21,9 @@ struct FichierAArchiver {
 // Writes `archive` with every file compressed at level 9. The archive is
 // written under a temporary name beside it and takes its name only once
 // complete: an earlier archive of that name stays whole until then, and a
-// failure leaves nothing behind. The archive is readable by its owner only.
+// failure leaves nothing behind. The archive, and its temporary file from
+// its creation, are readable by their owner only. The writing of its body
+// counts as one write for the fault injection, its rename as another.
 bool Creer(const QString& archive, const QList<FichierAArchiver>& fichiers, const Progression& progression,
            QString* erreur);
 

@@ -78,6 +78,11 @@ QString TexteErreurSysteme(int numero)
     return QString::fromLocal8Bit(std::strerror(numero));
 }
 
+bool RenommageSpecialNonPrisEnCharge(int numero)
+{
+    return numero == EINVAL || numero == ENOSYS || numero == ENOTSUP;
+}
+
 bool SynchroniserDescripteur(int fd)
 {
     if (!InjectionPannes::AutoriserSynchronisation())

@@ -62,6 +62,10 @@ bool CopierFichierDurable(const QString& source, const QString& cible, QString* 
 // then tells the caller that the rename itself took place.
 bool RenommerDurable(const QString& temporaire, const QString& cible, QString* erreur = nullptr,
                      bool* renomme = nullptr);
+// Whether a rename failed only because the file system does not offer the
+// flags asked for (renameat2's exchange or no-replacement): the caller may
+// then do without them.
+bool RenommageSpecialNonPrisEnCharge(int numero);
 // Flushes a file (its data) or a folder (its names) to disk; false with
 // errno set.
 bool SynchroniserDescripteur(int fd);

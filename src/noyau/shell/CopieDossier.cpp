@@ -7,12 +7,12 @@
 #include "noyau/platform/Chemins.h"
 #include "noyau/platform/FichiersDurables.h"
 #include "noyau/shell/ListeDossiers.h"
+#include "noyau/shell/RestesInterrompus.h"
 #include "noyau/shell/VerrouDossier.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
@@ -59,25 +59,26 @@ ResultatDuplication DupliquerDossier(const QString& nouveauSuffixe, const Verrou
     }
 
     // Built aside under a name that is no dossier's, so that a copy cut
-    // short never shows in the list.
-    QTemporaryDir provisoire(AvecSeparateur(donnees) + QStringLiteral(".duplication-XXXXXX"));
-    if (!provisoire.isValid()) {
+    // short never shows in the list, and held until it has its name, so
+    // that another copy reading the list meanwhile leaves it alone.
+    DossierTravail provisoire(TravailDossier::Duplication, suffixe);
+    if (!provisoire.EstValide()) {
         SignalerExistant(suffixe);
         return ResultatDuplication::DejaExistant;
     }
-    QFile::setPermissions(provisoire.path(), QFile::permissions(d.CheminDossier));
+    QFile::setPermissions(provisoire.Chemin(), QFile::permissions(d.CheminDossier));
     for (int numero : kFichiersCopies) {
         const QString table = NomTableFichier(numero);
-        if (copier(CheminTableDossier(table), provisoire.path() + QLatin1Char('/') + table + suffixe) != 0)
+        if (copier(CheminTableDossier(table), provisoire.Chemin() + QLatin1Char('/') + table + suffixe) != 0)
             return ResultatDuplication::Echec;
     }
     bool existe = false;
-    if (!RenommerSansRemplacer(provisoire.path(), cible.chopped(1), &existe)) {
+    if (!RenommerSansRemplacer(provisoire.Chemin(), cible.chopped(1), &existe)) {
         if (existe)
             SignalerExistant(suffixe);
         return existe ? ResultatDuplication::DejaExistant : ResultatDuplication::Echec;
     }
-    provisoire.setAutoRemove(false);
+    provisoire.Garder();
     // The copy has its name and is used from now on; the user still hears
     // that the disk did not confirm it.
     if (!SynchroniserDossier(donnees))

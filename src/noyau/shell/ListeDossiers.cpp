@@ -10,6 +10,7 @@
 #include "noyau/platform/Chemins.h"
 #include "noyau/platform/Dialogues.h"
 #include "noyau/platform/Nombres.h"
+#include "noyau/shell/RestesInterrompus.h"
 #include "noyau/shell/Sauvegarde.h"
 #include "noyau/shell/VerrouDossier.h"
 

@@ -102,8 +102,10 @@ bool EnregistrerParametresEmployeur(const SaisieEmployeur& s, const QString& anc
     d.SMICHoraire = NombreOuZero(s.SMICHoraire);
 
     const bool ecrit = EcrireEnr(kFichierAssociation, 1, d);
-    FermerFichier(kFichierAssociation);
-    if (!ecrit)
+    // A record the disk did not confirm was written (the user is told so):
+    // nothing more is written on a disk that may be failing.
+    const bool confirme = FermerFichier(kFichierAssociation);
+    if (!ecrit || !confirme)
         return false;
     if (!ancienDossierSortie.isEmpty())
         QDir().rename(ancienDossierSortie, CheminDossierSortie(NomDossierSortie()));

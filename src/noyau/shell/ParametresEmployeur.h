@@ -40,5 +40,7 @@ QString DossierSortieExistant();
 // Stores a checked entry in DossierCourant, writes the employer record,
 // gives `ancienDossierSortie` (when not "") the folder name of the new name
 // and postcode, makes sure the output folders exist, and carries the
-// changed legal values over. False when the record could not be written.
+// changed legal values over. False when the record could not be written,
+// or its flush to disk failed (told as written but not confirmed): then
+// nothing further is done.
 bool EnregistrerParametresEmployeur(const SaisieEmployeur& saisie, const QString& ancienDossierSortie);

@@ -12,14 +12,12 @@
 #include "noyau/common/EnrBulletin.h"
 #include "noyau/common/EnrChamps.h"
 #include "noyau/shell/ListeDossiers.h"
+#include "noyau/shell/RestesInterrompus.h"
 #include "noyau/shell/VerrouDossier.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
@@ -31,20 +29,9 @@ namespace {
 const QString kPrefixeSauvegarde = QStringLiteral("MIRTO-PC.");
 const QString kFiltreZip = QStringLiteral("Fichier au format zip (*.zip)");
 
-QString DossierGestion()
-{
-    return LesParametres().EmplacementExportations + QStringLiteral("Gestion/");
-}
-
 QString NomSortie(const DossierChoisi& choisi)
 {
     return NomDossierSortie(choisi.nom, choisi.codePostal, choisi.suffixe);
-}
-
-QString CheminTemporaireDonnees(const QString& nature, const QString& suffixe)
-{
-    return AvecSeparateur(LesParametres().CheminDonnees) + QLatin1Char('.') + kPrefixeSauvegarde + suffixe
-        + QLatin1Char('.') + nature + QStringLiteral("-XXXXXX");
 }
 
 bool Exclu(const QString& nom)
@@ -285,11 +272,6 @@ int Renommer2(const QString& de, const QString& vers, unsigned drapeaux)
                        drapeaux);
 }
 
-bool NonPrisEnCharge(int numero)
-{
-    return numero == EINVAL || numero == ENOSYS || numero == ENOTSUP;
-}
-
 // Puts the extracted folder in the dossier's place. Where the system can,
 // one exchange of the two names does it, so that the dossier's name always
 // holds a whole dossier, old or new; elsewhere the old folder is moved
@@ -308,7 +290,7 @@ void Echanger(const QString& extrait, const QString& dossier, const QString& suf
         }
         if (errno == EEXIST || errno == ENOTEMPTY)
             throw EchecRestauration{QStringLiteral("un autre programme vient de créer ce dossier")};
-        if (!NonPrisEnCharge(errno) || QFileInfo::exists(dossier))
+        if (!RenommageSpecialNonPrisEnCharge(errno) || QFileInfo::exists(dossier))
             throw EchecRestauration{TexteErreurSysteme(errno)};
         QString erreur;
         if (!RenommerDurable(extrait, dossier, &erreur))
@@ -323,16 +305,13 @@ void Echanger(const QString& extrait, const QString& dossier, const QString& suf
         Etape(EssaiRestauration::Numero::AncienRetire);
         return;
     }
-    if (!NonPrisEnCharge(errno))
+    if (!RenommageSpecialNonPrisEnCharge(errno))
         throw EchecRestauration{TexteErreurSysteme(errno)};
 
     QString erreur;
-    QTemporaryDir reserve(CheminTemporaireDonnees(QStringLiteral("avant-restauration"), suffixe));
-    if (!reserve.isValid())
-        throw EchecRestauration{reserve.errorString()};
-    const QString ancien = reserve.path();
-    QDir().rmdir(ancien);
-    reserve.setAutoRemove(false);
+    const QString ancien = NomDossierMisDeCote(TravailDossier::AvantRestauration, suffixe, &erreur);
+    if (ancien.isEmpty())
+        throw EchecRestauration{erreur};
     bool deplace = false;
     if (!RenommerDurable(dossier, ancien, &erreur, &deplace)) {
         // Moved aside but not flushed: the dossier takes its name back at once
@@ -366,17 +345,19 @@ void ExtraireEtRemplacer(const QString& suffixe, const QString& archive, Disposi
         throw EchecRestauration{erreur, refusee};
     const PlanExtraction plan = PlanifierExtraction(entrees, suffixe, disposition);
     const QString dossier = CheminDossierDonnees(suffixe);
-    QTemporaryDir extrait(CheminTemporaireDonnees(QStringLiteral("restauration"), suffixe));
-    if (!extrait.isValid())
-        throw EchecRestauration{extrait.errorString()};
+    // Held from its making to the end of the swap: another copy reading the
+    // list meanwhile leaves it alone, however long ago this restore began.
+    DossierTravail extrait(TravailDossier::Restauration, suffixe);
+    if (!extrait.EstValide())
+        throw EchecRestauration{extrait.Erreur()};
     const auto cible = [&](const Archive::Entree& e) { return plan.cibles.value(e.nom); };
-    if (!Archive::Extraire(archive, extrait.path(), cible, progression, &refusee, &erreur))
+    if (!Archive::Extraire(archive, extrait.Chemin(), cible, progression, &refusee, &erreur))
         throw EchecRestauration{erreur, refusee};
-    if (!EmployeurPresent(extrait.path(), suffixe))
+    if (!EmployeurPresent(extrait.Chemin(), suffixe))
         throw EchecRestauration{QStringLiteral("le fichier de l'employeur de la sauvegarde est vide")};
-    ControlerBulletins(extrait.path(), suffixe);
-    Echanger(extrait.path(), dossier, suffixe);
-    extrait.setAutoRemove(false);
+    ControlerBulletins(extrait.Chemin(), suffixe);
+    Echanger(extrait.Chemin(), dossier, suffixe);
+    extrait.Garder();
     *laissees = plan.laissees;
 }
 
@@ -571,14 +552,9 @@ bool Supprimer(const DossierChoisi& choisi)
     // One rename takes the dossier out of the list; what is left of it is
     // then removed at leisure. The lock goes along with the folder, so that
     // the dossier list leaves it to this copy until it is gone.
-    QTemporaryDir reserve(CheminTemporaireDonnees(QStringLiteral("suppression"), choisi.suffixe));
-    QString erreur = reserve.errorString();
-    const QString corbeille = reserve.path();
-    if (reserve.isValid()) {
-        QDir().rmdir(corbeille);
-        reserve.setAutoRemove(false);
-    }
-    if (!reserve.isValid() || !RenommerDurable(dossier, corbeille, &erreur)) {
+    QString erreur;
+    const QString corbeille = NomDossierMisDeCote(TravailDossier::Suppression, choisi.suffixe, &erreur);
+    if (corbeille.isEmpty() || !RenommerDurable(dossier, corbeille, &erreur)) {
         AfficherTexteCatalogue(TextesSauvegarde::SuppressionEchouee, erreur, QString(), IconeMessage::Critique);
         return false;
     }
@@ -602,110 +578,6 @@ bool DeballerArchiveDossier(const QString& archive, const QString& suffixe)
         return false;
     }
     return true;
-}
-
-namespace {
-
-// Names this program gives its temporary files and folders (and libzip's
-// own file beside an archive being written); nothing else is ever removed
-// by the clean-up.
-const QRegularExpression& MotifFichierTemporaire()
-{
-    static const QRegularExpression motif(QStringLiteral("\\.tmp-[A-Za-z0-9]{6}(?:\\.[A-Za-z0-9]{6})?$"));
-    return motif;
-}
-
-const QRegularExpression& MotifDossierTemporaire()
-{
-    static const QRegularExpression motif(
-        QStringLiteral("^\\.(?:MIRTO-PC\\.([A-Za-z0-9]{3})\\.(restauration|avant-restauration|suppression)|duplication)"
-                       "-[A-Za-z0-9]{6}$"),
-        QRegularExpression::CaseInsensitiveOption);
-    return motif;
-}
-
-const QDateTime& DebutExecution()
-{
-    static const QDateTime debut = QDateTime::currentDateTimeUtc();
-    return debut;
-}
-// Taken when the library is loaded, before this copy wrote anything.
-[[maybe_unused]] const QDateTime& kDebutExecution = DebutExecution();
-
-bool Ancien(const QFileInfo& info, const QDateTime& debut)
-{
-    return info.lastModified().toUTC() < debut;
-}
-
-void RetirerFichiersTemporaires(const QString& dossier, const QDateTime& debut)
-{
-    const QFileInfoList fichiers = QDir(dossier).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& f : fichiers)
-        if (!f.isSymLink() && MotifFichierTemporaire().match(f.fileName()).hasMatch() && Ancien(f, debut))
-            QFile::remove(f.absoluteFilePath());
-}
-
-} // namespace
-
-void RangerRestesDossiers(const QString& cheminDonnees, const QDateTime& debut)
-{
-    const QDir donnees(cheminDonnees);
-    if (!donnees.exists())
-        return;
-    const QFileInfoList dossiers =
-        donnees.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-    // Undo first: a restore stopped between its two renames left no folder
-    // under the dossier's name, and its old folder aside.
-    for (const QFileInfo& d : dossiers) {
-        const QRegularExpressionMatch m = MotifDossierTemporaire().match(d.fileName());
-        if (!m.hasMatch() || d.isSymLink() || VerrouilleAilleurs(d.absoluteFilePath()))
-            continue;
-        const QString nature = m.captured(2).toLower();
-        if (nature == QLatin1String("avant-restauration")) {
-            const QString dossier = CheminDossierSuffixe(cheminDonnees, m.captured(1));
-            const QByteArray de = QFile::encodeName(d.absoluteFilePath());
-            const QByteArray vers = QFile::encodeName(SansSeparateurFinal(dossier));
-            if (!QFileInfo::exists(dossier)
-                && (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, vers.constData(), RENAME_NOREPLACE) == 0
-                    || (NonPrisEnCharge(errno) && std::rename(de.constData(), vers.constData()) == 0))) {
-                SynchroniserDossier(cheminDonnees);
-                continue;
-            }
-        }
-        if (Ancien(d, debut))
-            QDir(d.absoluteFilePath()).removeRecursively();
-    }
-    RetirerFichiersTemporaires(cheminDonnees, debut);
-    for (const QFileInfo& d : dossiers)
-        if (d.fileName().startsWith(QLatin1String(kPrefixeDossier), Qt::CaseInsensitive) && !d.isSymLink()
-            && !VerrouilleAilleurs(d.absoluteFilePath()))
-            RetirerFichiersTemporaires(d.absoluteFilePath(), debut);
-}
-
-void RangerRestesSorties(const QDateTime& debut)
-{
-    const Parametres& p = LesParametres();
-    if (!p.FichierParametres.isEmpty())
-        RetirerFichiersTemporaires(QFileInfo(p.FichierParametres).absolutePath(), debut);
-    if (!p.CheminModeles.isEmpty())
-        RetirerFichiersTemporaires(p.CheminModeles, debut);
-    if (p.EmplacementExportations.isEmpty())
-        return;
-    const QString gestion = DossierGestion();
-    if (!QFileInfo(gestion).isDir())
-        return;
-    RetirerFichiersTemporaires(gestion, debut);
-    QDirIterator it(gestion, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo d(it.next());
-        if (!d.isSymLink())
-            RetirerFichiersTemporaires(d.absoluteFilePath(), debut);
-    }
-}
-
-QDateTime DebutExecutionProgramme()
-{
-    return DebutExecution();
 }
 
 namespace EssaiRestauration {

@@ -80,19 +80,6 @@ bool DeballerArchiveDossier(const QString& archive, const QString& suffixe);
 // folder. True when the dossier is gone.
 bool Supprimer(const DossierChoisi& choisi);
 
-// What stopped runs of the program left in the data folder: a restore
-// stopped between its renames is undone (the old dossier takes its name
-// back); the hidden folders of restores, deletions and duplications and the
-// temporary files of replaced files (also inside the dossier folders) are
-// removed. Only names the program makes, only when last changed before
-// `debut`, and never in a folder whose lock another copy holds.
-void RangerRestesDossiers(const QString& cheminDonnees, const QDateTime& debut);
-// The same for the temporary files beside the settings file and the model
-// files, and under the exports' "Gestion" folder.
-void RangerRestesSorties(const QDateTime& debut);
-// When this copy of the program started.
-QDateTime DebutExecutionProgramme();
-
 // Tests: the swap of a restore as on a file system without an atomic
 // exchange of two names, and a call at each of its steps, to stop the
 // program there.

@@ -74,8 +74,19 @@ VerrouDossier::Etat VerrouDossier::Prendre(const QString& dossier)
     if (!QFileInfo(dossier).isDir())
         return Etat::DossierIntrouvable;
     const int fd = Ouvrir(CheminVerrou(dossier), O_WRONLY | O_CREAT);
+    return Tenir(fd, dossier);
+}
+
+VerrouDossier::Etat VerrouDossier::PrendreDossierTravail(const QString& dossier)
+{
+    Liberer();
+    return Tenir(Ouvrir(dossier, O_RDONLY | O_DIRECTORY), dossier);
+}
+
+VerrouDossier::Etat VerrouDossier::Tenir(int fd, const QString& dossier)
+{
     if (fd < 0)
-        return errno == ENOENT ? Etat::DossierIntrouvable : Etat::Erreur;
+        return errno == ENOENT || errno == ENOTDIR ? Etat::DossierIntrouvable : Etat::Erreur;
     if (Verrouiller(fd) != 0) {
         const bool pris = errno == EWOULDBLOCK;
         ::close(fd);
@@ -94,14 +105,30 @@ void VerrouDossier::Liberer()
     dossier_.clear();
 }
 
-bool VerrouilleAilleurs(const QString& dossier)
+namespace {
+
+// Whether another open description holds the flock of `chemin`; a file
+// that is not there holds nothing.
+bool TenuAilleurs(const QString& chemin, int drapeaux)
 {
-    const int fd = Ouvrir(CheminVerrou(dossier), O_RDONLY);
+    const int fd = Ouvrir(chemin, drapeaux);
     if (fd < 0)
         return false;
     const bool libre = Verrouiller(fd) == 0;
     ::close(fd);
     return !libre;
+}
+
+} // namespace
+
+bool VerrouilleAilleurs(const QString& dossier)
+{
+    return TenuAilleurs(CheminVerrou(dossier), O_RDONLY);
+}
+
+bool DossierTravailVerrouilleAilleurs(const QString& dossier)
+{
+    return TenuAilleurs(dossier, O_RDONLY | O_DIRECTORY);
 }
 
 VerrouDossier& VerrouDossierOuvert()

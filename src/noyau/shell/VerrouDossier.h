@@ -28,12 +28,21 @@ public:
     // (the folder, with or without a trailing "/"), creating the empty
     // lock file when needed. Never waits.
     Etat Prendre(const QString& dossier);
+    // The same for a hidden work folder beside the dossiers (a restore's
+    // extraction, a duplication being built): the lock is taken on the
+    // folder itself, so that no lock file goes along when it becomes a
+    // dossier.
+    Etat PrendreDossierTravail(const QString& dossier);
     void Liberer();
     bool EstPris() const { return descripteur_ >= 0; }
     // The folder whose lock is held, "" when none.
     const QString& Dossier() const { return dossier_; }
 
 private:
+    // Takes the flock of the description `fd` opened for `dossier` (-1 when
+    // the open failed, errno telling why); closes it when refused.
+    Etat Tenir(int fd, const QString& dossier);
+
     int descripteur_ = -1;
     QString dossier_;
 };
@@ -41,6 +50,8 @@ private:
 // True when another holder has the folder's lock now. A folder without a
 // lock file is free; nothing is created.
 bool VerrouilleAilleurs(const QString& dossier);
+// True when another holder has the lock of the work folder itself.
+bool DossierTravailVerrouilleAilleurs(const QString& dossier);
 
 // File number 50: the lock of the open dossier, held from its opening until
 // the chooser is shown again or the program ends.

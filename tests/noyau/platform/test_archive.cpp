@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QStringList FichiersSous(const QString& dossier)
@@ -22,6 +24,12 @@ QStringList FichiersSous(const QString& dossier)
         noms << QDir(dossier).relativeFilePath(it.next());
     noms.sort();
     return noms;
+}
+
+QByteArray Lire(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString Identite(const Archive::Entree& e)
@@ -209,6 +217,57 @@ private slots:
         bool refusee = false;
         QVERIFY2(Archive::Extraire(archive, sortie.path(), Identite, {}, &refusee, &erreur), qPrintable(erreur));
         QCOMPARE(QFile::permissions(sortie.filePath(QStringLiteral("MIRTO-PC.AB1/Associat.AB1"))), prive);
+    }
+
+    // Under the usual mask, where a plain new file is readable by everyone:
+    // what stands beside the archive under a temporary name while it is
+    // written is its owner's only, and a write refused at any point leaves
+    // nothing of it, an earlier archive of that name as it was.
+    void temporairePrive()
+    {
+        QTemporaryDir dossier;
+        QList<Archive::FichierAArchiver> fichiers;
+        for (int i = 0; i < 3; ++i) {
+            const QString chemin = dossier.filePath(QStringLiteral("source%1").arg(i));
+            QFile f(chemin);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            for (quint32 n = 0; n < 100000; ++n)
+                f.putChar(static_cast<char>((n * 7919 + i) % 251));
+            fichiers.append({chemin, QStringLiteral("MIRTO-PC.AB1/Fichier%1.AB1").arg(i)});
+        }
+        const QString archive = dossier.filePath(QStringLiteral("a.zip"));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("ancien"), "ancien"}}));
+        const QByteArray avant = Lire(archive);
+        const QStringList temporaires{QStringLiteral("a.zip.tmp-*")};
+        const mode_t masque = ::umask(022);
+        for (int k = 0;; ++k) {
+            QVERIFY2(k < 10, "the archive was never written");
+            int vus = 0;
+            QStringList ouverts;
+            const auto regarder = [&](int) {
+                for (const QFileInfo& f : QDir(dossier.path()).entryInfoList(temporaires, QDir::Files | QDir::Hidden)) {
+                    ++vus;
+                    struct stat etat {};
+                    if (::stat(QFile::encodeName(f.filePath()).constData(), &etat) != 0 || (etat.st_mode & 0777) != 0600)
+                        ouverts << QStringLiteral("%1 %2").arg(f.fileName()).arg(etat.st_mode & 0777, 0, 8);
+                }
+            };
+            QString erreur;
+            InjectionPannes::ArreterApres(k);
+            const bool cree = Archive::Creer(archive, fichiers, regarder, &erreur);
+            InjectionPannes::Desactiver();
+            const QString ici = QStringLiteral("arrêt après %1 écritures").arg(k);
+            QVERIFY2(ouverts.isEmpty(), qPrintable(ici + QStringLiteral(" : ") + ouverts.join(QStringLiteral(", "))));
+            QVERIFY2(QDir(dossier.path()).entryList(temporaires, QDir::Files | QDir::Hidden).isEmpty(), qPrintable(ici));
+            if (cree) {
+                QVERIFY2(vus > 0, "the temporary archive was never seen while written");
+                QCOMPARE(int(QFile::permissions(archive) & 0x7777), 0x6600);
+                QCOMPARE(Essai::LireZip(archive).size(), fichiers.size());
+                break;
+            }
+            QVERIFY2(Lire(archive) == avant, qPrintable(ici));
+        }
+        ::umask(masque);
     }
 
     void illisible()

@@ -193,6 +193,23 @@ private slots:
                  ModeleAvecLignes("CADRE", "Cadres", {"CSG"}).replace(45 + 8, 320 - 8, QByteArray(320 - 8, ' ')));
     }
 
+    // A template whose file the disk did not confirm is saved all the same:
+    // the user is told so, not that the save was abandoned, and the list
+    // counts it.
+    void nonConfirme()
+    {
+        essai.Boites().AttendreMessage();
+        InjectionPannes::EchouerSynchronisationsApres(0);
+        const EnrModele m = PreparerModele(EnrModele(), "CADRE", "Cadres", {"CSG"});
+        QVERIFY(EcrireModele(m, NumeroNouveauModele()));
+        QVERIFY(InjectionPannes::SynchronisationRefusee());
+        QCOMPARE(essai.Boites().Affiches.at(0).texte, TexteEcritureNonConfirmee("Modele_82."));
+        QCOMPARE(LeDossier().NbModeles, 3);
+        EnrModele relu;
+        QVERIFY(LireModele(3, &relu));
+        QCOMPARE(relu.Code, QStringLiteral("CADRE   "));
+    }
+
     // Every slot written and read back, in order; the leading integer kept.
     void aller_retour_des_quarante_emplacements()
     {

@@ -257,6 +257,22 @@ private slots:
         QCOMPARE(LeDossier().NbCotisations, 4);
     }
 
+    // A line type whose file the disk did not confirm is saved all the
+    // same: the user is told so, not that the save was abandoned, and the
+    // lists go on counting every line type.
+    void enregistrementNonConfirme()
+    {
+        essai.Boites().AttendreMessage();
+        InjectionPannes::EchouerSynchronisationsApres(0);
+        QCOMPARE(EnregistrerCotisation(Stockee("NOUVEAU", 50), 4), 2);
+        QVERIFY(InjectionPannes::SynchronisationRefusee());
+        QCOMPARE(essai.Boites().Affiches.at(0).texte, TexteEcritureNonConfirmee("Cotisations 2004-0-1."));
+        QCOMPARE(LeDossier().NbCotisations, 3);
+        EnrCotisation relu;
+        QVERIFY(LireEnr(kFichierCotisations, 2, &relu));
+        QCOMPARE(relu.Code, QStringLiteral("NOUVEAU "));
+    }
+
     // A code borne by a line of a stored payslip or by a template slot is in
     // use; lines left outside every payslip are not looked at. A damaged
     // payslip whose lines run past the file still holds those inside it.

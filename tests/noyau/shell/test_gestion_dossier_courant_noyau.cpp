@@ -109,6 +109,63 @@ private slots:
 
     void enregistrement()
     {
+        SaisieEmployeur s;
+        PreparerEnregistrement(&s);
+        if (QTest::currentTestFailed())
+            return;
+        const QString ancien = DossierSortieExistant();
+        QVERIFY(EnregistrerParametresEmployeur(s, ancien));
+
+        const EnrAssociation relu = EnrAssociation::Decoder(Essai::Lire(essai_.Chemin(QStringLiteral("Associat."))));
+        QCOMPARE(relu.Nom, QStringLiteral("NOUVEAU").leftJustified(40));
+        QCOMPARE(relu.CaisseSS, qint16(1));
+        QCOMPARE(relu.PlafondSS, 4100.0);
+        QCOMPARE(relu.PlafondSSJour, 205.0);
+        QCOMPARE(relu.VersionDonnees, qint16(82));
+        QVERIFY(!QFileInfo::exists(ancien));
+        const QString nouveau = LesParametres().EmplacementExportations + QStringLiteral("Gestion/NOUVEAU-TST-75001");
+        QVERIFY(QFileInfo::exists(nouveau + QStringLiteral("/garde.pdf")));
+        // The employer's fund of reference 4000 followed the ceiling.
+        EnrCaisse c;
+        QVERIFY(LireEnr(kFichierCaisses, 1, &c));
+        QCOMPARE(c.PlafondReference, 4100.0);
+    }
+
+    // The employer record written but not confirmed by the disk: the user is
+    // told so, and nothing more is written on that disk, neither the output
+    // folder's new name nor the new ceiling carried over to the funds.
+    void enregistrementNonConfirme()
+    {
+        SaisieEmployeur s;
+        PreparerEnregistrement(&s);
+        if (QTest::currentTestFailed())
+            return;
+        const QString ancien = DossierSortieExistant();
+        essai_.Boites().AttendreMessage();
+        InjectionPannes::EchouerSynchronisationsApres(0);
+        QVERIFY(!EnregistrerParametresEmployeur(s, ancien));
+        QVERIFY(InjectionPannes::SynchronisationRefusee());
+        QCOMPARE(essai_.Boites().Affiches.size(), 1);
+        QCOMPARE(essai_.Boites().Affiches.at(0).texte, Essai::TexteEcritureNonConfirmee(QStringLiteral("Associat.")));
+
+        const EnrAssociation relu = EnrAssociation::Decoder(Essai::Lire(essai_.Chemin(QStringLiteral("Associat."))));
+        QCOMPARE(relu.PlafondSS, 4100.0);
+        QVERIFY(QFileInfo::exists(ancien + QStringLiteral("/garde.pdf")));
+        EnrCaisse c;
+        QVERIFY(LireEnr(kFichierCaisses, 1, &c));
+        QCOMPARE(c.PlafondReference, 4000.0);
+    }
+
+private:
+    static void EcrireFichierSortie(const QString& dossier)
+    {
+        Essai::Ecrire(dossier + QStringLiteral("/garde.pdf"), "pdf");
+    }
+
+    // A dossier "ANCIEN" with its output folder and the employer fund of
+    // reference 4000, and an entry that renames it and raises the ceiling.
+    void PreparerEnregistrement(SaisieEmployeur* s)
+    {
         LesParametres().EmplacementExportations = essai_.Dossier() + QStringLiteral("/docs/");
         EnrCaisse urssaf;
         urssaf.Code = QStringLiteral("URSSAF");
@@ -128,36 +185,14 @@ private slots:
         QVERIFY(ancien.endsWith(QLatin1String("/ANCIEN-TST-75001")));
         EcrireFichierSortie(ancien);
 
-        SaisieEmployeur s;
-        s.Nom = QStringLiteral("NOUVEAU");
-        s.CodePostal = QStringLiteral("75001");
-        s.Ville = QStringLiteral("PARIS");
-        s.CaisseSS = QStringLiteral("URSSAF");
-        s.HoraireMensuel = QStringLiteral("151,67");
-        s.PlafondSS = QStringLiteral("4100");
-        s.PlafondSSJour = QStringLiteral("205");
-        s.SMICHoraire = QStringLiteral("10");
-        QVERIFY(EnregistrerParametresEmployeur(s, ancien));
-
-        const EnrAssociation relu = EnrAssociation::Decoder(Essai::Lire(essai_.Chemin(QStringLiteral("Associat."))));
-        QCOMPARE(relu.Nom, QStringLiteral("NOUVEAU").leftJustified(40));
-        QCOMPARE(relu.CaisseSS, qint16(1));
-        QCOMPARE(relu.PlafondSS, 4100.0);
-        QCOMPARE(relu.PlafondSSJour, 205.0);
-        QCOMPARE(relu.VersionDonnees, qint16(82));
-        QVERIFY(!QFileInfo::exists(ancien));
-        const QString nouveau = LesParametres().EmplacementExportations + QStringLiteral("Gestion/NOUVEAU-TST-75001");
-        QVERIFY(QFileInfo::exists(nouveau + QStringLiteral("/garde.pdf")));
-        // The employer's fund of reference 4000 followed the ceiling.
-        EnrCaisse c;
-        QVERIFY(LireEnr(kFichierCaisses, 1, &c));
-        QCOMPARE(c.PlafondReference, 4100.0);
-    }
-
-private:
-    static void EcrireFichierSortie(const QString& dossier)
-    {
-        Essai::Ecrire(dossier + QStringLiteral("/garde.pdf"), "pdf");
+        s->Nom = QStringLiteral("NOUVEAU");
+        s->CodePostal = QStringLiteral("75001");
+        s->Ville = QStringLiteral("PARIS");
+        s->CaisseSS = QStringLiteral("URSSAF");
+        s->HoraireMensuel = QStringLiteral("151,67");
+        s->PlafondSS = QStringLiteral("4100");
+        s->PlafondSSJour = QStringLiteral("205");
+        s->SMICHoraire = QStringLiteral("10");
     }
 
     Essai::DossierDEssai essai_;

@@ -318,6 +318,31 @@ private slots:
         QCOMPARE(Suffixes(), QStringList{"AB1"});
     }
 
+    // Another copy of the program reads the dossier list while the copy is
+    // being built: the folder it is built in, however long ago it began, is
+    // left alone, and the duplicate gets every file.
+    void dupliquerPendantLaListeDUneAutreCopie()
+    {
+        const QString source = essai.CreerDossier("MIRTO-PC.AB1", Employeur("ZOE"), "donnees ");
+        DesignerDossier("AB1");
+        VerrouDossier verrou;
+        QVERIFY(PrendreVerrouDossier(verrou));
+        int copies = 0;
+        int listes = -1;
+        const auto copier = [&](const QString& s, const QString& d) {
+            if (++copies == 4)
+                listes = ListeLueParUneAutreCopie(essai.Donnees());
+            return CopieSimple(s, d);
+        };
+        QCOMPARE(DupliquerDossier("AB2", verrou, copier), ResultatDuplication::Duplique);
+        QCOMPARE(listes, 1);
+        QCOMPARE(Contenu(essai.Dossier("MIRTO-PC.AB2")).size(), 7);
+        QCOMPARE(Lire(essai.Dossier("MIRTO-PC.AB2/Cotisations 2004-0-1.AB2")),
+                 Lire(source + "/Cotisations 2004-0-1.AB1"));
+        QCOMPARE(QDir(essai.Donnees()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+                 (QStringList{"MIRTO-PC.AB1", "MIRTO-PC.AB2"}));
+    }
+
     // Whichever flush fails, of a copied file or of a folder, the user hears
     // of it: the copy that could not be made leaves no dossier, the one
     // whose last folder flush failed is in use with a warning.

@@ -8,11 +8,13 @@
 #include "noyau/platform/FichiersDurables.h"
 #include "noyau/platform/Horloge.h"
 #include "noyau/shell/ListeDossiers.h"
+#include "noyau/shell/RestesInterrompus.h"
 #include "noyau/shell/Sauvegarde.h"
 #include "noyau/shell/VerrouDossier.h"
 
 #include "ArchivesEssai.h"
 #include "DialoguesScriptes.h"
+#include "EssaiDossiers.h"
 #include "ZipsIncoherents.h"
 
 #include <fcntl.h>
@@ -86,13 +88,6 @@ QByteArray Bulletin(qint32 premiere, qint32 derniere)
 QStringList ContenuDonnees()
 {
     return QDir(LesParametres().CheminDonnees).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-// Makes `chemin` look as if last changed long before this run started.
-void Vieillir(const QString& chemin)
-{
-    const struct timespec temps[2] = {{1000000000, 0}, {1000000000, 0}};
-    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(chemin).constData(), temps, AT_SYMLINK_NOFOLLOW) == 0);
 }
 
 } // namespace
@@ -507,6 +502,50 @@ private slots:
         QCOMPARE(ContenuDonnees(), QStringList{QStringLiteral("MIRTO-PC.AB1")});
     }
 
+    // Another copy of the program reads the dossier list while this one is
+    // just before its swap, with and without the system's atomic exchange:
+    // the folders this restore works in, however long ago it began, are
+    // left alone, and the restore ends with the dossier whole.
+    void restaurationPendantLaListeDUneAutreCopie_data()
+    {
+        QTest::addColumn<bool>("atomique");
+        QTest::addColumn<int>("etape");
+        using N = EssaiRestauration::Numero;
+        QTest::newRow("avant l'échange") << true << int(N::Extrait);
+        QTest::newRow("avant le premier renommage") << false << int(N::Extrait);
+        QTest::newRow("ancien dossier de côté") << false << int(N::AncienDeplace);
+    }
+    void restaurationPendantLaListeDUneAutreCopie()
+    {
+        QFETCH(bool, atomique);
+        QFETCH(int, etape);
+        const QString archive = racine_->filePath(QStringLiteral("a.zip"));
+        const Instantane nouveau{{QStringLiteral("Associat.AB1"), Enr("restaure")},
+                                 {QStringLiteral("Caisses.AB1"), Enr("caisses", 222)},
+                                 {QStringLiteral("Cotisations 2004-0-1.AB1"), Enr("cotisations", 250)}};
+        QList<Essai::EntreeZip> entrees;
+        for (auto it = nouveau.begin(); it != nouveau.end(); ++it)
+            entrees.append({QStringLiteral("MIRTO-PC.AB1/") + it.key(), it.value()});
+        QVERIFY(Essai::EcrireZip(archive, entrees));
+        int listes = -1;
+        EssaiRestauration::DefinirEchangeAtomique(atomique);
+        EssaiRestauration::InstallerEtape([&](EssaiRestauration::Numero n) {
+            if (int(n) == etape)
+                listes = Essai::ListeLueParUneAutreCopie(LesParametres().CheminDonnees);
+        });
+        ScriptDialogues boites;
+        boites->AttendreOuvrir(archive).AttendreMessage().AttendreMessage();
+        const bool restauree = Restaurer(choisi_);
+        EssaiRestauration::InstallerEtape({});
+        EssaiRestauration::DefinirEchangeAtomique(true);
+        QVERIFY(restauree);
+        QVERIFY(listes >= 0);
+        QCOMPARE(boites->Affiches.at(2).texte, QStringLiteral("La restauration du dossier est terminée."));
+        QCOMPARE(Photographier(dossier_), nouveau);
+        QCOMPARE(ListerDossiers(LesParametres().CheminDonnees, QDateTime::currentDateTime()).size(), 1);
+        QCOMPARE(ContenuDonnees(), QStringList{QStringLiteral("MIRTO-PC.AB1")});
+    }
+
     // A flush that fails during the swap by two renames: the restore says it
     // failed, and the dossier is under its own name at once, old or new,
     // without waiting for the list to be read again.
@@ -698,7 +737,7 @@ private slots:
         VerrouDossier autreCopie;
         QCOMPARE(autreCopie.Prendre(gardes[1]), VerrouDossier::Etat::Pris);
         for (const QString& chemin : retires + gardes)
-            Vieillir(chemin);
+            Essai::Vieillir(chemin);
         const QString recent = donnees + QStringLiteral("/.MIRTO-PC.AB1.restauration-recent");
         QDir().mkpath(recent);
 
