@@ -177,6 +177,7 @@ void Gestion_Dossier_Courant::Form_Load()
     CaisseSS_Click();
     Drapeau(QLatin1Char('O'));
     AncienDossierSortie = DossierSortieExistant();
+    ValeursOuverture = ValeursLegalesDossier();
 }
 
 void Gestion_Dossier_Courant::showEvent(QShowEvent* evenement)
@@ -222,7 +223,7 @@ void Gestion_Dossier_Courant::OK_Click()
         AfficherErreur(refus.message);
         return;
     }
-    if (!EnregistrerParametresEmployeur(s, AncienDossierSortie))
+    if (!EnregistrerParametresEmployeur(s, AncienDossierSortie, ValeursOuverture))
         return;
     accept();
 }

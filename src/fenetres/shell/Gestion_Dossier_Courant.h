@@ -2,6 +2,8 @@
 // The employer settings of the open dossier: identity, the employer's fund
 // and the four legal values. Opened from the main menu, or for a new dossier
 // with Annuler disabled, so that only a successful OK leaves it.
+#include "noyau/shell/ParametresEmployeur.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -52,6 +54,7 @@ private:
     QLineEdit* Zone(int longueur, bool aDroite = false);
 
     QString AncienDossierSortie;
+    ValeursLegales ValeursOuverture;
     bool decharge_ = false;
 };
 

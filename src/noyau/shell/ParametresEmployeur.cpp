@@ -82,7 +82,14 @@ QString DossierSortieExistant()
     return QFileInfo(chemin).isDir() ? chemin : QString();
 }
 
-bool EnregistrerParametresEmployeur(const SaisieEmployeur& s, const QString& ancienDossierSortie)
+ValeursLegales ValeursLegalesDossier()
+{
+    const EnrAssociation& d = LeDossier().DossierCourant;
+    return {d.PlafondSS, d.SMICHoraire, d.HoraireMensuel};
+}
+
+bool EnregistrerParametresEmployeur(const SaisieEmployeur& s, const QString& ancienDossierSortie,
+                                    const ValeursLegales& ouverture)
 {
     EnrAssociation& d = LeDossier().DossierCourant;
     d.Nom = s.Nom;
@@ -95,7 +102,6 @@ bool EnregistrerParametresEmployeur(const SaisieEmployeur& s, const QString& anc
     QString code = s.CaisseSS;
     d.CaisseSS = static_cast<qint16>(IndexCaisse(code));
 
-    const ValeursLegales avant{d.PlafondSS, d.SMICHoraire, d.HoraireMensuel};
     d.HoraireMensuel = NombreOuZero(s.HoraireMensuel);
     d.PlafondSS = NombreOuZero(s.PlafondSS);
     d.PlafondSSJour = NombreOuZero(s.PlafondSSJour);
@@ -110,5 +116,5 @@ bool EnregistrerParametresEmployeur(const SaisieEmployeur& s, const QString& anc
     if (!ancienDossierSortie.isEmpty())
         QDir().rename(ancienDossierSortie, CheminDossierSortie(NomDossierSortie()));
     CreerDossiersSortie();
-    return PropagerValeursLegalesDossier(avant, {d.PlafondSS, d.SMICHoraire, d.HoraireMensuel});
+    return PropagerValeursLegalesDossier(ouverture, ValeursLegalesDossier());
 }

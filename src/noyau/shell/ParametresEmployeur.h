@@ -3,6 +3,8 @@
 // saved, the output folder renamed after the employer, the new values
 // carried over to funds and line types, and a new dossier's empty funds
 // and line-type files filled from the model files.
+#include "noyau/shell/Propagation.h"
+
 #include <QString>
 
 namespace TextesParametresEmployeur {
@@ -37,10 +39,16 @@ RefusParametresEmployeur VerifierSaisieEmployeur(const SaisieEmployeur& saisie);
 // The dossier's output folder as it stands, "" when it does not exist.
 QString DossierSortieExistant();
 
+// The open dossier's legal values, as the propagation compares them.
+ValeursLegales ValeursLegalesDossier();
+
 // Stores a checked entry in DossierCourant, writes the employer record,
 // gives `ancienDossierSortie` (when not "") the folder name of the new name
-// and postcode, makes sure the output folders exist, and carries the
-// changed legal values over. False when the record could not be written,
+// and postcode, makes sure the output folders exist, and carries the legal
+// values changed since `ouverture` over (the values the window opened on:
+// an OK tried again after a flush the disk did not confirm still carries
+// them over). False when the record could not be written,
 // or its flush to disk failed (told as written but not confirmed): then
 // nothing further is done.
-bool EnregistrerParametresEmployeur(const SaisieEmployeur& saisie, const QString& ancienDossierSortie);
+bool EnregistrerParametresEmployeur(const SaisieEmployeur& saisie, const QString& ancienDossierSortie,
+                                    const ValeursLegales& ouverture);

@@ -114,7 +114,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QString ancien = DossierSortieExistant();
-        QVERIFY(EnregistrerParametresEmployeur(s, ancien));
+        QVERIFY(EnregistrerParametresEmployeur(s, ancien, ValeursLegalesDossier()));
 
         const EnrAssociation relu = EnrAssociation::Decoder(Essai::Lire(essai_.Chemin(QStringLiteral("Associat."))));
         QCOMPARE(relu.Nom, QStringLiteral("NOUVEAU").leftJustified(40));
@@ -133,7 +133,8 @@ private slots:
 
     // The employer record written but not confirmed by the disk: the user is
     // told so, and nothing more is written on that disk, neither the output
-    // folder's new name nor the new ceiling carried over to the funds.
+    // folder's new name nor the new ceiling carried over to the funds, until
+    // OK is tried again.
     void enregistrementNonConfirme()
     {
         SaisieEmployeur s;
@@ -141,9 +142,10 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QString ancien = DossierSortieExistant();
+        const ValeursLegales ouverture = ValeursLegalesDossier();
         essai_.Boites().AttendreMessage();
         InjectionPannes::EchouerSynchronisationsApres(0);
-        QVERIFY(!EnregistrerParametresEmployeur(s, ancien));
+        QVERIFY(!EnregistrerParametresEmployeur(s, ancien, ouverture));
         QVERIFY(InjectionPannes::SynchronisationRefusee());
         QCOMPARE(essai_.Boites().Affiches.size(), 1);
         QCOMPARE(essai_.Boites().Affiches.at(0).texte, Essai::TexteEcritureNonConfirmee(QStringLiteral("Associat.")));
@@ -154,6 +156,15 @@ private slots:
         EnrCaisse c;
         QVERIFY(LireEnr(kFichierCaisses, 1, &c));
         QCOMPARE(c.PlafondReference, 4000.0);
+
+        // OK tried again once the disk answers: what was held back is done,
+        // the new ceiling carried over from the values the window opened on.
+        InjectionPannes::Desactiver();
+        QVERIFY(EnregistrerParametresEmployeur(s, ancien, ouverture));
+        QVERIFY(QFileInfo::exists(LesParametres().EmplacementExportations
+                                  + QStringLiteral("Gestion/NOUVEAU-TST-75001/garde.pdf")));
+        QVERIFY(LireEnr(kFichierCaisses, 1, &c));
+        QCOMPARE(c.PlafondReference, 4100.0);
     }
 
 private:
