@@ -21,11 +21,15 @@ QFont PolicePourDessin(const PoliceDocument& police)
 }
 
 namespace {
-QStringList CouperLignes(const QString& texte, double largeur, const QFontMetricsF& mesure)
+QStringList CouperLignes(const QString& texte, double largeur, const QFontMetricsF& mesure, bool couper = true)
 {
     static const QRegularExpression sauts(QStringLiteral("\r\n|\n|\r"));
     QStringList lignes;
     for (const QString& paragraphe : texte.split(sauts)) {
+        if (!couper) {
+            lignes.append(paragraphe);
+            continue;
+        }
         QString courante;
         bool vide = true;
         for (const QString& mot : paragraphe.split(QLatin1Char(' '))) {
@@ -50,10 +54,10 @@ double HauteurLigne(const QFontMetricsF& mesure, int interligne)
 }
 
 QVector<LigneTexte> DisposerTexte(const QString& texte, const QRectF& zone, const PoliceDocument& police,
-                                  AlignementTexte alignement, int interligne)
+                                  AlignementTexte alignement, int interligne, bool uneLigne)
 {
     const QFontMetricsF mesure(PolicePourDessin(police));
-    const QStringList lignes = CouperLignes(texte, zone.width(), mesure);
+    const QStringList lignes = CouperLignes(texte, zone.width(), mesure, !uneLigne);
     const double pas = HauteurLigne(mesure, interligne);
     const double bloc = pas * lignes.size();
     const int code = static_cast<int>(alignement);
@@ -83,6 +87,11 @@ double HauteurTexte(const QString& texte, double largeur, const PoliceDocument& 
     return HauteurLigne(mesure, interligne) * CouperLignes(texte, largeur, mesure).size();
 }
 
+double LargeurTexte(const QString& texte, const PoliceDocument& police)
+{
+    return QFontMetricsF(PolicePourDessin(police)).horizontalAdvance(texte);
+}
+
 QColor EnQColor(const CouleurDocument& couleur)
 {
     return couleur.isValid() ? QColor(couleur.rouge, couleur.vert, couleur.bleu) : QColor();
@@ -101,6 +110,10 @@ public:
                         int interligne) const override
     {
         return ::HauteurTexte(texte, largeur, police, interligne);
+    }
+    double LargeurTexte(const QString& texte, const PoliceDocument& police) const override
+    {
+        return ::LargeurTexte(texte, police);
     }
 };
 }
@@ -137,7 +150,8 @@ void DessinerPage(QPainter& peintre, const PageDocument& page)
             peintre.setFont(PolicePourDessin(element.police));
             peintre.setPen(EnQColor(element.couleur));
             for (const LigneTexte& ligne :
-                 DisposerTexte(element.texte, element.zone, element.police, element.alignement, element.interligne))
+                 DisposerTexte(element.texte, element.zone, element.police, element.alignement, element.interligne,
+                               element.uneLigne))
                 peintre.drawText(ligne.base, ligne.texte);
             break;
         }

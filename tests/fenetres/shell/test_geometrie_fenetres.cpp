@@ -4,7 +4,10 @@
 // opens with. With MIRTO_CAPTURES naming a folder, each window is also kept
 // there as a picture (the README's screens are taken that way).
 #include "OutilsShell.h"
+#include "../platform/test_document_outils.h"
 #include "fenetres/common/PlacementFenetres.h"
+#include "fenetres/common/PrintPreviewMDI.h"
+#include "fenetres/payslips/ApercuBulletins.h"
 #include "fenetres/payslips/Forcage_ligne_bulletin.h"
 #include "fenetres/payslips/Gestion_bulletins.h"
 #include "fenetres/platform/FenetrePrincipale.h"
@@ -17,7 +20,10 @@
 #include "fenetres/shell/ChoixSuffixe.h"
 #include "fenetres/shell/InstallationFenetres.h"
 #include "fenetres/shell/MDIFrmLesMenus.h"
+#include "noyau/common/EnrBulletin.h"
 #include "noyau/common/EtatDossier.h"
+#include "noyau/common/FichiersDossier.h"
+#include "noyau/payslips/ImpressionBulletin.h"
 #include "noyau/platform/Horloge.h"
 
 #include <QAbstractButton>
@@ -582,6 +588,68 @@ private slots:
         }
         f->Abandonner_Click();
         Traiter();
+    }
+
+    // The sample dossier's payslip whose year's taxable total is the
+    // highest, printed: every cell of its tables shows its text whole, an
+    // amount on one line with its currency. With MIRTO_CAPTURES, its PDF's
+    // first page is kept there as the README's picture of a printed payslip.
+    void bulletinImprime()
+    {
+        Declencher(QStringLiteral("ToutFermer"));
+        int numero = 0;
+        double plusHaut = 0;
+        for (int n = 1; n <= LeDossier().NbBulletins; ++n) {
+            EnrBulletin b;
+            QVERIFY(LireEnr(kFichierBulletins, n, &b));
+            const double imposable = CumulsAnnee(n, b.NumeroSalarie, b.Periode.left(4)).CumulImposable;
+            if (imposable > plusHaut) {
+                plusHaut = imposable;
+                numero = n;
+            }
+        }
+        QVERIFY2(plusHaut >= 10000, qPrintable(QString::number(plusHaut)));
+        AfficherBulletinImprime(numero);
+        DocumentImprimable& document = *PrintPreviewMDI::Instance().VSPrinter1;
+        QCOMPARE(document.Pages().size(), 1);
+        QTemporaryDir dossier;
+        const QString pdf = dossier.filePath(QStringLiteral("bulletin.pdf"));
+        const LecturePdf lecture = EcrireEtLirePdf(document, pdf);
+        QVERIFY2(lecture.erreur.isEmpty(), qPrintable(lecture.erreur));
+
+        static const QRegularExpression montant(QStringLiteral("^-?[0-9 \\x{00A0}]+,[0-9]+( [A-Z]+)?$"));
+        const PageDocument& page = document.Pages().first();
+        QStringList problemes;
+        QSet<QString> vus;
+        for (const ElementPage& e : page.elements) {
+            if (e.genre != ElementPage::Genre::Texte || e.decoupe.isEmpty() || vus.contains(e.texte))
+                continue;
+            vus.insert(e.texte);
+            if (montant.match(e.texte).hasMatch() || !e.texte.contains(QLatin1Char(' '))) {
+                problemes += TextesHorsCellule(page, lecture, e.texte);
+                continue;
+            }
+            // A label may wrap: each of its words inside its cell.
+            const QRectF cellule(e.decoupe.topLeft() / 20.0, e.decoupe.size() / 20.0);
+            for (const QString& mot : e.texte.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                bool dedans = false;
+                for (const QRectF& boite : BoitesSurUneLigne(lecture, mot))
+                    dedans = dedans || cellule.adjusted(-0.2, -0.2, 0.2, 0.2).contains(boite);
+                if (!dedans)
+                    problemes.append(QStringLiteral("\"%1\" of \"%2\" out of its cell").arg(mot, e.texte));
+            }
+        }
+        QVERIFY2(problemes.isEmpty(), qPrintable(problemes.join(QLatin1Char('\n'))));
+
+        const QString captures = qEnvironmentVariable("MIRTO_CAPTURES");
+        if (!captures.isEmpty()) {
+            QProcess pdftoppm;
+            pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                                       QStringLiteral("-singlefile"), pdf,
+                                                       captures + QStringLiteral("/bulletin-pdf")});
+            QVERIFY(pdftoppm.waitForFinished(60000) && pdftoppm.exitCode() == 0);
+        }
+        PrintPreviewMDI::Decharger();
     }
 };
 
