@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -494,6 +495,17 @@ void ChoixSuffixe::closeEvent(QCloseEvent* evenement)
 {
     evenement->ignore();
     Quitter_Click();
+}
+
+void ChoixSuffixe::keyPressEvent(QKeyEvent* evenement)
+{
+    // Escape would ask to quit with Yes as the default answer, so that
+    // Escape then Enter ended the program: it leaves the chooser as it is.
+    if (evenement->key() == Qt::Key_Escape) {
+        evenement->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evenement);
 }
 
 bool ChoixSuffixe::eventFilter(QObject* objet, QEvent* evenement)
