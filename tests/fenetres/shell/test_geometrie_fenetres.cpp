@@ -12,6 +12,7 @@
 #include "fenetres/payslips/Gestion_bulletins.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
+#include "fenetres/reference/ChoixCotisation.h"
 #include "fenetres/reference/Gestion_Modeles.h"
 #include "fenetres/reference/Gestion_cotisations.h"
 #include "fenetres/platform/Modal.h"
@@ -25,6 +26,7 @@
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/payslips/ImpressionBulletin.h"
 #include "noyau/platform/Horloge.h"
+#include "noyau/platform/Nombres.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -137,7 +139,9 @@ QStringList TextesCoupes(QWidget* fenetre, const QWidget* sansCellules = nullptr
         for (int i = 0; i < c->count(); ++i)
             textes.append(c->itemText(i));
         for (const QString& texte : textes) {
-            const int faut = c->fontMetrics().horizontalAdvance(texte) + (c->isEditable() ? 4 : 0);
+            // A line edit keeps room round its text; a list that cannot be
+            // typed in draws its text a pixel in from each side of the field.
+            const int faut = c->fontMetrics().horizontalAdvance(texte) + (c->isEditable() ? 4 : 2);
             if (faut > a) {
                 noter(c, texte, faut, a);
                 break;
@@ -195,6 +199,39 @@ QStringList TextesCoupes(QWidget* fenetre, const QWidget* sansCellules = nullptr
         }
         if (g->horizontalScrollBar()->maximum() > 0)
             coupes.append(Nom(g) + QStringLiteral(": columns wider than the list"));
+    }
+    return coupes;
+}
+
+// What `fenetre` shows cut, `liste` scrolled page by page through all its
+// rows.
+QStringList TextesCoupesToutesLignes(QWidget* fenetre, Grille& liste)
+{
+    QStringList coupes;
+    for (int haut = 0; haut < std::max(1, liste.RowCount());) {
+        liste.SetTopRow(haut);
+        QCoreApplication::processEvents();
+        for (const QString& coupe : TextesCoupes(fenetre))
+            if (!coupes.contains(coupe))
+                coupes.append(coupe);
+        haut = std::max(haut + 1, liste.BottomRow() + 1);
+    }
+    return coupes;
+}
+
+// Whether each text fits column `colonne` of `grille` in `police`, as the
+// cells are checked above.
+QStringList TextesTropLarges(const Grille& grille, int colonne, const QFont& police, const QStringList& textes)
+{
+    QStringList coupes;
+    for (const QString& texte : textes) {
+        const int faut = QFontMetrics(police).horizontalAdvance(texte) + 6;
+        if (faut > grille.columnWidth(colonne - 1))
+            coupes.append(QStringLiteral("column %1 \"%2\": %3 px for %4")
+                              .arg(colonne)
+                              .arg(texte)
+                              .arg(grille.columnWidth(colonne - 1))
+                              .arg(faut));
     }
     return coupes;
 }
@@ -579,6 +616,47 @@ private slots:
         const QStringList editeur = TextesCoupes(g.viewport(), &g);
         QVERIFY2(editeur.isEmpty(), qPrintable(editeur.join(QLatin1Char('\n'))));
         f->FermerSaisieLigne();
+
+        // The editor of a new row, at the end of the list, lies whole in
+        // the list's view, however much of the row the view showed: the
+        // window a pixel higher each time, over a row's height.
+        f->AjouterLigne_Click();
+        QStringList dehors;
+        const int hauteur = sous->height();
+        for (int plus = 0; plus <= g.rowHeight(g.RowCount() - 1) + 2; ++plus) {
+            f->FermerSaisieLigne();
+            sous->resize(sous->width(), hauteur + plus);
+            Traiter();
+            g.scrollToBottom();
+            g.SetSelectedRow(g.RowCount() - 1);
+            f->ListeCotisations_RowChange();
+            f->ListeCotisations_ModifierLigne();
+            Traiter();
+            QVERIFY(f->SaisieLigneOuverte());
+            for (QWidget* boite : g.viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                if (boite->isVisible() && !g.viewport()->rect().contains(boite->geometry()))
+                    dehors.append(QStringLiteral("%1 at %2,%3 %4x%5 in a view of %6x%7")
+                                      .arg(Nom(boite))
+                                      .arg(boite->x())
+                                      .arg(boite->y())
+                                      .arg(boite->width())
+                                      .arg(boite->height())
+                                      .arg(g.viewport()->width())
+                                      .arg(g.viewport()->height()));
+        }
+        f->FermerSaisieLigne();
+        sous->resize(sous->width(), hauteur);
+        Traiter();
+        QVERIFY2(dehors.isEmpty(), qPrintable(dehors.join(QLatin1Char('\n'))));
+
+        // Amounts down to -999 999,99 whole, in the bold of the totals too.
+        QFont gras = g.font();
+        gras.setBold(true);
+        QStringList montants;
+        for (int c : {3, 5, 7})
+            montants += TextesTropLarges(g, c, gras, {FormaterNombre(-999999.99, QStringLiteral("0.00"))});
+        QVERIFY2(montants.isEmpty(), qPrintable(montants.join(QLatin1Char('\n'))));
+
         // The header and paid-leave tabs, whole at that size too.
         for (int onglet : {0, 2}) {
             f->SSTab1->setCurrentIndex(onglet);
@@ -588,6 +666,88 @@ private slots:
         }
         f->Abandonner_Click();
         Traiter();
+    }
+
+    // The line-type editor shows every stored line type whole, and, for a
+    // new one, every category with each of its calculation types and the
+    // bases that type offers: each list shows its current text and its
+    // widest item whole.
+    void editeurLignes()
+    {
+        QStringList coupes;
+        bool vu = false;
+        const ScriptModal ancien = InstallerScriptModal([&](QDialog& d) {
+            auto* f = qobject_cast<Gestion_cotisations*>(&d);
+            if (vu || !f) {
+                d.reject();
+                return;
+            }
+            vu = true;
+            const auto noter = [&](const QString& etat) {
+                Traiter();
+                for (const QString& coupe : TextesCoupes(f))
+                    coupes.append(etat + QStringLiteral(": ") + coupe);
+            };
+            for (int i = 0; i < f->ComboCodesCotisations->count(); ++i) {
+                f->ComboCodesCotisations->setCurrentIndex(i);
+                f->ComboCodesCotisations_Click();
+                noter(f->ComboCodesCotisations->currentText());
+            }
+            f->AjouterCotisations_Click();
+            for (int categorie = 0; categorie < f->Combo_CategorieLignes->count(); ++categorie) {
+                f->Combo_CategorieLignes->setCurrentIndex(categorie);
+                f->Combo_CategorieLignes_Click();
+                for (int type = 0; type < f->ComboType_de_calcul->count(); ++type) {
+                    f->ComboType_de_calcul->setCurrentIndex(type);
+                    f->ComboType_de_calcul_Click();
+                    noter(f->ComboType_de_calcul->currentText());
+                }
+            }
+            Abandonner(d);
+            d.reject();
+        });
+        Declencher(QStringLiteral("GestionDesCotisations"));
+        InstallerScriptModal(ancien);
+        QVERIFY(vu);
+        QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QLatin1Char('\n'))));
+    }
+
+    // The line-type chooser as it opens and at its minimum size: codes,
+    // labels, section titles and figures whole in every row, an amount of
+    // -999 999,99 too.
+    void choixLignes_data()
+    {
+        QTest::addColumn<bool>("minimale");
+        QTest::newRow("as opened") << false;
+        QTest::newRow("minimum size") << true;
+    }
+    void choixLignes()
+    {
+        QFETCH(bool, minimale);
+        Declencher(QStringLiteral("ToutFermer"));
+        bool vu = false;
+        const ScriptModal ancien = InstallerScriptModal([&](QDialog& d) {
+            vu = true;
+            auto* choix = qobject_cast<ChoixCotisation*>(&d);
+            QVERIFY(choix);
+            if (minimale) {
+                d.resize(10, 10);   // grows back to the minimum size
+                Traiter();
+            }
+            const QRect g = d.frameGeometry();
+            QStringList coupes;
+            if (!Ecran().contains(g))
+                coupes.append(QStringLiteral("at %1,%2 %3x%4, outside the screen").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
+            coupes += TextesCoupesToutesLignes(&d, *choix->ListCotisations);
+            const QString montant = FormaterNombre(-999999.99, QStringLiteral("#,##0.00")) + QStringLiteral(" EUR");
+            for (int colonne : {3, 4})
+                coupes += TextesTropLarges(*choix->ListCotisations, colonne, choix->ListCotisations->font(), {montant});
+            d.reject();
+            QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QLatin1Char('\n'))));
+        });
+        ChoixCotisation::Choisir(principale.get(), QString(), true);
+        InstallerScriptModal(ancien);
+        QVERIFY(vu);
     }
 
     // The sample dossier's payslip whose year's taxable total is the
