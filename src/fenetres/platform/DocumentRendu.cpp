@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <optional>
+
 QFont PolicePourDessin(const PoliceDocument& police)
 {
     QFont font(police.Nom);
@@ -25,7 +27,8 @@ QStringList CouperLignes(const QString& texte, double largeur, const QFontMetric
 {
     static const QRegularExpression sauts(QStringLiteral("\r\n|\n|\r"));
     QStringList lignes;
-    for (const QString& paragraphe : texte.split(sauts)) {
+    const bool avecSauts = texte.contains(QLatin1Char('\n')) || texte.contains(QLatin1Char('\r'));
+    for (const QString& paragraphe : avecSauts ? texte.split(sauts) : QStringList{texte}) {
         if (!couper) {
             lignes.append(paragraphe);
             continue;
@@ -109,12 +112,28 @@ public:
     double HauteurTexte(const QString& texte, double largeur, const PoliceDocument& police,
                         int interligne) const override
     {
-        return ::HauteurTexte(texte, largeur, police, interligne);
+        const QFontMetricsF& mesure = Mesure(police);
+        return HauteurLigne(mesure, interligne) * CouperLignes(texte, largeur, mesure).size();
     }
     double LargeurTexte(const QString& texte, const PoliceDocument& police) const override
     {
-        return ::LargeurTexte(texte, police);
+        return Mesure(police).horizontalAdvance(texte);
     }
+
+private:
+    // A table's cells mostly share one font: its measure is kept from one
+    // cell to the next.
+    const QFontMetricsF& Mesure(const PoliceDocument& police) const
+    {
+        if (!mesure_ || police.Nom != police_.Nom || police.Taille != police_.Taille || police.Gras != police_.Gras
+            || police.Italique != police_.Italique || police.Souligne != police_.Souligne) {
+            police_ = police;
+            mesure_.emplace(PolicePourDessin(police));
+        }
+        return *mesure_;
+    }
+    mutable PoliceDocument police_;
+    mutable std::optional<QFontMetricsF> mesure_;
 };
 }
 

@@ -44,6 +44,14 @@ void FaireTenirDansCellule(ElementPage& texte, const MesureTexte& mesure)
 {
     static const QRegularExpression sauts(QStringLiteral("\\r\\n|\\n|\\r"));
     const double largeur = texte.zone.width();
+    const auto hauteurLigne = [&](const PoliceDocument& police) {
+        return mesure.HauteurTexte(QStringLiteral(" "), kSansLimite, police, texte.interligne);
+    };
+    // Most cells hold one line narrower than the cell: one measure tells.
+    const bool sansSaut = !texte.texte.contains(QLatin1Char('\n')) && !texte.texte.contains(QLatin1Char('\r'));
+    if (sansSaut && mesure.LargeurTexte(texte.texte, texte.police) <= largeur + 0.5
+        && hauteurLigne(texte.police) <= texte.zone.height() + 0.5)
+        return;
     bool tient = mesure.HauteurTexte(texte.texte, largeur, texte.police, texte.interligne)
                  <= texte.zone.height() + 0.5;
     for (const QString& paragraphe : texte.texte.split(sauts))
@@ -54,9 +62,6 @@ void FaireTenirDansCellule(ElementPage& texte, const MesureTexte& mesure)
     texte.uneLigne = true;
     texte.texte.replace(sauts, QStringLiteral(" "));
     const QRectF cellule = texte.decoupe.isEmpty() ? texte.zone : texte.decoupe;
-    const auto hauteurLigne = [&](const PoliceDocument& police) {
-        return mesure.HauteurTexte(texte.texte, kSansLimite, police, texte.interligne);
-    };
     const auto tientSurUneLigne = [&](const PoliceDocument& police) {
         return mesure.LargeurTexte(texte.texte, police) <= largeur + 0.5
                && hauteurLigne(police) <= cellule.height() + 0.5;
