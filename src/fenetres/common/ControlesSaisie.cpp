@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace {
 
@@ -90,4 +92,21 @@ void FiltrerToucheNombre(QLineEdit* zone)
 void SelectionnerTexte(QLineEdit* zone)
 {
     zone->setSelection(0, qMin(255, static_cast<int>(zone->text().size())));
+}
+
+void LargeurMinimaleCombo(QComboBox* combo, const QStringList& textes)
+{
+    int texte = 0;
+    for (const QString& t : textes)
+        texte = qMax(texte, combo->fontMetrics().horizontalAdvance(t));
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    // The box's frame, margins and arrow round the text, as the style draws them.
+    option.rect = QRect(0, 0, 1000, combo->sizeHint().height());
+    const int autour = option.rect.width()
+                       - combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+    // An editable box's line edit keeps room round its text; a list that
+    // cannot be typed in draws its text a pixel in from each side.
+    combo->setMinimumWidth(texte + autour + (combo->isEditable() ? 4 : 2));
 }

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <QStringList>
 
 namespace {
 
@@ -92,16 +93,23 @@ void RemplirComboMessages(QComboBox* combo)
     Remplir(combo, categories, false, false);
 }
 
+QStringList LibellesTypesCalcul()
+{
+    QStringList types;
+    for (int numero = TextesCombos::PremierTypeCalcul; numero <= TextesCombos::DernierTypeCalcul; ++numero) {
+        const QString texte = Texte(numero, true);
+        if (texte.isEmpty())
+            break;
+        types.append(texte);
+    }
+    return types;
+}
+
 void RemplirComboLibelles(QComboBox* combo, int categorie)
 {
     QStringList types;
     if (categorie == 0) {
-        for (int numero = TextesCombos::PremierTypeCalcul; numero <= TextesCombos::DernierTypeCalcul; ++numero) {
-            const QString texte = Texte(numero, true);
-            if (texte.isEmpty())
-                break;
-            types.append(texte);
-        }
+        types = LibellesTypesCalcul();
     } else {
         for (int numero : TextesDeCategorie(categorie))
             types.append(Texte(std::abs(numero), numero > 0));

@@ -3,6 +3,8 @@
 // Each filler clears its list first and fills it with its signals blocked:
 // choosing an item from here runs none of the window's own handlers, which
 // the window calls itself where it needs them.
+#include <QStringList>
+
 class QComboBox;
 
 // An empty item, then every fund code; the item equal to the list's text
@@ -21,6 +23,9 @@ void RemplirComboModesVersement(QComboBox* combo);
 void RemplirComboMessages(QComboBox* combo);
 // The calculation types offered for a category of line types.
 void RemplirComboLibelles(QComboBox* combo, int categorie);
+// Every calculation type as the list of all of them shows it: no category
+// shows a longer text.
+QStringList LibellesTypesCalcul();
 // Chooses, in a list of fund codes, the employer's social-security fund;
 // else the empty first item when the employer names none; else the last item.
 void SelectionnerCaisseAssociation(QComboBox* combo);

@@ -52,7 +52,9 @@
 namespace {
 
 // Below this size (twips) the lines' columns and titles no longer fit.
-constexpr int kLargeurMinimale = 11000;
+constexpr int kLargeurMinimale = 11400;
+// Pixels a cell keeps round its text.
+constexpr int kMargeCellule = 8;
 constexpr int kHauteurMinimale = 7500;
 
 const QString kHeures = QStringLiteral("##0.00");
@@ -797,12 +799,18 @@ void Gestion_bulletins::DimensionnerColonnes()
     const double largeur = width() * g.TwipsParPixelX();
     // The amounts need no more than a fifth more room in a wide window; the
     // label column takes the rest. Each column is at least as wide as its
-    // title, the code column as the code box and its lookup button.
+    // title, the code column as the code box and its lookup button, the
+    // figures' columns as their widest figure in the totals' bold.
     const double echelle = qBound(1.0, largeur / 9990, 1.2);
+    QFont gras = g.font();
+    gras.setBold(true);
+    const QFontMetrics mesureGras(gras);
     for (int c : {1, 3, 4, 5, 6, 7}) {
         double l = qMax(1000 * echelle, LargeurTitreColonne(g, c));
         if (c == 1)
             l = qMax(l, LargeurColonneCode());
+        else
+            l = qMax(l, (mesureGras.horizontalAdvance(TexteCelluleLePlusLarge(c)) + kMargeCellule) * g.TwipsParPixelX());
         g.SetColumnWidth(c, l);
     }
     g.SetColumnWidth(2, qMax(qMax(2000.0, LargeurTitreColonne(g, 2)), LargeurRestanteGrille(g, {2})));

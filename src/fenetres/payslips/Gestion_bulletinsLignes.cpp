@@ -163,6 +163,11 @@ void Gestion_bulletins::PlacerSaisieLigne(int ligne)
     const QRect code = g.visualRect(g.model()->index(ligne, 0));
     const int hauteur = qMax(code.height(), ComboCodesCotisations->sizeHint().height());
     g.setRowHeight(ligne, hauteur);
+    // The row grew to the boxes' height: the last one, partly in view at the
+    // bottom, would leave their lower edge out of it. The scroll range is
+    // brought up to date first, so that the whole row can be reached.
+    g.doItemsLayout();
+    g.scrollTo(g.model()->index(ligne, 0), QAbstractItemView::EnsureVisible);
     const auto cellule = [&](int colonne) { return g.visualRect(g.model()->index(ligne, colonne - 1)); };
     const int haut = cellule(1).top();
     const int bouton = hauteur;

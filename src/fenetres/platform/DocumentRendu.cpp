@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <optional>
+
 QFont PolicePourDessin(const PoliceDocument& police)
 {
     QFont font(police.Nom);
@@ -21,11 +23,16 @@ QFont PolicePourDessin(const PoliceDocument& police)
 }
 
 namespace {
-QStringList CouperLignes(const QString& texte, double largeur, const QFontMetricsF& mesure)
+QStringList CouperLignes(const QString& texte, double largeur, const QFontMetricsF& mesure, bool couper = true)
 {
     static const QRegularExpression sauts(QStringLiteral("\r\n|\n|\r"));
     QStringList lignes;
-    for (const QString& paragraphe : texte.split(sauts)) {
+    const bool avecSauts = texte.contains(QLatin1Char('\n')) || texte.contains(QLatin1Char('\r'));
+    for (const QString& paragraphe : avecSauts ? texte.split(sauts) : QStringList{texte}) {
+        if (!couper) {
+            lignes.append(paragraphe);
+            continue;
+        }
         QString courante;
         bool vide = true;
         for (const QString& mot : paragraphe.split(QLatin1Char(' '))) {
@@ -50,10 +57,10 @@ double HauteurLigne(const QFontMetricsF& mesure, int interligne)
 }
 
 QVector<LigneTexte> DisposerTexte(const QString& texte, const QRectF& zone, const PoliceDocument& police,
-                                  AlignementTexte alignement, int interligne)
+                                  AlignementTexte alignement, int interligne, bool uneLigne)
 {
     const QFontMetricsF mesure(PolicePourDessin(police));
-    const QStringList lignes = CouperLignes(texte, zone.width(), mesure);
+    const QStringList lignes = CouperLignes(texte, zone.width(), mesure, !uneLigne);
     const double pas = HauteurLigne(mesure, interligne);
     const double bloc = pas * lignes.size();
     const int code = static_cast<int>(alignement);
@@ -83,6 +90,11 @@ double HauteurTexte(const QString& texte, double largeur, const PoliceDocument& 
     return HauteurLigne(mesure, interligne) * CouperLignes(texte, largeur, mesure).size();
 }
 
+double LargeurTexte(const QString& texte, const PoliceDocument& police)
+{
+    return QFontMetricsF(PolicePourDessin(police)).horizontalAdvance(texte);
+}
+
 QColor EnQColor(const CouleurDocument& couleur)
 {
     return couleur.isValid() ? QColor(couleur.rouge, couleur.vert, couleur.bleu) : QColor();
@@ -100,8 +112,28 @@ public:
     double HauteurTexte(const QString& texte, double largeur, const PoliceDocument& police,
                         int interligne) const override
     {
-        return ::HauteurTexte(texte, largeur, police, interligne);
+        const QFontMetricsF& mesure = Mesure(police);
+        return HauteurLigne(mesure, interligne) * CouperLignes(texte, largeur, mesure).size();
     }
+    double LargeurTexte(const QString& texte, const PoliceDocument& police) const override
+    {
+        return Mesure(police).horizontalAdvance(texte);
+    }
+
+private:
+    // A table's cells mostly share one font: its measure is kept from one
+    // cell to the next.
+    const QFontMetricsF& Mesure(const PoliceDocument& police) const
+    {
+        if (!mesure_ || police.Nom != police_.Nom || police.Taille != police_.Taille || police.Gras != police_.Gras
+            || police.Italique != police_.Italique || police.Souligne != police_.Souligne) {
+            police_ = police;
+            mesure_.emplace(PolicePourDessin(police));
+        }
+        return *mesure_;
+    }
+    mutable PoliceDocument police_;
+    mutable std::optional<QFontMetricsF> mesure_;
 };
 }
 
@@ -137,7 +169,8 @@ void DessinerPage(QPainter& peintre, const PageDocument& page)
             peintre.setFont(PolicePourDessin(element.police));
             peintre.setPen(EnQColor(element.couleur));
             for (const LigneTexte& ligne :
-                 DisposerTexte(element.texte, element.zone, element.police, element.alignement, element.interligne))
+                 DisposerTexte(element.texte, element.zone, element.police, element.alignement, element.interligne,
+                               element.uneLigne))
                 peintre.drawText(ligne.base, ligne.texte);
             break;
         }

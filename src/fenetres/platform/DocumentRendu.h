@@ -17,12 +17,15 @@ struct LigneTexte {
     QPointF base;   // start of the baseline, twips
     QString texte;
 };
-// The lines of `texte` wrapped at blanks to the width of `zone`, each line
-// break of the text starting a new line, placed by `alignement`.
+// The lines of `texte` wrapped at blanks to the width of `zone` (unless
+// `uneLigne`), each line break of the text starting a new line, placed by
+// `alignement`.
 QVector<LigneTexte> DisposerTexte(const QString& texte, const QRectF& zone, const PoliceDocument& police,
-                                  AlignementTexte alignement, int interligne);
+                                  AlignementTexte alignement, int interligne, bool uneLigne = false);
 // Height the wrapped text takes in a box `largeur` wide.
 double HauteurTexte(const QString& texte, double largeur, const PoliceDocument& police, int interligne);
+// Width of the text on one line.
+double LargeurTexte(const QString& texte, const PoliceDocument& police);
 
 // The measure of the renderer, for the documents the windows build. Its
 // first use also lets a QColor stand for a CouleurDocument in TableCell.

@@ -22,7 +22,17 @@
 #include <QPushButton>
 #include <QHBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+
+// Twips.
+constexpr int kLargeurMinimale = 8000;
+constexpr int kHauteurMinimale = 6000;
+constexpr double kLargeurReference = 9990;   // the width the columns below are given for
+constexpr double kLargeurCode = 1100;
+constexpr double kLargeurChiffres = 1000;
 
 QStringList CellulesChoix(const RangeeLignes& r)
 {
@@ -75,7 +85,7 @@ void ChoixCotisation::Form_Load()
         resize(width(), principale->height());
         CentrerFeuilleSur(this, principale);
     }
-    TailleMinimaleFeuille(this, 8000, 6000);
+    TailleMinimaleFeuille(this, kLargeurMinimale, kHauteurMinimale);
     PreparerGrilleLignes(*ListCotisations, 6, QStringLiteral("Code|Libellé|Salarial|Patronal"),
                          QStringLiteral("LLRRI"));
 }
@@ -83,11 +93,15 @@ void ChoixCotisation::Form_Load()
 void ChoixCotisation::showEvent(QShowEvent* evenement)
 {
     QDialog::showEvent(evenement);
-    if (!charge_) {
+    const bool premier = !charge_;
+    if (premier) {
         charge_ = true;
         Ajouter->setEnabled(AjouterModifierCotisation);
     }
     Form_Activate();
+    // Filled, the window has the width its texts need: centred again.
+    if (premier)
+        CentrerFeuilleSur(this, FenetrePrincipale());
 }
 
 void ChoixCotisation::Form_Activate()
@@ -102,6 +116,8 @@ void ChoixCotisation::AfficherListeCotisations()
     cmd_dupliquer->setEnabled(false);
     RemplirGrilleLignes(*ListCotisations, RangeesLignes(false), &CellulesChoix, CodeCotisationAModifier);
     ListCotisations_RowChange();
+    TailleMinimaleFeuille(this, LargeurMinimale(), kHauteurMinimale);
+    AjusterColonnes();
 }
 
 void ChoixCotisation::ListCotisations_RowChange()
@@ -208,14 +224,40 @@ void ChoixCotisation::Quitter_Click()
 void ChoixCotisation::resizeEvent(QResizeEvent* evenement)
 {
     QDialog::resizeEvent(evenement);
-    const double r = std::max(1.0, LargeurTwips(this) / 9990.0);
-    const int dpi = logicalDpiX();
+    if (isVisible())
+        TailleMinimaleFeuille(this, LargeurMinimale(), kHauteurMinimale);
     const QSize cadre = FrameCommandes->sizeHint();
     FrameCommandes->setGeometry(width() - cadre.width(), 0, cadre.width(), cadre.height());
     ListCotisations->setGeometry(0, cadre.height(), width(), height() - cadre.height());
-    const double largeurGrille = PixelsVersTwips(ListCotisations->width(), dpi);
-    ListCotisations->SetColumnWidth(1, 1100 * r);
-    ListCotisations->SetColumnWidth(3, 1000 * r);
-    ListCotisations->SetColumnWidth(4, 1000 * r);
-    ListCotisations->SetColumnWidth(2, std::max(600.0, largeurGrille - 350 - 3100 * r));
+    AjusterColonnes();
+}
+
+// Code, Salarial and Patronal grow with the window, each at least as wide as
+// its widest code or figure (an amount down to -999 999,99); the label
+// takes what is left.
+void ChoixCotisation::AjusterColonnes()
+{
+    Grille& g = *ListCotisations;
+    const double r = std::max(1.0, LargeurTwips(this) / kLargeurReference);
+    const double montant = LargeurTexteColonne(g, MontantLePlusLarge());
+    AjusterColonneAuContenu(g, 1, kLargeurCode * r);
+    AjusterColonneAuContenu(g, 3, std::max(kLargeurChiffres * r, montant));
+    AjusterColonneAuContenu(g, 4, std::max(kLargeurChiffres * r, montant));
+    g.SetColumnWidth(2, std::max(LargeurContenuColonne(g, 2), LargeurRestanteGrille(g, {2})));
+}
+
+// Twips: wide enough for every column at its narrowest and the labels and
+// section titles whole, and never below the window's own minimum.
+int ChoixCotisation::LargeurMinimale()
+{
+    Grille& g = *ListCotisations;
+    const double montant = LargeurTexteColonne(g, MontantLePlusLarge());
+    double colonnes = std::max({kLargeurCode, LargeurTitreColonne(g, 1), LargeurContenuColonne(g, 1)})
+                      + LargeurContenuColonne(g, 2);
+    for (int c : {3, 4})
+        colonnes += std::max({kLargeurChiffres, montant, LargeurTitreColonne(g, c), LargeurContenuColonne(g, c)});
+    // What the list keeps for its scroll bar and frame, and the window's frame.
+    const double autour = g.width() * g.TwipsParPixelX() - LargeurUtileGrille(g)
+                          + (frameGeometry().width() - width()) * g.TwipsParPixelX();
+    return std::max(kLargeurMinimale, static_cast<int>(std::ceil(colonnes + autour)));
 }

@@ -47,6 +47,8 @@ protected:
     void resizeEvent(QResizeEvent* evenement) override;
 
 private:
+    void AjusterColonnes();
+    int LargeurMinimale();
     void ChoisirLigneCourante();
     void OuvrirEditeur(const QString& code, const QString& action);
     bool charge_ = false;

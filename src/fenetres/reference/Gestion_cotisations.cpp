@@ -1,5 +1,6 @@
 #include "fenetres/reference/Gestion_cotisations.h"
 
+#include "fenetres/common/ControlesSaisie.h"
 #include "fenetres/common/FrmImages.h"
 #include "fenetres/common/ListesCodesCombos.h"
 #include "fenetres/common/PlacementFenetres.h"
@@ -95,6 +96,13 @@ void Gestion_cotisations::Form_Load()
         OptionImpression->addItems({QStringLiteral("Toujours"), QStringLiteral("Si non nul")});
     }
     RemplirComboMessages(Combo_CategorieLignes);
+    // The type and base lists change with the line shown: wide enough from
+    // the start for the longest text either may hold.
+    LargeurMinimaleCombo(ComboType_de_calcul, LibellesTypesCalcul());
+    QStringList bases;
+    for (int texte = TextesLignes::PremiereBase; texte <= TextesLignes::DerniereBase; ++texte)
+        bases.append(LireMessage(texte));
+    LargeurMinimaleCombo(ComboBase_cotisations, bases);
     ModeConsultation();
     RemplirComboCotisations(ComboCodesCotisations);
     RemplirCaisses();

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -188,7 +189,6 @@ void ChoixSuffixe::ConstruireFenetre()
     cadre->addLayout(saisie);
     cadre->addWidget(Lbl_Drive);
     cadre->addWidget(Label_DriveExport);
-    cadre->addWidget(ProgressBar1);
     cadre->addWidget(Frame2);
     cadre->addLayout(pied);
     auto* mise = new QVBoxLayout(this);
@@ -198,6 +198,9 @@ void ChoixSuffixe::ConstruireFenetre()
                          Picture_boite_mirto})
         lien->installEventFilter(this);
     Suffixe->installEventFilter(this);
+    // The progress bar lies over the band just above the buttons, out of
+    // the layout: shown and hidden, it never changes the chooser's size.
+    Frame2->installEventFilter(this);
     connect(Suffixe, &QLineEdit::textChanged, this, &ChoixSuffixe::Suffixe_Change);
     connect(ListeDossiers, &Grille::RowChange, this, &ChoixSuffixe::ListeDossiers_RowChange);
     connect(ListeDossiers, &Grille::DoubleClick, this, &ChoixSuffixe::ListeDossiers_DoubleClick);
@@ -496,8 +499,24 @@ void ChoixSuffixe::closeEvent(QCloseEvent* evenement)
     Quitter_Click();
 }
 
+void ChoixSuffixe::keyPressEvent(QKeyEvent* evenement)
+{
+    // Escape would ask to quit with Yes as the default answer, so that
+    // Escape then Enter ended the program: it leaves the chooser as it is.
+    if (evenement->key() == Qt::Key_Escape) {
+        evenement->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evenement);
+}
+
 bool ChoixSuffixe::eventFilter(QObject* objet, QEvent* evenement)
 {
+    if (objet == Frame2 && (evenement->type() == QEvent::Move || evenement->type() == QEvent::Resize)) {
+        const int hauteur = ProgressBar1->sizeHint().height();
+        ProgressBar1->setGeometry(Frame2->x(), Frame2->y() - hauteur, Frame2->width(), hauteur);
+        ProgressBar1->raise();
+    }
     if (objet == Suffixe && evenement->type() == QEvent::FocusIn)
         QTimer::singleShot(0, Suffixe, [this] { SelectionnerTexte(Suffixe); });
     if (evenement->type() != QEvent::MouseButtonRelease ||

@@ -70,12 +70,14 @@ public slots:
     void NumeroVersion_Click();
     void Picture_boite_mirto_Click();
     void Label_messageOBRIN6_Click();
-    // Escape and the close box act as Quitter.
+    // The close box acts as Quitter; the chooser has no Cancel key, Escape
+    // does nothing.
     void reject() override;
 
 protected:
     void showEvent(QShowEvent* evenement) override;
     void closeEvent(QCloseEvent* evenement) override;
+    void keyPressEvent(QKeyEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:

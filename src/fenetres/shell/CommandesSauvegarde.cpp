@@ -6,22 +6,71 @@
 #include "fenetres/platform/Shell.h"
 #include "fenetres/shell/ChoixSuffixe.h"
 #include "noyau/common/EtatDossier.h"
+#include "noyau/platform/Dialogues.h"
 
 #include <QProgressBar>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 namespace {
 
 constexpr int kPourcentMaximal = 100;
 
-// Disables the command area for the command's length; the hourglass shows
-// from the first progress figure, once the dialogs are past.
+// Every box of a command (its dialogs, its reports of success or failure)
+// shows with the normal pointer: the hourglass is given back before it.
+class DialoguesSansSablier final : public Dialogues {
+public:
+    DialoguesSansSablier(Dialogues& suivants, std::optional<Sablier>& sablier) : suivants_(suivants), sablier_(sablier)
+    {
+    }
+    void Message(const QString& titre, const QString& texte, IconeMessage icone) override
+    {
+        sablier_.reset();
+        suivants_.Message(titre, texte, icone);
+    }
+    bool Question(const QString& titre, const QString& texte, IconeMessage icone, bool ouiParDefaut) override
+    {
+        sablier_.reset();
+        return suivants_.Question(titre, texte, icone, ouiParDefaut);
+    }
+    Reponse QuestionAvecAnnuler(const QString& titre, const QString& texte, IconeMessage icone,
+                                Reponse parDefaut) override
+    {
+        sablier_.reset();
+        return suivants_.QuestionAvecAnnuler(titre, texte, icone, parDefaut);
+    }
+    QString FichierEnregistrer(const DemandeFichier& demande) override
+    {
+        sablier_.reset();
+        return suivants_.FichierEnregistrer(demande);
+    }
+    QString FichierOuvrir(const DemandeFichier& demande) override
+    {
+        sablier_.reset();
+        return suivants_.FichierOuvrir(demande);
+    }
+    QString ChoisirDossier(const QString& titre, const QString& dossierInitial) override
+    {
+        sablier_.reset();
+        return suivants_.ChoisirDossier(titre, dossierInitial);
+    }
+
+private:
+    Dialogues& suivants_;
+    std::optional<Sablier>& sablier_;
+};
+
+// Disables the command area for the command's length. The hourglass shows
+// while an archive is written or read, from its first progress figure to
+// its last (100), and never under a box.
 class CommandeEnCours {
 public:
-    CommandeEnCours(DossierChoisi& choisi, QWidget* frame, QProgressBar* barre) : frame_(frame), barre_(barre)
+    CommandeEnCours(DossierChoisi& choisi, QWidget* frame, QProgressBar* barre)
+        : frame_(frame), barre_(barre), dialogues_(std::make_shared<DialoguesSansSablier>(LesDialogues(), sablier_))
     {
+        ancienDialogues_ = InstallerDialogues(dialogues_);
         if (frame_)
             frame_->setEnabled(false);
         if (barre_)
@@ -33,11 +82,14 @@ public:
                 AfficherProgression(0, kPourcentMaximal, pourcentage, barre_);
                 barre_->repaint();
             }
+            if (pourcentage >= kPourcentMaximal)
+                sablier_.reset();
         };
     }
     ~CommandeEnCours()
     {
         sablier_.reset();
+        InstallerDialogues(ancienDialogues_);
         if (barre_)
             InitialiserProgression(barre_);
         if (frame_)
@@ -50,6 +102,8 @@ private:
     QWidget* frame_;
     QProgressBar* barre_;
     std::optional<Sablier> sablier_;
+    std::shared_ptr<Dialogues> dialogues_;
+    std::shared_ptr<Dialogues> ancienDialogues_;
 };
 
 // Columns of the chooser's list: the employer's name and the hidden postcode.

@@ -66,6 +66,9 @@ MDIFrmLesMenus::MDIFrmLesMenus(QWidget* parent)
     vertical->addLayout(horizontal, 1);
     setCentralWidget(centre);
     zone_->setObjectName(QStringLiteral("ZoneFenetresFilles"));
+    // Closing a child window goes back to the one used just before it, as
+    // in the other programs of its desktop, not to the first one opened.
+    zone_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     zone_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     zone_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 

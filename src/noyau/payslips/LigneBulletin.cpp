@@ -279,6 +279,16 @@ void EcrireCellule(LigneBulletin& l, int colonne, const QString& texte)
     }
 }
 
+QString TexteCelluleLePlusLarge(int colonne)
+{
+    constexpr double kMontantLePlusLarge = -999999.99;
+    constexpr double kTauxLePlusLarge = -999.999;
+    LigneBulletin ligne;
+    ligne.MontantBase = ligne.MontantSalarial = ligne.MontantPatronal = kMontantLePlusLarge;
+    ligne.TauxSalarial = ligne.TauxPatronal = kTauxLePlusLarge;
+    return TexteCellule(ligne, colonne);
+}
+
 QString TexteLigne(const LigneBulletin& ligne)
 {
     QStringList cellules;

@@ -90,6 +90,10 @@ LigneBulletin LigneTotal(StatutLigne statut);
 QString TexteCellule(const LigneBulletin& ligne, int colonne);
 void EcrireCellule(LigneBulletin& ligne, int colonne, const QString& texte);
 
+// The widest text a cell of columns 3 to 7 shows for the figures the grid
+// is sized for: amounts down to -999 999,99, rates down to -999,999.
+QString TexteCelluleLePlusLarge(int colonne);
+
 // The row as the grid holds it: its twenty cells joined by Tab characters.
 QString TexteLigne(const LigneBulletin& ligne);
 LigneBulletin LigneDepuisTexte(const QString& texte);

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // Room between a cell's edges and its text.
@@ -25,6 +26,66 @@ AlignementTexte EnAlignement(const QVariant& valeur)
     if (valeur.metaType() == QMetaType::fromType<AlignementTexte>())
         return valeur.value<AlignementTexte>();
     return static_cast<AlignementTexte>(std::clamp(valeur.toInt(), 0, 8));
+}
+
+// Font sizes go by twentieths of a point, the renderer's finest step.
+constexpr double kPasTaille = 0.05;
+constexpr double kSansLimite = 1e9;
+
+// A cell's text as the renderer wraps it: at blanks, within the cell's
+// width, in as many lines as the cell's height holds. A text that does not
+// fit so (an amount that would break before its currency, a word wider than
+// the cell, a line taller than a low row) would lose what the cell's clip
+// cuts: it goes on one line instead, in the largest size whose line the
+// cell holds across (within its margins) and down (margins given up), and
+// is moved inside the cell when its alignment puts it past an edge. A text
+// that fits is left as it is.
+void FaireTenirDansCellule(ElementPage& texte, const MesureTexte& mesure)
+{
+    static const QRegularExpression sauts(QStringLiteral("\\r\\n|\\n|\\r"));
+    const double largeur = texte.zone.width();
+    const auto hauteurLigne = [&](const PoliceDocument& police) {
+        return mesure.HauteurTexte(QStringLiteral(" "), kSansLimite, police, texte.interligne);
+    };
+    // Most cells hold one line narrower than the cell: one measure tells.
+    const bool sansSaut = !texte.texte.contains(QLatin1Char('\n')) && !texte.texte.contains(QLatin1Char('\r'));
+    if (sansSaut && mesure.LargeurTexte(texte.texte, texte.police) <= largeur + 0.5
+        && hauteurLigne(texte.police) <= texte.zone.height() + 0.5)
+        return;
+    bool tient = mesure.HauteurTexte(texte.texte, largeur, texte.police, texte.interligne)
+                 <= texte.zone.height() + 0.5;
+    for (const QString& paragraphe : texte.texte.split(sauts))
+        for (const QString& mot : paragraphe.split(QLatin1Char(' ')))
+            tient = tient && mesure.LargeurTexte(mot, texte.police) <= largeur + 0.5;
+    if (tient)
+        return;
+    texte.uneLigne = true;
+    texte.texte.replace(sauts, QStringLiteral(" "));
+    const QRectF cellule = texte.decoupe.isEmpty() ? texte.zone : texte.decoupe;
+    const auto tientSurUneLigne = [&](const PoliceDocument& police) {
+        return mesure.LargeurTexte(texte.texte, police) <= largeur + 0.5
+               && hauteurLigne(police) <= cellule.height() + 0.5;
+    };
+    PoliceDocument police = texte.police;
+    if (!tientSurUneLigne(police) && largeur > 0 && cellule.height() > 0) {
+        const double rapport = std::min(largeur / std::max(1.0, mesure.LargeurTexte(texte.texte, police)),
+                                        cellule.height() / std::max(1.0, hauteurLigne(police)));
+        police.Taille = std::max(kPasTaille, std::floor(police.Taille * rapport / kPasTaille) * kPasTaille);
+        while (police.Taille > kPasTaille && !tientSurUneLigne(police))
+            police.Taille = std::max(kPasTaille, police.Taille - kPasTaille);
+    }
+    texte.police = police;
+    const double hauteur = hauteurLigne(police);
+    if (hauteur <= texte.zone.height())
+        return;
+    const int vertical = static_cast<int>(texte.alignement) / 3;   // 0 top, 1 middle, 2 bottom
+    double haut = texte.zone.top();
+    if (vertical == 1)
+        haut = texte.zone.center().y() - hauteur / 2;
+    else if (vertical == 2)
+        haut = texte.zone.bottom() - hauteur;
+    haut = std::clamp(haut, cellule.top(), std::max(cellule.top(), cellule.bottom() - hauteur));
+    texte.zone = QRectF(texte.zone.left(), haut, largeur, hauteur);
 }
 }
 
@@ -409,6 +470,7 @@ void Document::DisposerTableau()
                 texte.police = cellule.police;
                 texte.couleur = cellule.couleurTexte;
                 texte.alignement = cellule.alignement;
+                FaireTenirDansCellule(texte, mesure_);
                 Ajouter(texte);
             }
             if (TableBorder == BordureTableau::Toutes) {

@@ -10,7 +10,9 @@
 // opens the next one; each new page raises PageStart, where owners draw
 // their page headers. Tables are described between StartTable and EndTable
 // and laid out at EndTable, going on to new pages when they run past the
-// bottom margin. The footer ("left|centre|right", "%d" the page number) is
+// bottom margin. A cell never loses a character: a text that does not fit
+// its cell (a word wider than the cell, or more lines than a row of fixed
+// height holds) stays on one line, its font shrunk to the cell's width. The footer ("left|centre|right", "%d" the page number) is
 // written on a page when the page is finished.
 //
 // The display list needs no screen: the windows library measures the text
@@ -109,6 +111,7 @@ struct ElementPage {
     AlignementTexte alignement = AlignementTexte::GaucheHaut;
     int interligne = 100;
     QRectF decoupe;              // nothing drawn outside it, when not empty
+    bool uneLigne = false;       // drawn on one line, never wrapped at its blanks
     CouleurDocument fond;        // rectangles: the fill, when valid
     double epaisseur = 0;        // outline or line width in twips; 0 = none
 };
@@ -119,14 +122,17 @@ struct PageDocument {
     QVector<ElementPage> elements;
 };
 
-// How tall a text is once wrapped to a width: tables fit their rows to it.
-// Fonts are measured by the windows library, which gives every document it
-// builds the measure the renderer draws with.
+// How tall a text is once wrapped to a width at its blanks (tables fit
+// their rows to it), and how wide it is on one line (a cell whose text
+// does not fit shrinks its font by it). Fonts are measured by the windows
+// library, which gives every document it builds the measure the renderer
+// draws with.
 class MesureTexte {
 public:
     virtual ~MesureTexte() = default;
     virtual double HauteurTexte(const QString& texte, double largeur, const PoliceDocument& police,
                                 int interligne) const = 0;
+    virtual double LargeurTexte(const QString& texte, const PoliceDocument& police) const = 0;
 };
 
 class Document : public QObject {

@@ -152,6 +152,12 @@ QString LibelleBase(int base)
     }
 }
 
+QString MontantLePlusLarge()
+{
+    constexpr double kMontantLePlusLarge = -999999.99;
+    return Montant(kMontantLePlusLarge, MotMonnaie());
+}
+
 QList<RangeeLignes> RangeesLignes(bool pourListe)
 {
     QList<RangeeLignes> rangees{Titre(SectionsLignes::Remunerations(), SectionRemunerations()),

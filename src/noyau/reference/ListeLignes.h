@@ -23,6 +23,10 @@ struct RangeeLignes {
 // its own columns; the chooser shows them all.
 QList<RangeeLignes> RangeesLignes(bool pourListe);
 
+// The widest amount the lists' figure columns show: -999 999,99 and the
+// currency word.
+QString MontantLePlusLarge();
+
 // Short labels of the list's calculation and base columns.
 QString LibelleCalcul(int type, const QString& monnaie);
 QString LibelleBase(int base);

@@ -38,6 +38,7 @@ constexpr int FonctionDuSMIC = 6;
 namespace TextesLignes {
 constexpr int InfoListe = 69;              // caption of the list window
 constexpr int PremiereBase = 70;           // 70 to 81: bases
+constexpr int DerniereBase = 81;
 constexpr int ExplicationBase04 = 86;
 constexpr int ExplicationBase31 = 87;
 constexpr int ExplicationBase06 = 88;

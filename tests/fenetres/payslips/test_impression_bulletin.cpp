@@ -10,6 +10,7 @@
 #include "noyau/common/CodesCalcul.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/payslips/ImpressionBulletin.h"
+#include "noyau/platform/Nombres.h"
 #include "../platform/test_document_outils.h"
 
 #include <QTest>
@@ -152,10 +153,7 @@ private slots:
         Imprimer(d, 1);
         QCOMPARE(d.Pages().size(), 1);
         QTemporaryDir dossier;
-        const QString chemin = dossier.filePath(QStringLiteral("bulletin.pdf"));
-        QString erreur;
-        QVERIFY2(d.ConvertDocument(chemin, &erreur), qPrintable(erreur));
-        const LecturePdf pdf = LirePdf(chemin);
+        const LecturePdf pdf = EcrireEtLirePdf(d, dossier.filePath(QStringLiteral("bulletin.pdf")));
         QVERIFY2(pdf.erreur.isEmpty(), qPrintable(pdf.erreur));
         QCOMPARE(pdf.pages.size(), 1);
         QVERIFY(qAbs(pdf.pages[0].largeur - PointsDeCm(21)) < 1 && qAbs(pdf.pages[0].hauteur - PointsDeCm(29.7)) < 1);
@@ -345,6 +343,60 @@ private slots:
         QCOMPARE(apercu.windowTitle(), QStringLiteral("Bulletin_DUPONT_202603"));
         QCOMPARE(apercu.VSPrinter1->Pages().first().orientation, 0);
         PrintPreviewMDI::Decharger();
+    }
+
+    // No cell loses a character. The year's figures pass 10 000 EUR by
+    // late spring; an amount of the right-hand column stands on one line
+    // with its currency up to 999 999,99 EUR, negative ones too; a label of
+    // 40 capitals and a code of 8 wide letters show whole in the lines
+    // table. Each is read back from the PDF inside the cell that holds it.
+    void celluleSansPerte_data()
+    {
+        QTest::addColumn<double>("montant");
+        QTest::addColumn<int>("lignes");
+        QTest::newRow("10 000,00") << 10000.0 << 3;
+        QTest::newRow("24 356,66") << 24356.66 << 3;
+        QTest::newRow("999 999,99") << 999999.99 << 3;
+        QTest::newRow("-1 000,00") << -1000.0 << 3;
+        QTest::newRow("-999 999,99") << -999999.99 << 3;
+        QTest::newRow("999 999,99, rangs de 0,4 cm") << 999999.99 << 29;
+    }
+    void celluleSansPerte()
+    {
+        QFETCH(double, montant);
+        QFETCH(int, lignes);
+        const QString code = QStringLiteral("WWWWWWWW");
+        const QString libelle = QStringLiteral("CONTRIBUTION EXCEPTIONNELLE MMMMMMMMMMMM");
+        QCOMPARE(libelle.size(), 40);
+        EnrCotisation large = LigneImprimee(code, 0, montant, montant);
+        large.Libelle = libelle;
+        large.MontantBase = montant;
+        QVector<EnrCotisation> siennes{large};
+        for (int i = 1; i < lignes; ++i)
+            siennes.append(LigneImprimee(QStringLiteral("L%1").arg(i), 50, 100));
+        EnrBulletin b = BulletinImprime(1, QStringLiteral("202606"));
+        b.Totaux[E::RemunerationSoumise] = b.Totaux[E::Imposable] = montant;
+        b.MontantAllegement = qAbs(montant);
+        b.HeuresAllegement = 10;
+        Ajouter(b, siennes);
+        Ecrire();
+        DocumentImprimable d;
+        Imprimer(d, 1);
+        QTemporaryDir dossier;
+        const LecturePdf pdf = EcrireEtLirePdf(d, dossier.filePath(QStringLiteral("bulletin.pdf")));
+        QVERIFY2(pdf.erreur.isEmpty(), qPrintable(pdf.erreur));
+
+        // Each cell the page's display list gives the text shows it whole,
+        // on one line, inside the cell: the month's taxable net, the year's
+        // taxable net, subject gross and special hours' amount (counted
+        // positive); the code and the label; the line's base and both its
+        // amounts, and the subject pay's total.
+        const PageDocument& page = d.Pages().first();
+        QStringList problemes = TextesHorsCellule(page, pdf, FormatMontantDevise(montant), montant > 0 ? 4 : 3);
+        problemes += TextesHorsCellule(page, pdf, code, 1);
+        problemes += TextesHorsCellule(page, pdf, libelle, 1);
+        problemes += TextesHorsCellule(page, pdf, FormaterNombre(montant, QStringLiteral("###,##0.00")), 4);
+        QVERIFY2(problemes.isEmpty(), qPrintable(problemes.join(QLatin1Char('\n'))));
     }
 
     // A payslip whose line range runs past the lines file is printed

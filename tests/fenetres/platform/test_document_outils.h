@@ -1,8 +1,9 @@
 #pragma once
 // What the document tests share: a PDF read back as the words on its pages
 // with their boxes (through poppler's pdftotext: what a reader of the file
-// finds where), a text looked up in a page's display list, and a main
-// window's area for the child windows.
+// finds where), the texts of table cells found whole in their cells, a text
+// looked up in a page's display list, and a main window's area for the
+// child windows.
 #include "fenetres/platform/DocumentImprimable.h"
 #include "fenetres/platform/DocumentRendu.h"
 #include "OutilsListeAffichage.h"
@@ -85,6 +86,80 @@ inline LecturePdf LirePdf(const QString& chemin)
     if (xml.hasError())
         lecture.erreur = xml.errorString();
     return lecture;
+}
+
+// `document` written as the PDF file `chemin`, then read back.
+inline LecturePdf EcrireEtLirePdf(DocumentImprimable& document, const QString& chemin)
+{
+    LecturePdf lecture;
+    if (!document.ConvertDocument(chemin, &lecture.erreur))
+        return lecture;
+    return LirePdf(chemin);
+}
+
+inline QString SansBlancs(QString texte)
+{
+    return texte.remove(QLatin1Char(' ')).remove(QChar(0x00A0));
+}
+
+// Where the PDF shows `texte` whole: the boxes of consecutive words on one
+// line that make it up, blanks aside, in their order.
+inline QVector<QRectF> BoitesSurUneLigne(const LecturePdf& pdf, const QString& texte)
+{
+    const QString cherche = SansBlancs(texte);
+    QVector<QRectF> boites;
+    for (int i = 0; i < pdf.mots.size(); ++i) {
+        QString lu;
+        QRectF boite;
+        for (int j = i; j < pdf.mots.size() && lu.size() < cherche.size(); ++j) {
+            const MotPdf& mot = pdf.mots[j];
+            if (j > i && (mot.page != pdf.mots[i].page || qAbs(mot.boite.center().y() - boite.center().y()) > 1))
+                break;
+            lu += SansBlancs(mot.texte);
+            boite = boite.isNull() ? mot.boite : boite.united(mot.boite);
+        }
+        if (lu == cherche)
+            boites.append(boite);
+    }
+    return boites;
+}
+
+// What is wrong with the cells of `page` (its display list) that hold
+// `texte`, blanks aside, as the first page of the PDF shows them: each must
+// show it whole, on one line, inside the cell; there must be `fois` of them
+// (any number when -1).
+inline QStringList TextesHorsCellule(const PageDocument& page, const LecturePdf& pdf, const QString& texte,
+                                     int fois = -1)
+{
+    constexpr double kPointsParTwip = 1 / 20.0;
+    QVector<QRectF> boites;
+    for (const QRectF& boite : BoitesSurUneLigne(pdf, texte))
+        boites.append(boite);
+    QStringList problemes;
+    int cellules = 0;
+    for (const ElementPage& e : page.elements) {
+        if (e.genre != ElementPage::Genre::Texte || e.decoupe.isEmpty() || SansBlancs(e.texte) != SansBlancs(texte))
+            continue;
+        ++cellules;
+        const QRectF cellule(e.decoupe.topLeft() * kPointsParTwip, e.decoupe.size() * kPointsParTwip);
+        bool dedans = false;
+        QString vus;
+        for (const QRectF& boite : boites) {
+            dedans = dedans || cellule.adjusted(-0.2, -0.2, 0.2, 0.2).contains(boite);
+            vus += QStringLiteral(" (%1,%2 %3x%4)").arg(boite.x()).arg(boite.y()).arg(boite.width()).arg(boite.height());
+        }
+        if (!dedans)
+            problemes.append(QStringLiteral("\"%1\" not whole on one line in its cell %2,%3 %4x%5 pt; seen whole at%6")
+                                 .arg(texte)
+                                 .arg(cellule.x())
+                                 .arg(cellule.y())
+                                 .arg(cellule.width())
+                                 .arg(cellule.height())
+                                 .arg(vus));
+    }
+    if (fois >= 0 && cellules != fois)
+        problemes.append(QStringLiteral("\"%1\" in %2 cells, not %3").arg(texte).arg(cellules).arg(fois));
+    return problemes;
 }
 
 // Points from centimetres.

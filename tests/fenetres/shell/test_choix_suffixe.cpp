@@ -193,19 +193,25 @@ private slots:
         QVERIFY(!QFileInfo::exists(essai.Dossier("MIRTO-PC.AB1")));
     }
 
-    // Escape and the close box ask to quit; No keeps the chooser.
+    // The chooser has no Cancel key: Escape, wherever the focus is, asks
+    // nothing and leaves it as it is (Escape then Enter must not end the
+    // program). The close box asks to quit, No keeps the chooser; Quitter
+    // and Yes end the program.
     void quitter()
     {
         ChoixSuffixe choix;
         choix.show();
-        Boites().AttendreQuestion(false).AttendreQuestion(false).AttendreQuestion(true);
-        QTest::keyClick(&choix, Qt::Key_Escape);
+        Boites().AttendreQuestion(false).AttendreQuestion(true);
+        for (QWidget* cible : std::initializer_list<QWidget*>{&choix, choix.Suffixe, choix.ListeDossiers})
+            QTest::keyClick(cible, Qt::Key_Escape);
+        QVERIFY(Boites().Affiches.isEmpty());
         QVERIFY(choix.isVisible());
         choix.close();
         QVERIFY(choix.isVisible());
         QCOMPARE(fins, 0);
         choix.Quitter->click();
-        QCOMPARE(Boites().Affiches.at(2).texte, QString("Quitter MIRTO Duvu"));
+        QCOMPARE(Boites().Affiches.size(), 2);
+        QCOMPARE(Boites().Affiches.at(1).texte, QString("Quitter MIRTO Duvu"));
         QCOMPARE(fins, 1);
         QVERIFY(QFile::exists(LesParametres().FichierParametres));
     }

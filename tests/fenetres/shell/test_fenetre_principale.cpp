@@ -531,6 +531,33 @@ private slots:
         QVERIFY(!Fille<Stat>(*fenetre));
     }
 
+    // Closing a child window brings back the one used just before it, not
+    // the first one opened: the payslip being entered comes forward again
+    // when the payslip list closes, the dashboard stays behind.
+    void retourALaFenetrePrecedente()
+    {
+        Demarrer();
+        QVERIFY(Fille<Stat>(*fenetre));
+        const auto fille = [](const char* nom) {
+            return [nom] {
+                auto* f = new QWidget;
+                f->setObjectName(QLatin1String(nom));
+                f->setAttribute(Qt::WA_DeleteOnClose);
+                AfficherFenetreFille(f);
+            };
+        };
+        LesOuvertures().OuvrirGestionBulletins = fille("Gestion_bulletins");
+        LesOuvertures().OuvrirListeBulletins = fille("ListeBulletins");
+        Action(*fenetre, "Gestion_des_bulletins")->trigger();
+        Action(*fenetre, "Liste_des_Bulletins")->trigger();
+        Traiter();
+        QCOMPARE(fenetre->Zone()->activeSubWindow()->widget()->objectName(), QStringLiteral("ListeBulletins"));
+        fenetre->Zone()->activeSubWindow()->close();
+        Traiter();
+        QVERIFY(fenetre->Zone()->activeSubWindow());
+        QCOMPARE(fenetre->Zone()->activeSubWindow()->widget()->objectName(), QStringLiteral("Gestion_bulletins"));
+    }
+
     // Closing every child by force: one that would refuse its close box goes too.
     void fermetureForcee()
     {

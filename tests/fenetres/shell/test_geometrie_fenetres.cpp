@@ -4,11 +4,15 @@
 // opens with. With MIRTO_CAPTURES naming a folder, each window is also kept
 // there as a picture (the README's screens are taken that way).
 #include "OutilsShell.h"
+#include "../platform/test_document_outils.h"
 #include "fenetres/common/PlacementFenetres.h"
+#include "fenetres/common/PrintPreviewMDI.h"
+#include "fenetres/payslips/ApercuBulletins.h"
 #include "fenetres/payslips/Forcage_ligne_bulletin.h"
 #include "fenetres/payslips/Gestion_bulletins.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
+#include "fenetres/reference/ChoixCotisation.h"
 #include "fenetres/reference/Gestion_Modeles.h"
 #include "fenetres/reference/Gestion_cotisations.h"
 #include "fenetres/platform/Modal.h"
@@ -17,8 +21,12 @@
 #include "fenetres/shell/ChoixSuffixe.h"
 #include "fenetres/shell/InstallationFenetres.h"
 #include "fenetres/shell/MDIFrmLesMenus.h"
+#include "noyau/common/EnrBulletin.h"
 #include "noyau/common/EtatDossier.h"
+#include "noyau/common/FichiersDossier.h"
+#include "noyau/payslips/ImpressionBulletin.h"
 #include "noyau/platform/Horloge.h"
+#include "noyau/platform/Nombres.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -131,7 +139,9 @@ QStringList TextesCoupes(QWidget* fenetre, const QWidget* sansCellules = nullptr
         for (int i = 0; i < c->count(); ++i)
             textes.append(c->itemText(i));
         for (const QString& texte : textes) {
-            const int faut = c->fontMetrics().horizontalAdvance(texte) + (c->isEditable() ? 4 : 0);
+            // A line edit keeps room round its text; a list that cannot be
+            // typed in draws its text a pixel in from each side of the field.
+            const int faut = c->fontMetrics().horizontalAdvance(texte) + (c->isEditable() ? 4 : 2);
             if (faut > a) {
                 noter(c, texte, faut, a);
                 break;
@@ -189,6 +199,39 @@ QStringList TextesCoupes(QWidget* fenetre, const QWidget* sansCellules = nullptr
         }
         if (g->horizontalScrollBar()->maximum() > 0)
             coupes.append(Nom(g) + QStringLiteral(": columns wider than the list"));
+    }
+    return coupes;
+}
+
+// What `fenetre` shows cut, `liste` scrolled page by page through all its
+// rows.
+QStringList TextesCoupesToutesLignes(QWidget* fenetre, Grille& liste)
+{
+    QStringList coupes;
+    for (int haut = 0; haut < std::max(1, liste.RowCount());) {
+        liste.SetTopRow(haut);
+        QCoreApplication::processEvents();
+        for (const QString& coupe : TextesCoupes(fenetre))
+            if (!coupes.contains(coupe))
+                coupes.append(coupe);
+        haut = std::max(haut + 1, liste.BottomRow() + 1);
+    }
+    return coupes;
+}
+
+// Whether each text fits column `colonne` of `grille` in `police`, as the
+// cells are checked above.
+QStringList TextesTropLarges(const Grille& grille, int colonne, const QFont& police, const QStringList& textes)
+{
+    QStringList coupes;
+    for (const QString& texte : textes) {
+        const int faut = QFontMetrics(police).horizontalAdvance(texte) + 6;
+        if (faut > grille.columnWidth(colonne - 1))
+            coupes.append(QStringLiteral("column %1 \"%2\": %3 px for %4")
+                              .arg(colonne)
+                              .arg(texte)
+                              .arg(grille.columnWidth(colonne - 1))
+                              .arg(faut));
     }
     return coupes;
 }
@@ -573,6 +616,47 @@ private slots:
         const QStringList editeur = TextesCoupes(g.viewport(), &g);
         QVERIFY2(editeur.isEmpty(), qPrintable(editeur.join(QLatin1Char('\n'))));
         f->FermerSaisieLigne();
+
+        // The editor of a new row, at the end of the list, lies whole in
+        // the list's view, however much of the row the view showed: the
+        // window a pixel higher each time, over a row's height.
+        f->AjouterLigne_Click();
+        QStringList dehors;
+        const int hauteur = sous->height();
+        for (int plus = 0; plus <= g.rowHeight(g.RowCount() - 1) + 2; ++plus) {
+            f->FermerSaisieLigne();
+            sous->resize(sous->width(), hauteur + plus);
+            Traiter();
+            g.scrollToBottom();
+            g.SetSelectedRow(g.RowCount() - 1);
+            f->ListeCotisations_RowChange();
+            f->ListeCotisations_ModifierLigne();
+            Traiter();
+            QVERIFY(f->SaisieLigneOuverte());
+            for (QWidget* boite : g.viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                if (boite->isVisible() && !g.viewport()->rect().contains(boite->geometry()))
+                    dehors.append(QStringLiteral("%1 at %2,%3 %4x%5 in a view of %6x%7")
+                                      .arg(Nom(boite))
+                                      .arg(boite->x())
+                                      .arg(boite->y())
+                                      .arg(boite->width())
+                                      .arg(boite->height())
+                                      .arg(g.viewport()->width())
+                                      .arg(g.viewport()->height()));
+        }
+        f->FermerSaisieLigne();
+        sous->resize(sous->width(), hauteur);
+        Traiter();
+        QVERIFY2(dehors.isEmpty(), qPrintable(dehors.join(QLatin1Char('\n'))));
+
+        // Amounts down to -999 999,99 whole, in the bold of the totals too.
+        QFont gras = g.font();
+        gras.setBold(true);
+        QStringList montants;
+        for (int c : {3, 5, 7})
+            montants += TextesTropLarges(g, c, gras, {FormaterNombre(-999999.99, QStringLiteral("0.00"))});
+        QVERIFY2(montants.isEmpty(), qPrintable(montants.join(QLatin1Char('\n'))));
+
         // The header and paid-leave tabs, whole at that size too.
         for (int onglet : {0, 2}) {
             f->SSTab1->setCurrentIndex(onglet);
@@ -582,6 +666,150 @@ private slots:
         }
         f->Abandonner_Click();
         Traiter();
+    }
+
+    // The line-type editor shows every stored line type whole, and, for a
+    // new one, every category with each of its calculation types and the
+    // bases that type offers: each list shows its current text and its
+    // widest item whole.
+    void editeurLignes()
+    {
+        QStringList coupes;
+        bool vu = false;
+        const ScriptModal ancien = InstallerScriptModal([&](QDialog& d) {
+            auto* f = qobject_cast<Gestion_cotisations*>(&d);
+            if (vu || !f) {
+                d.reject();
+                return;
+            }
+            vu = true;
+            const auto noter = [&](const QString& etat) {
+                Traiter();
+                for (const QString& coupe : TextesCoupes(f))
+                    coupes.append(etat + QStringLiteral(": ") + coupe);
+            };
+            for (int i = 0; i < f->ComboCodesCotisations->count(); ++i) {
+                f->ComboCodesCotisations->setCurrentIndex(i);
+                f->ComboCodesCotisations_Click();
+                noter(f->ComboCodesCotisations->currentText());
+            }
+            f->AjouterCotisations_Click();
+            for (int categorie = 0; categorie < f->Combo_CategorieLignes->count(); ++categorie) {
+                f->Combo_CategorieLignes->setCurrentIndex(categorie);
+                f->Combo_CategorieLignes_Click();
+                for (int type = 0; type < f->ComboType_de_calcul->count(); ++type) {
+                    f->ComboType_de_calcul->setCurrentIndex(type);
+                    f->ComboType_de_calcul_Click();
+                    noter(f->ComboType_de_calcul->currentText());
+                }
+            }
+            Abandonner(d);
+            d.reject();
+        });
+        Declencher(QStringLiteral("GestionDesCotisations"));
+        InstallerScriptModal(ancien);
+        QVERIFY(vu);
+        QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QLatin1Char('\n'))));
+    }
+
+    // The line-type chooser as it opens and at its minimum size: codes,
+    // labels, section titles and figures whole in every row, an amount of
+    // -999 999,99 too.
+    void choixLignes_data()
+    {
+        QTest::addColumn<bool>("minimale");
+        QTest::newRow("as opened") << false;
+        QTest::newRow("minimum size") << true;
+    }
+    void choixLignes()
+    {
+        QFETCH(bool, minimale);
+        Declencher(QStringLiteral("ToutFermer"));
+        bool vu = false;
+        const ScriptModal ancien = InstallerScriptModal([&](QDialog& d) {
+            vu = true;
+            auto* choix = qobject_cast<ChoixCotisation*>(&d);
+            QVERIFY(choix);
+            if (minimale) {
+                d.resize(10, 10);   // grows back to the minimum size
+                Traiter();
+            }
+            const QRect g = d.frameGeometry();
+            QStringList coupes;
+            if (!Ecran().contains(g))
+                coupes.append(QStringLiteral("at %1,%2 %3x%4, outside the screen").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
+            coupes += TextesCoupesToutesLignes(&d, *choix->ListCotisations);
+            const QString montant = FormaterNombre(-999999.99, QStringLiteral("#,##0.00")) + QStringLiteral(" EUR");
+            for (int colonne : {3, 4})
+                coupes += TextesTropLarges(*choix->ListCotisations, colonne, choix->ListCotisations->font(), {montant});
+            d.reject();
+            QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QLatin1Char('\n'))));
+        });
+        ChoixCotisation::Choisir(principale.get(), QString(), true);
+        InstallerScriptModal(ancien);
+        QVERIFY(vu);
+    }
+
+    // The sample dossier's payslip whose year's taxable total is the
+    // highest, printed: every cell of its tables shows its text whole, an
+    // amount on one line with its currency. With MIRTO_CAPTURES, its PDF's
+    // first page is kept there as the README's picture of a printed payslip.
+    void bulletinImprime()
+    {
+        Declencher(QStringLiteral("ToutFermer"));
+        int numero = 0;
+        double plusHaut = 0;
+        for (int n = 1; n <= LeDossier().NbBulletins; ++n) {
+            EnrBulletin b;
+            QVERIFY(LireEnr(kFichierBulletins, n, &b));
+            const double imposable = CumulsAnnee(n, b.NumeroSalarie, b.Periode.left(4)).CumulImposable;
+            if (imposable > plusHaut) {
+                plusHaut = imposable;
+                numero = n;
+            }
+        }
+        QVERIFY2(plusHaut >= 10000, qPrintable(QString::number(plusHaut)));
+        AfficherBulletinImprime(numero);
+        DocumentImprimable& document = *PrintPreviewMDI::Instance().VSPrinter1;
+        QCOMPARE(document.Pages().size(), 1);
+        QTemporaryDir dossier;
+        const QString pdf = dossier.filePath(QStringLiteral("bulletin.pdf"));
+        const LecturePdf lecture = EcrireEtLirePdf(document, pdf);
+        QVERIFY2(lecture.erreur.isEmpty(), qPrintable(lecture.erreur));
+
+        static const QRegularExpression montant(QStringLiteral("^-?[0-9 \\x{00A0}]+,[0-9]+( [A-Z]+)?$"));
+        const PageDocument& page = document.Pages().first();
+        QStringList problemes;
+        QSet<QString> vus;
+        for (const ElementPage& e : page.elements) {
+            if (e.genre != ElementPage::Genre::Texte || e.decoupe.isEmpty() || vus.contains(e.texte))
+                continue;
+            vus.insert(e.texte);
+            if (montant.match(e.texte).hasMatch() || !e.texte.contains(QLatin1Char(' '))) {
+                problemes += TextesHorsCellule(page, lecture, e.texte);
+                continue;
+            }
+            // A label may wrap: each of its words inside its cell.
+            const QRectF cellule(e.decoupe.topLeft() / 20.0, e.decoupe.size() / 20.0);
+            for (const QString& mot : e.texte.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                bool dedans = false;
+                for (const QRectF& boite : BoitesSurUneLigne(lecture, mot))
+                    dedans = dedans || cellule.adjusted(-0.2, -0.2, 0.2, 0.2).contains(boite);
+                if (!dedans)
+                    problemes.append(QStringLiteral("\"%1\" of \"%2\" out of its cell").arg(mot, e.texte));
+            }
+        }
+        QVERIFY2(problemes.isEmpty(), qPrintable(problemes.join(QLatin1Char('\n'))));
+
+        const QString captures = qEnvironmentVariable("MIRTO_CAPTURES");
+        if (!captures.isEmpty()) {
+            QProcess pdftoppm;
+            pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                                       QStringLiteral("-singlefile"), pdf,
+                                                       captures + QStringLiteral("/bulletin-pdf")});
+            QVERIFY(pdftoppm.waitForFinished(60000) && pdftoppm.exitCode() == 0);
+        }
+        PrintPreviewMDI::Decharger();
     }
 };
 

@@ -17,8 +17,10 @@
 #include "noyau/shell/VerrouDossier.h"
 
 #include <QDirIterator>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMap>
+#include <QProgressBar>
 #include <QPushButton>
 
 using namespace Essai;
@@ -36,6 +38,69 @@ QMap<QString, QByteArray> Contenu(const QString& dossier)
     }
     return contenu;
 }
+
+// Notes, for each box shown, whether the hourglass was up, and passes the
+// box on to the script.
+class BoitesSousSablier final : public Dialogues {
+public:
+    explicit BoitesSousSablier(Dialogues& script) : script_(script) {}
+    QStringList sousSablier;   // the texts of the boxes shown under it
+
+    void Message(const QString& titre, const QString& texte, IconeMessage icone) override
+    {
+        Noter(texte);
+        script_.Message(titre, texte, icone);
+    }
+    bool Question(const QString& titre, const QString& texte, IconeMessage icone, bool ouiParDefaut) override
+    {
+        Noter(texte);
+        return script_.Question(titre, texte, icone, ouiParDefaut);
+    }
+    Reponse QuestionAvecAnnuler(const QString& titre, const QString& texte, IconeMessage icone,
+                                Reponse parDefaut) override
+    {
+        Noter(texte);
+        return script_.QuestionAvecAnnuler(titre, texte, icone, parDefaut);
+    }
+    QString FichierEnregistrer(const DemandeFichier& demande) override
+    {
+        Noter(demande.titre);
+        return script_.FichierEnregistrer(demande);
+    }
+    QString FichierOuvrir(const DemandeFichier& demande) override
+    {
+        Noter(demande.titre);
+        return script_.FichierOuvrir(demande);
+    }
+    QString ChoisirDossier(const QString& titre, const QString& dossierInitial) override
+    {
+        Noter(titre);
+        return script_.ChoisirDossier(titre, dossierInitial);
+    }
+
+private:
+    void Noter(const QString& texte)
+    {
+        if (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor)
+            sousSablier.append(texte);
+    }
+    Dialogues& script_;
+};
+
+// Notes whether the hourglass is up each time the progress bar moves on.
+struct BarreSousSablier {
+    int figures = 0, sousSablier = 0;
+    explicit BarreSousSablier(QProgressBar* barre)
+    {
+        QObject::connect(barre, &QProgressBar::valueChanged, barre, [this](int valeur) {
+            if (valeur == 0)
+                return;   // the bar set back
+            ++figures;
+            sousSablier +=
+                QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        });
+    }
+};
 
 } // namespace
 
@@ -90,6 +155,13 @@ private slots:
         choix.show();
         choix.Suffixe->setText(QStringLiteral("AB1"));
         QCOMPARE(choix.ListeDossiers->SelectedRow(), 0);
+        // The hourglass shows while the archive is written or read, and
+        // every box, before and after, with the normal pointer; the chooser
+        // keeps its height whatever the progress bar did.
+        auto boites = std::make_shared<BoitesSousSablier>(Boites());
+        const std::shared_ptr<Dialogues> script = InstallerDialogues(boites);
+        BarreSousSablier barre(choix.ProgressBar1);
+        const int hauteur = choix.height();
 
         const QString archive = essai.Documents() + QStringLiteral("/sauvegarde AB1.zip");
         Boites().AttendreEnregistrer(archive).AttendreMessage();
@@ -98,6 +170,7 @@ private slots:
                  essai.Documents() + QStringLiteral("/Gestion/ALPHA-AB1-75011"));
         QVERIFY(shell->demandes.contains(QStringLiteral("reveler ") + archive));
         QVERIFY(choix.Frame1->isEnabled());
+        QCOMPARE(choix.height(), hauteur);
 
         Boites().AttendreQuestion(true).AttendreMessage();
         choix.Supprimer->click();
@@ -110,6 +183,12 @@ private slots:
         choix.Restaurer->click();
         QCOMPARE(Contenu(dossier), avant);
         QCOMPARE(choix.ListeDossiers->RowCount(), 1);
+        QCOMPARE(choix.height(), hauteur);
+        QVERIFY(barre.figures > 0);
+        QCOMPARE(barre.sousSablier, barre.figures);
+        QCOMPARE(boites->sousSablier, QStringList());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        InstallerDialogues(script);
         InstallerShell(ancienShell);
     }
 

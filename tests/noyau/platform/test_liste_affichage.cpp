@@ -8,13 +8,33 @@
 #include <QTest>
 
 namespace {
-// Every line of text, wrapped or not, 100 twips high: no font is needed to
-// check what the table does with the measure.
+// Every line of text 10 twips high and every character 5 twips wide a point
+// of its size, lines wrapped at blanks: no font is needed to check what the
+// table does with the measure.
 class MesureFixe final : public MesureTexte {
 public:
-    double HauteurTexte(const QString& texte, double, const PoliceDocument&, int interligne) const override
+    double HauteurTexte(const QString& texte, double largeur, const PoliceDocument& police,
+                        int interligne) const override
     {
-        return 100.0 * interligne / 100.0 * (texte.count(QLatin1Char('\n')) + 1);
+        int lignes = 0;
+        for (const QString& paragraphe : texte.split(QLatin1Char('\n'))) {
+            ++lignes;
+            double courante = -1;
+            for (const QString& mot : paragraphe.split(QLatin1Char(' '))) {
+                const double avec = courante < 0 ? LargeurTexte(mot, police) : courante + LargeurTexte(QStringLiteral(" ") + mot, police);
+                if (courante >= 0 && avec > largeur) {
+                    ++lignes;
+                    courante = LargeurTexte(mot, police);
+                } else {
+                    courante = avec;
+                }
+            }
+        }
+        return 10.0 * police.Taille * interligne / 100.0 * lignes;
+    }
+    double LargeurTexte(const QString& texte, const PoliceDocument& police) const override
+    {
+        return 5.0 * police.Taille * texte.size();
     }
 };
 }
@@ -142,6 +162,64 @@ private slots:
         QCOMPARE(deux->decoupe.top(), un->decoupe.bottom());
         QCOMPARE(deux->decoupe.height(), 200.0 + 2 * 30);
         QCOMPARE(document.CurrentY.twips, deux->decoupe.bottom() + 100.0 + 2 * 30);
+    }
+
+    // A cell never loses a character. A text that fits its cell is left as
+    // it is; one that would wrap past a row of fixed height, or holds a
+    // word wider than its cell, stays on one line, in the largest size that
+    // the cell holds, moved inside the cell. In 10 points a character takes
+    // 50 twips and a line 100; the cells are 1060 twips wide inside (2 cm
+    // less the margins), rows of 0.3 cm hold one line within their margins,
+    // rows of 0.2 cm only without them, rows of 0.15 cm not at 10 points.
+    void celluleSurUneLigne_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("hauteur");
+        QTest::addColumn<bool>("uneLigne");
+        QTest::addColumn<bool>("reduite");
+        QTest::newRow("tient") << "12 345,67 EUR" << ".3cm" << false << false;
+        QTest::newRow("deux lignes dans un rang haut") << "Restants sur année N-1" << "1cm" << false << false;
+        QTest::newRow("montant coupé avant sa devise") << "-999\u00A0999\u00A0999\u00A0999,99 EUR" << ".3cm" << true
+                                                       << true;
+        QTest::newRow("mot plus large que la cellule") << "WWWWWWWWWWWWWWWWWWWWWWWW" << "" << true << true;
+        QTest::newRow("deux lignes dans un rang bas") << "Net\nimposable" << ".3cm" << true << false;
+        QTest::newRow("ligne plus haute que la marge") << "Total" << ".2cm" << true << false;
+        QTest::newRow("ligne plus haute que le rang") << "Total" << ".15cm" << true << true;
+    }
+    void celluleSurUneLigne()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QString, hauteur);
+        QFETCH(bool, uneLigne);
+        QFETCH(bool, reduite);
+        Document document(mesure);
+        document.StartDoc();
+        document.StartTable();
+        document.AddTableFromArray(QStringLiteral("<2cm"), QString(), {{texte}});
+        if (!hauteur.isEmpty())
+            document.TableCell(ReglageCellule::HauteurLigne, 1, 1, 1, 1, hauteur);
+        document.EndTable();
+        document.EndDoc();
+        const QVector<ElementPage>& elements = document.Pages().constFirst().elements;
+        const auto cellule = std::find_if(elements.begin(), elements.end(), [](const ElementPage& e) {
+            return e.genre == ElementPage::Genre::Texte;
+        });
+        QVERIFY(cellule != elements.end());
+        QCOMPARE(cellule->uneLigne, uneLigne);
+        QCOMPARE(cellule->texte, uneLigne ? QString(texte).replace(QLatin1Char('\n'), QLatin1Char(' ')) : texte);
+        QCOMPARE(cellule->police.Taille < 10, reduite);
+        QVERIFY(mesure.LargeurTexte(cellule->texte, cellule->police) <= cellule->zone.width() || !uneLigne);
+        // Its line lies inside the cell, whose clip cuts nothing of it.
+        const double ligne = mesure.HauteurTexte(cellule->texte, 1e9, cellule->police, 100);
+        QVERIFY(cellule->zone.height() >= ligne - 1e-9 || !uneLigne);
+        QVERIFY(cellule->decoupe.contains(cellule->zone));
+        if (reduite) {
+            // The largest size that fits, to the renderer's twentieth of a point.
+            PoliceDocument plus = cellule->police;
+            plus.Taille += 0.05;
+            QVERIFY(mesure.LargeurTexte(cellule->texte, plus) > cellule->zone.width()
+                    || mesure.HauteurTexte(cellule->texte, 1e9, plus, 100) > cellule->decoupe.height());
+        }
     }
 };
 
