@@ -114,6 +114,12 @@ void MettreEnValeurCellule(Grille& grille, int ligne, int colonne)
     grille.SetCellForeColor(ligne, colonne, kCouleurLien);
 }
 
+void MettreEnValeurCellule(LigneAAjouter& ligne, int colonne)
+{
+    ligne.Souligne(colonne);
+    ligne.CouleurTexte(colonne, kCouleurLien);
+}
+
 int ColonneSousPosition(const Grille& grille, double x)
 {
     float gauche = 0;

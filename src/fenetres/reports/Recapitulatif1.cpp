@@ -302,23 +302,22 @@ void Recapitulatif1::RemplirGrilles(const Recapitulatif& resultat)
     auto remplir = [hauteur](Grille& g, const QVector<LigneRecapitulatif>& lignes, bool parCotisation) {
         g.SetRedraw(false);
         g.Clear();
-        // The rows come in the grid's order: one pass fills them.
-        QStringList textes;
-        textes.reserve(lignes.size());
-        for (const LigneRecapitulatif& l : lignes)
-            textes.append(l.TexteGrille());
-        g.AddRows(textes);
-        for (int ligne = 0; ligne < lignes.size(); ++ligne) {
-            const LigneRecapitulatif& l = lignes[ligne];
-            g.SetRowHeight(ligne, l.DeuxLignes ? kHauteurDeuxLignes : hauteur);
-            g.SetCellForeColor(ligne + 1, 1, kTexteCode);
+        // The rows come in the grid's order: one pass fills them, each row
+        // with its own looks wherever it is placed.
+        g.AjouterLignes(static_cast<int>(lignes.size()), [&](int i, LigneAAjouter& rang) {
+            const LigneRecapitulatif& l = lignes[i];
+            for (int j = 0; j < static_cast<int>(l.Cellules.size()); ++j)
+                rang.Texte(j + 1, l.Cellules[j]);
+            rang.Texte(kColonneCle, l.Cle);
+            rang.Hauteur(l.DeuxLignes ? kHauteurDeuxLignes : hauteur);
+            rang.CouleurTexte(1, kTexteCode);
             for (int j = 1; j <= 8; ++j) {
                 if (l.Gras)
-                    g.SetCellFontBold(ligne + 1, j, true);
+                    rang.Gras(j);
                 if (parCotisation && l.Totaux)
-                    g.SetCellBackColor(ligne + 1, j, kFondInfo);
+                    rang.Fond(j, kFondInfo);
             }
-        }
+        });
         g.SetRedraw(true);
     };
     remplir(*TList_Cotisations, resultat.ParCotisation, true);

@@ -20,12 +20,6 @@ const QString kMontant = QStringLiteral("###,##0.00");
 
 } // namespace
 
-QString LigneListeBulletins::TexteGrille() const
-{
-    QStringList cellules(Cellules.begin(), Cellules.end());
-    return cellules.join(QLatin1Char('\t'));
-}
-
 ListeBulletinsDonnees ListerBulletins(const PeriodeRapport& periode, int numeroSalarie)
 {
     using B = EnrBulletin;
