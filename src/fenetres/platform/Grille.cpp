@@ -392,8 +392,13 @@ int Grille::TopRow() const
 
 void Grille::SetTopRow(int ligne)
 {
-    if (ligne >= 0 && ligne < rowCount())
-        scrollTo(model()->index(ligne, 0), QAbstractItemView::PositionAtTop);
+    if (ligne < 0 || ligne >= rowCount())
+        return;
+    // Rows just added are laid out by the view later: until then its scroll
+    // bar keeps the range it had, that of an empty grid after a fill that
+    // followed an emptying, and the scroll would stop at the top.
+    executeDelayedItemsLayout();
+    scrollTo(model()->index(ligne, 0), QAbstractItemView::PositionAtTop);
 }
 
 int Grille::BottomRow() const

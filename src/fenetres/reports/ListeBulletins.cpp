@@ -29,8 +29,6 @@
 #include <QPalette>
 #include <QSignalBlocker>
 #include <QPushButton>
-#include <QShowEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -293,20 +291,6 @@ void ListeBulletins::resizeEvent(QResizeEvent* evenement)
     if (isVisible())
         TailleMinimaleFeuille(this, 10290, 6540);
     AjusterColonnes();
-}
-
-void ListeBulletins::showEvent(QShowEvent* evenement)
-{
-    FenetreFilleRapport::showEvent(evenement);
-    if (evenement->spontaneous() || premierAffichageFait_)
-        return;
-    premierAffichageFait_ = true;
-    // Listed while the window was being opened, before it had its size: the
-    // list is put on its totals row again once the window is laid out.
-    QTimer::singleShot(0, this, [this] {
-        if (ListBulletins->RowCount() > 0)
-            ListBulletins->SetTopRow(ListBulletins->RowCount() - 1);
-    });
 }
 
 void ListeBulletins::AjusterColonnes()
