@@ -5,6 +5,7 @@
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/platform/Archive.h"
+#include "noyau/platform/FichiersDurables.h"
 #include "noyau/platform/Nombres.h"
 #include "noyau/platform/Texte1252.h"
 #include "noyau/reports/Exportations.h"
@@ -272,6 +273,45 @@ private slots:
         const ResultatExportation r = Exporter(GenreExportation::Bulletins);
         QVERIFY(r.Reussi);
         ComparerALaReference(Lire(r.Chemin), QStringLiteral("bulletins_aux_limites.txt"));
+    }
+
+    // A file of thousands of payslips is written block after block; a write
+    // refused, or a record that can no longer be read, midway stops the
+    // export with its message and never gives a partial file its name (a
+    // machine stopped by the fault injection leaves its temporary file, as
+    // a real stop would; a read failure removes it).
+    void echec_en_cours_d_ecriture_data()
+    {
+        QTest::addColumn<bool>("lecture");
+        QTest::newRow("écriture refusée") << false;
+        QTest::newRow("fichier raccourci") << true;
+    }
+    void echec_en_cours_d_ecriture()
+    {
+        QFETCH(bool, lecture);
+        EnrBulletin b;
+        b.CodeSalarie = QStringLiteral("E001");
+        b.Nom_de_naissance = QStringLiteral("MARTIN");
+        b.Totaux = {2000, -145.5, -300, 50, 1854.5, 1854.5};
+        const QByteArray un = b.Encoder();
+        const QString chemin = essai.Chemin(QStringLiteral("Bulletins 2003-0-3."));
+        Ecrire(chemin, un.repeated(5000));
+        QVERIFY(OuvrirFichier(kFichierBulletins));
+        QVERIFY(QDir().mkpath(Sortie()));
+        if (lecture)
+            QVERIFY(QFile::resize(chemin, 2000 * qint64(un.size())));
+        else
+            InjectionPannes::ArreterApres(1);
+        essai.Boites().AttendreMessage();
+        const ResultatExportation r = Exporter(GenreExportation::Bulletins);
+        InjectionPannes::Desactiver();
+        QVERIFY(!r.Reussi);
+        QCOMPARE(essai.Boites().Affiches.size(), 1);
+        QVERIFY(essai.Boites().Affiches.first().texte.contains(lecture ? QStringLiteral("Bulletins 2003-0-3.")
+                                                                       : QStringLiteral("feuilles_remunerations_0")));
+        QCOMPARE(QDir(Sortie()).entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden), QStringList());
+        if (lecture)
+            QCOMPARE(QDir(Sortie()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void echec_signale()
