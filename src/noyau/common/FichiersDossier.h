@@ -108,14 +108,15 @@ bool LireTousEnr(int numeroFichier, QVector<Enr>* enrs)
     return true;
 }
 // Records `premier` to `premier + nombre - 1` of a dossier file, read a
-// block at a time into one buffer that every block reuses: `traiter(n,
-// octets)` is given each record's number and bytes, in record order. A pass
-// over a whole file then holds one block in memory, not the file. False
-// (after the record layer's message) when a block cannot be read; the
-// records before it have been handed over.
+// block at a time into one buffer that every block reuses: a pass over a
+// whole file then holds one block in memory, not the file.
+// `traiter(premierDuBloc, nombreDuBloc, octets)` is given each block in
+// record order and returns whether to go on. False (after the record
+// layer's message) when a block cannot be read; the blocks before it have
+// been handed over.
 constexpr qint64 kOctetsParBloc = 256 * 1024;
 template <class Traiter>
-bool ParcourirEnregistrements(int numeroFichier, qint64 premier, qint64 nombre, Traiter traiter)
+bool ParcourirBlocsEnregistrements(int numeroFichier, qint64 premier, qint64 nombre, Traiter traiter)
 {
     const qint64 longueur = LongueurEnregistrement(numeroFichier);
     const qint64 parBloc = longueur > 0 ? std::max<qint64>(1, kOctetsParBloc / longueur) : 1;
@@ -124,10 +125,23 @@ bool ParcourirEnregistrements(int numeroFichier, qint64 premier, qint64 nombre, 
         const qint64 n = std::min(parBloc, premier + nombre - debut);
         if (!LireEnregistrements(numeroFichier, debut, n, &bloc))
             return false;
-        for (qint64 k = 0; k < n; ++k)
-            traiter(debut + k, bloc.constData() + k * longueur);
+        if (!traiter(debut, n, bloc.constData()))
+            break;
     }
     return true;
+}
+// The same record by record: `traiter(n, octets)` is given each record's
+// number and bytes.
+template <class Traiter>
+bool ParcourirEnregistrements(int numeroFichier, qint64 premier, qint64 nombre, Traiter traiter)
+{
+    const qint64 longueur = LongueurEnregistrement(numeroFichier);
+    return ParcourirBlocsEnregistrements(numeroFichier, premier, nombre,
+                                         [&](qint64 debut, qint64 n, const char* octets) {
+                                             for (qint64 k = 0; k < n; ++k)
+                                                 traiter(debut + k, octets + k * longueur);
+                                             return true;
+                                         });
 }
 template <class Enr>
 bool EcrireEnr(int numeroFichier, qint64 n, const Enr& enr)

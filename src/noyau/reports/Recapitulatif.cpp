@@ -173,6 +173,7 @@ struct Calcul {
 
     bool ChargerReferences();
     bool ParcourirBulletins();
+    bool CompterRetenus(const QVector<BulletinRetenu>& retenus, QByteArray& lignes);
     void ParcourirLignes(const BulletinRetenu& r, const char* lignes);
     void CompterLigne(const char* l, quint64 code);
     Groupe& GroupeDeLigne(const char* l, quint64 code, Classe classe);
@@ -252,40 +253,54 @@ void Calcul::CompterLigne(const char* l, quint64 code)
 
 bool Calcul::ParcourirBulletins()
 {
-    const int nombre = LeDossier().NbBulletins;
-    if (nombre <= 0)
-        return true;
-    QByteArray octets;
-    if (!LireEnregistrements(kFichierBulletins, 1, nombre, &octets))
-        return false;
     const QByteArray debut = VersWindows1252(selection.Periode.Debut());
     const QByteArray fin = VersWindows1252(selection.Periode.Fin());
-    // The payslips selected, up to the first whose lines lie outside the
-    // file: its message comes after whatever reading the ones before it says.
     const qint64 nbLignes = LeDossier().NbLignesCotisations;
-    QVector<BulletinRetenu> retenus;
     qint64 horsFichier = 0;
-    bool erreur = false;
-    for (int n = 0; n < nombre; ++n) {
-        const char* b = octets.constData() + qint64(n) * B::Longueur;
-        const QByteArray periode = QByteArray::fromRawData(b + B::PositionPeriode, 6);   // no copy per record
-        if (periode < debut || fin < periode)
-            continue;
-        if (selection.NumeroSalarie != 0 && Entier16(b, B::PositionNumeroSalarie) != selection.NumeroSalarie)
-            continue;
-        const qint64 premiere = Entier32(b, B::PositionPremiereLigne);
-        const qint64 derniere = Entier32(b, B::PositionDerniereLigne);
-        if (!PlageLignesCorrecte(premiere, derniere, nbLignes)) {
-            horsFichier = premiere < 1 ? premiere : derniere;
-            erreur = true;
-            break;
-        }
-        retenus.append({b, premiere, derniere});
+    bool erreur = false, lignesLues = true;
+    QVector<BulletinRetenu> retenus;
+    QByteArray lignes;
+    // The payslips are read a block at a time, and the lines of a block's
+    // selected payslips counted before the next block is read: up to the
+    // first payslip whose lines lie outside the file, whose message comes
+    // after whatever reading the ones before it says.
+    const bool lus = ParcourirBlocsEnregistrements(
+        kFichierBulletins, 1, LeDossier().NbBulletins, [&](qint64, qint64 nombre, const char* bloc) {
+            retenus.clear();
+            for (qint64 n = 0; n < nombre && !erreur; ++n) {
+                const char* b = bloc + n * B::Longueur;
+                const QByteArray periode = QByteArray::fromRawData(b + B::PositionPeriode, 6);   // no copy per record
+                if (periode < debut || fin < periode)
+                    continue;
+                if (selection.NumeroSalarie != 0 && Entier16(b, B::PositionNumeroSalarie) != selection.NumeroSalarie)
+                    continue;
+                const qint64 premiere = Entier32(b, B::PositionPremiereLigne);
+                const qint64 derniere = Entier32(b, B::PositionDerniereLigne);
+                if (!PlageLignesCorrecte(premiere, derniere, nbLignes)) {
+                    horsFichier = premiere < 1 ? premiere : derniere;
+                    erreur = true;
+                    break;
+                }
+                retenus.append({b, premiere, derniere});
+            }
+            lignesLues = CompterRetenus(retenus, lignes);
+            return lignesLues && !erreur;
+        });
+    if (!lus || !lignesLues)
+        return false;
+    if (erreur) {
+        AfficherTexteCatalogue(TextesFichiers::EnregistrementHorsFichier, QString::number(horsFichier),
+                               NomTableFichier(kFichierLignesCotisations) + LeDossier().SuffixeDossier,
+                               IconeMessage::Critique);
+        return false;
     }
+    return true;
+}
 
+bool Calcul::CompterRetenus(const QVector<BulletinRetenu>& retenus, QByteArray& lignes)
+{
     // The lines of neighbouring payslips are read at once, into one buffer,
     // and every payslip is still counted in its order.
-    QByteArray lignes;
     for (int i = 0; i < retenus.size();) {
         qint64 premiere = 0, derniere = -1;
         int j = i;
@@ -313,12 +328,6 @@ bool Calcul::ParcourirBulletins()
             if (r.premiere <= r.derniere)
                 ParcourirLignes(r, lignes.constData() + (r.premiere - premiere) * C::Longueur);
         }
-    }
-    if (erreur) {
-        AfficherTexteCatalogue(TextesFichiers::EnregistrementHorsFichier, QString::number(horsFichier),
-                               NomTableFichier(kFichierLignesCotisations) + LeDossier().SuffixeDossier,
-                               IconeMessage::Critique);
-        return false;
     }
     return true;
 }
