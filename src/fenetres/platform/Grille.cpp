@@ -82,7 +82,7 @@ QTableWidgetItem* Grille::NouvelleCellule(int index, const QString& texte) const
 {
     auto* cellule = new QTableWidgetItem(texte);
     cellule->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (index < fondsColonnes_.size() && fondsColonnes_[index].isValid())
+    if (index < fondsColonnes_.size() && fondsColonnes_[index].style() != Qt::NoBrush)
         cellule->setBackground(fondsColonnes_[index]);
     const Qt::Alignment alignement =
         index < alignementsColonnes_.size() ? alignementsColonnes_[index] : kAlignementParDefaut;
@@ -302,9 +302,10 @@ void Grille::AjouterLignes(int nombre, const std::function<void(int, LigneAAjout
     const int debut = rowCount();
     setRowCount(debut + nombre);
     {
-        // The new cells are told to the view once, as one block, not each
-        // on its own.
+        // The new cells and rows' heights are told to the view once, as one
+        // block, not each on its own: it lays the new rows out anyway.
         const QSignalBlocker silence(model());
+        const QSignalBlocker hauteursTues(verticalHeader());
         for (int i = 0; i < nombre; ++i)
             placer(i, debut + i);
     }
@@ -647,11 +648,11 @@ void Grille::SetColumnBackColor(int colonne, const QColor& couleur)
     const int index = ColonneValide(colonne);
     if (index < 0)
         return;
-    fondsColonnes_[index] = couleur;
+    fondsColonnes_[index] = couleur.isValid() ? QBrush(couleur) : QBrush();
     for (int ligne = 0; ligne < rowCount(); ++ligne)
         if (QTableWidgetItem* cellule = item(ligne, index)) {
             if (couleur.isValid())
-                cellule->setBackground(couleur);
+                cellule->setBackground(fondsColonnes_[index]);
             else
                 cellule->setData(Qt::BackgroundRole, QVariant());
         }

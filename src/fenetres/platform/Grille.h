@@ -15,6 +15,7 @@
 // code page, never by the locale's collation.
 // Names in English are the original grid control's (AddRow, CellText,
 // SelectedRow, GridLayoutChange...); names in French are ours.
+#include <QBrush>
 #include <QColor>
 #include <QCursor>
 #include <QFont>
@@ -180,7 +181,7 @@ private:
 
     QVector<double> largeurs_;              // twips, by data column - 1
     QVector<QString> cles_;
-    QVector<QColor> fondsColonnes_;
+    QVector<QBrush> fondsColonnes_;          // made once, shared by the column's cells
     QVector<Qt::Alignment> alignementsColonnes_;
     int derniereAjoutee_ = -1;
     int traits_ = TousTraits;
