@@ -78,15 +78,38 @@ int Grille::ColonneValide(int colonne) const
 
 // ---- Rows ----
 
+namespace {
+// A cell of the grid. The alignment it was not given is its column's:
+// thousands of cells then hold their text and their own looks only.
+class CelluleGrille final : public QTableWidgetItem {
+public:
+    CelluleGrille(const QString& texte, int index) : QTableWidgetItem(texte), index_(index) {}
+    QVariant data(int role) const override
+    {
+        QVariant valeur = QTableWidgetItem::data(role);
+        if (role == Qt::TextAlignmentRole && !valeur.isValid())
+            if (const auto* grille = static_cast<const Grille*>(tableWidget()))
+                return static_cast<int>(grille->AlignementColonne(index_));
+        return valeur;
+    }
+    QTableWidgetItem* clone() const override { return new CelluleGrille(*this); }
+
+private:
+    int index_;   // QTableWidget column
+};
+} // namespace
+
+Qt::Alignment Grille::AlignementColonne(int index) const
+{
+    return index >= 0 && index < alignementsColonnes_.size() ? alignementsColonnes_[index] : kAlignementParDefaut;
+}
+
 QTableWidgetItem* Grille::NouvelleCellule(int index, const QString& texte) const
 {
-    auto* cellule = new QTableWidgetItem(texte);
+    auto* cellule = new CelluleGrille(texte, index);
     cellule->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     if (index < fondsColonnes_.size() && fondsColonnes_[index].style() != Qt::NoBrush)
         cellule->setBackground(fondsColonnes_[index]);
-    const Qt::Alignment alignement =
-        index < alignementsColonnes_.size() ? alignementsColonnes_[index] : kAlignementParDefaut;
-    cellule->setTextAlignment(alignement);
     return cellule;
 }
 

@@ -119,6 +119,8 @@ public:
     // Every cell of the column, present and to come, takes these unless it has its own.
     void SetColumnBackColor(int colonne, const QColor& couleur);
     void SetColumnAlignment(int colonne, Qt::Alignment alignement);
+    // The alignment of a cell that was given none (QTableWidget column).
+    Qt::Alignment AlignementColonne(int index) const;
 
     // The whole grid.
     void SetHeaderRowHeight(double twips);
