@@ -256,6 +256,7 @@ void Recapitulatif1::MontrerGrille(bool generale)
     Apercu->setVisible(false);
     (generale ? TList_Cotisations : ListCotisations)->setVisible(false);
     (generale ? ListCotisations : TList_Cotisations)->setVisible(true);
+    AjusterColonnes();
 }
 
 void Recapitulatif1::BasculerAffichage(bool apercu, bool effacer)
@@ -267,6 +268,7 @@ void Recapitulatif1::BasculerAffichage(bool apercu, bool effacer)
     } else {
         Apercu->setVisible(false);
         (VueGenerale() ? ListCotisations : TList_Cotisations)->setVisible(true);
+        AjusterColonnes();
     }
     if (effacer) {
         ListCotisations->Clear();
@@ -463,6 +465,10 @@ void Recapitulatif1::AjusterColonnes()
                 AjusterColonneAuContenu(g, j, std::max(300.0, largeurs[j - 1]));
         g.SetColumnWidth(2, std::max(300.0, LargeurRestanteGrille(g, {2})));
     };
-    ajuster(*ListCotisations, general);
-    ajuster(*TList_Cotisations, parCotisation);
+    // Only the grid shown is fitted: the other's thousands of rows wait
+    // until it is chosen.
+    if (ListCotisations->isVisibleTo(this))
+        ajuster(*ListCotisations, general);
+    if (TList_Cotisations->isVisibleTo(this))
+        ajuster(*TList_Cotisations, parCotisation);
 }

@@ -2,6 +2,7 @@
 // emptying on every change, and the printed summary with its page header,
 // shading and PDF export.
 #include "OutilsTestsRapports.h"
+#include "fenetres/common/RoutinesGrille.h"
 #include "fenetres/platform/ApercuDocument.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Shell.h"
@@ -162,6 +163,27 @@ private slots:
         R().Option_recap_general->setChecked(true);
         R().Imprimer_Click();
         QCOMPARE(LignesOmbrees(*R().VSPrinter1), 8);
+    }
+
+    // The grid shown has its columns as wide as their texts; the other one
+    // is fitted when it is chosen.
+    void colonnes_de_la_vue_choisie()
+    {
+        R().ComboCodesCotisations->setEditText(QStringLiteral("MALADIE"));
+        R().Option_recap_general->setChecked(true);
+        R().OK_Click();
+        QApplication::processEvents();
+        const auto ajustee = [](Grille& g) {
+            for (int j : {1, 3, 4, 5, 6, 7, 8})
+                if (g.ColumnWidth(j) + 1 < LargeurContenuColonne(g, j))
+                    return false;
+            return true;
+        };
+        QVERIFY(ajustee(*R().ListCotisations));
+        R().Option_recap_cotisations->setChecked(true);
+        QVERIFY(ajustee(*R().TList_Cotisations));
+        R().Option_recap_general->setChecked(true);
+        QVERIFY(ajustee(*R().ListCotisations));
     }
 
     void changement_de_selection_vide_les_resultats_data()
