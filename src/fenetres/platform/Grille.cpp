@@ -79,18 +79,24 @@ int Grille::ColonneValide(int colonne) const
 // ---- Rows ----
 
 namespace {
-// A cell of the grid. The alignment it was not given is its column's:
-// thousands of cells then hold their text and their own looks only.
+// A cell of the grid. The alignment and text colour it was not given are
+// its column's: thousands of cells then hold their text and their own
+// looks only.
 class CelluleGrille final : public QTableWidgetItem {
 public:
     CelluleGrille(const QString& texte, int index) : QTableWidgetItem(texte), index_(index) {}
     QVariant data(int role) const override
     {
         QVariant valeur = QTableWidgetItem::data(role);
-        if (role == Qt::TextAlignmentRole && !valeur.isValid())
-            if (const auto* grille = static_cast<const Grille*>(tableWidget()))
-                return static_cast<int>(grille->AlignementColonne(index_));
-        return valeur;
+        if (valeur.isValid() || (role != Qt::TextAlignmentRole && role != Qt::ForegroundRole))
+            return valeur;
+        const auto* grille = static_cast<const Grille*>(tableWidget());
+        if (!grille)
+            return valeur;
+        if (role == Qt::TextAlignmentRole)
+            return static_cast<int>(grille->AlignementColonne(index_));
+        const QColor couleur = grille->CouleurTexteColonne(index_);
+        return couleur.isValid() ? QVariant(QBrush(couleur)) : valeur;
     }
     QTableWidgetItem* clone() const override { return new CelluleGrille(*this); }
 
@@ -102,6 +108,11 @@ private:
 Qt::Alignment Grille::AlignementColonne(int index) const
 {
     return index >= 0 && index < alignementsColonnes_.size() ? alignementsColonnes_[index] : kAlignementParDefaut;
+}
+
+QColor Grille::CouleurTexteColonne(int index) const
+{
+    return index >= 0 && index < couleursTexteColonnes_.size() ? couleursTexteColonnes_[index] : QColor();
 }
 
 QTableWidgetItem* Grille::NouvelleCellule(int index, const QString& texte) const
@@ -600,6 +611,7 @@ void Grille::SetColumnCount(int nombre)
     cles_.resize(colonnes);
     fondsColonnes_.resize(colonnes);
     alignementsColonnes_.resize(colonnes);
+    couleursTexteColonnes_.resize(colonnes);
     for (int i = avant; i < colonnes; ++i) {
         alignementsColonnes_[i] = kAlignementParDefaut;
         setHorizontalHeaderItem(i, new QTableWidgetItem);
@@ -679,6 +691,15 @@ void Grille::SetColumnBackColor(int colonne, const QColor& couleur)
             else
                 cellule->setData(Qt::BackgroundRole, QVariant());
         }
+}
+
+void Grille::SetColumnForeColor(int colonne, const QColor& couleur)
+{
+    const int index = ColonneValide(colonne);
+    if (index < 0)
+        return;
+    couleursTexteColonnes_[index] = couleur;
+    viewport()->update();
 }
 
 void Grille::SetColumnAlignment(int colonne, Qt::Alignment alignement)

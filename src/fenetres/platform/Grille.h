@@ -119,8 +119,12 @@ public:
     // Every cell of the column, present and to come, takes these unless it has its own.
     void SetColumnBackColor(int colonne, const QColor& couleur);
     void SetColumnAlignment(int colonne, Qt::Alignment alignement);
-    // The alignment of a cell that was given none (QTableWidget column).
+    // Every cell of the column that has no text colour of its own takes this one.
+    void SetColumnForeColor(int colonne, const QColor& couleur);
+    // What a cell that was given none takes (QTableWidget column): its
+    // alignment, its text colour (invalid for the grid's own).
     Qt::Alignment AlignementColonne(int index) const;
+    QColor CouleurTexteColonne(int index) const;
 
     // The whole grid.
     void SetHeaderRowHeight(double twips);
@@ -185,6 +189,7 @@ private:
     QVector<QString> cles_;
     QVector<QBrush> fondsColonnes_;          // made once, shared by the column's cells
     QVector<Qt::Alignment> alignementsColonnes_;
+    QVector<QColor> couleursTexteColonnes_;
     int derniereAjoutee_ = -1;
     int traits_ = TousTraits;
     QColor couleurTraits_ = QColor(192, 192, 192);

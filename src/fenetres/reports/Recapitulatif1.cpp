@@ -203,12 +203,14 @@ void Recapitulatif1::Form_Load()
     }
     PreparerGrille(*ListCotisations, QStringLiteral("Code|Libellé|Base|Taux sal|Mt sal|Taux pat|Mt pat|Mt pat + sal"),
                    QStringLiteral("LLRRRRRRI"));
+    ListCotisations->SetColumnForeColor(1, kTexteCode);
     ListCotisations->SetColumnBackColor(5, kFondSalarial);
     ListCotisations->SetColumnBackColor(7, kFondPatronal);
     PreparerGrille(*TList_Cotisations,
                    QStringLiteral("Codes|Salarié / Libellé cotis.|Heures|Base(s)|Tx sal.|Mt sal.|Tx pat.|Mt pat."),
                    QStringLiteral("LLRRRRRRI"));
     TList_Cotisations->SetColumnKey(1, QStringLiteral("codes"));
+    TList_Cotisations->SetColumnForeColor(1, kTexteCode);
     TList_Cotisations->SetColumnBackColor(6, kFondSalarial);
     TList_Cotisations->SetColumnBackColor(8, kFondPatronal);
     TList_Cotisations->setVisible(false);
@@ -312,7 +314,6 @@ void Recapitulatif1::RemplirGrilles(const Recapitulatif& resultat)
                 rang.Texte(j + 1, l.Cellules[j]);
             rang.Texte(kColonneCle, l.Cle);
             rang.Hauteur(l.DeuxLignes ? kHauteurDeuxLignes : hauteur);
-            rang.CouleurTexte(1, kTexteCode);
             for (int j = 1; j <= 8; ++j) {
                 if (l.Gras)
                     rang.Gras(j);

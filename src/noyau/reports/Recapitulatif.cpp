@@ -463,6 +463,9 @@ void Calcul::AjouterLigneParCotisation(const BulletinLu& bulletin, const char* l
 // `cles` holds the bytes of each row's key.
 void TrierSelonCle(QVector<LigneRecapitulatif>& lignes, const QVector<QByteArray>& cles)
 {
+    // A period entered month after month comes in its order already.
+    if (std::is_sorted(cles.cbegin(), cles.cend()))
+        return;
     QVector<QPair<QByteArray, int>> rangs;
     rangs.reserve(lignes.size());
     for (int i = 0; i < lignes.size(); ++i)

@@ -219,7 +219,9 @@ private slots:
         grille.SetColumnKey(3, QStringLiteral("T3"));
         grille.SetSortKey(QStringLiteral("T3"));
         grille.SetSorted(trie);
+        grille.SetColumnAlignment(3, Qt::AlignRight);
         grille.SetColumnBackColor(2, QColor(1, 2, 3));
+        grille.SetColumnForeColor(1, Qt::blue);
         for (const QString& ligne : deja)
             grille.AddRow(ligne.section(QLatin1Char(':'), 0, 0) + QStringLiteral("\tx\t") + ligne.section(QLatin1Char(':'), 1));
         const double haute = 600;
@@ -245,10 +247,13 @@ private slots:
             QCOMPARE(grille.CellFont(ligne, 1).bold(), marquee);
             QCOMPARE(grille.CellFont(ligne, 2).underline(), marquee);
             QCOMPARE(grille.CellFont(ligne, 3).bold(), false);
-            QCOMPARE(grille.CellForeColor(ligne, 1) == QColor(Qt::red), marquee);
+            // A cell's own text colour, else its column's.
+            QCOMPARE(grille.CellForeColor(ligne, 1), marquee ? QColor(Qt::red) : QColor(Qt::blue));
+            QCOMPARE(grille.CellForeColor(ligne, 3), grille.palette().color(QPalette::Text));
             QCOMPARE(grille.CellBackColor(ligne, 1), marquee ? QColor(Qt::yellow) : QColor());
             // The column's own background and alignment, as on any new cell.
             QCOMPARE(grille.CellBackColor(ligne, 2), QColor(1, 2, 3));
+            QCOMPARE(grille.CellAlignment(ligne, 3), Qt::Alignment(Qt::AlignRight));
             QCOMPARE(grille.RowHeight(ligne - 1) > 450, marquee);
         }
     }
