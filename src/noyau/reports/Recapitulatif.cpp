@@ -650,14 +650,6 @@ void Calcul::EcrireGeneral()
 
 } // namespace
 
-QString LigneRecapitulatif::TexteGrille() const
-{
-    QString texte;
-    for (const QString& cellule : Cellules)
-        texte += cellule + QLatin1Char('\t');
-    return texte + Cle;
-}
-
 bool CleAvant(const QString& a, const QString& b)
 {
     return VersWindows1252(a) < VersWindows1252(b);
