@@ -59,16 +59,18 @@ ListeBulletinsDonnees ListerBulletins(const PeriodeRapport& periode, int numeroS
         c[5] = montants(brut);
         c[6] = montants(net);
         c[7] = montants(imposable);
-        c[8] = ChampsEnr::Texte(b, B::PositionPeriode, 6) + c[0];
+        // The key's bytes: the period, then the code as cell 1 shows it (the
+        // code page maps every byte to one character and back).
+        QByteArray cle(b + B::PositionPeriode, 6);
+        cle.append(VersWindows1252(c[0]));
+        c[8] = DepuisWindows1252(cle);
         c[9] = QString::number(n);
         ligne.NumeroBulletin = static_cast<int>(n);
         liste.Heures += heuresTravaillees;
         liste.Brut += brut;
         liste.Net += net;
         liste.Imposable += imposable;
-        // The key's bytes: the code page maps every byte to one character
-        // and back, so these are the bytes of the text of cell 8.
-        ordre.append({code + VersWindows1252(c[0]), static_cast<int>(lignes.size())});
+        ordre.append({std::move(cle), static_cast<int>(lignes.size())});
         lignes.append(std::move(ligne));
     };
     if (!ParcourirEnregistrements(kFichierBulletins, 1, LeDossier().NbBulletins, lister)) {
