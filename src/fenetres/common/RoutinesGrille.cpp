@@ -114,6 +114,12 @@ void MettreEnValeurCellule(Grille& grille, int ligne, int colonne)
     grille.SetCellForeColor(ligne, colonne, kCouleurLien);
 }
 
+void MettreEnValeurCellule(LigneAAjouter& ligne, int colonne)
+{
+    ligne.Souligne(colonne);
+    ligne.CouleurTexte(colonne, kCouleurLien);
+}
+
 int ColonneSousPosition(const Grille& grille, double x)
 {
     float gauche = 0;
@@ -218,29 +224,51 @@ public:
     explicit MesureParCaracteres(const QFont& police) : police_(police), metriques_(police)
     {
         largeurs_.fill(-1);
+        const int zero = Largeur(u'0');
+        chiffresEgaux_ = true;
+        for (char16_t c = u'1'; c <= u'9'; ++c)
+            chiffresEgaux_ = chiffresEgaux_ && Largeur(c) == zero;
     }
     const QFont& Police() const { return police_; }
-    const QFontMetrics& Metriques() const { return metriques_; }
     int Estimer(const QString& texte)
     {
         int pixels = 0;
-        for (const QChar c : texte) {
-            const char16_t u = c.unicode();
-            if (u >= largeurs_.size())
-                pixels += metriques_.horizontalAdvance(c);
-            else {
-                if (largeurs_[u] < 0)
-                    largeurs_[u] = metriques_.horizontalAdvance(c);
-                pixels += largeurs_[u];
-            }
-        }
+        for (const QChar c : texte)
+            pixels += Largeur(c.unicode());
         return pixels;
+    }
+    // The width of `texte` as drawn, measured once for every text of its
+    // class: texts that differ only in their digits, where the font gives
+    // every digit one advance, as figures meant to line up in columns do
+    // (nor do fonts kern them). Amounts of a year's list fall into a few
+    // such classes.
+    int Mesurer(const QString& texte)
+    {
+        const auto chiffre = [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); };
+        QString classe = texte;
+        if (chiffresEgaux_ && std::any_of(texte.cbegin(), texte.cend(), chiffre))
+            std::replace_if(classe.begin(), classe.end(), chiffre, QLatin1Char('0'));
+        auto it = mesurees_.constFind(classe);
+        if (it == mesurees_.constEnd())
+            it = mesurees_.insert(classe, metriques_.horizontalAdvance(texte));
+        return it.value();
     }
 
 private:
+    int Largeur(char16_t u)
+    {
+        if (u >= largeurs_.size())
+            return metriques_.horizontalAdvance(QChar(u));
+        if (largeurs_[u] < 0)
+            largeurs_[u] = metriques_.horizontalAdvance(QChar(u));
+        return largeurs_[u];
+    }
+
     QFont police_;
     QFontMetrics metriques_;
     std::array<int, 256> largeurs_;
+    bool chiffresEgaux_ = false;
+    QHash<QString, int> mesurees_;
 };
 }   // namespace
 
@@ -300,8 +328,9 @@ int PixelsContenuColonne(const Grille& grille, int colonne)
 {
     // A list of a whole year holds thousands of rows: every text is
     // estimated, and only those whose estimate comes near the widest are
-    // measured exactly. Kerning moves a text's width from the sum of its
-    // characters' by a pixel or two, well within the margin kept.
+    // measured, each class of them once. Kerning moves a text's width from
+    // the sum of its characters' by a pixel or two, well within the margin
+    // kept.
     constexpr int kMarge = 4;
     MesureParCaracteres parDefaut(grille.font());
     std::vector<std::unique_ptr<MesureParCaracteres>> mesures;
@@ -319,7 +348,7 @@ int PixelsContenuColonne(const Grille& grille, int colonne)
         return *mesures.back();
     };
     struct Candidat {
-        const QTableWidgetItem* cellule;
+        QString texte;
         MesureParCaracteres* mesure;
         int estime;
     };
@@ -327,19 +356,22 @@ int PixelsContenuColonne(const Grille& grille, int colonne)
     int plusLarge = 0;
     for (int i = 0; i < grille.rowCount(); ++i) {
         const QTableWidgetItem* cellule = grille.item(i, colonne - 1);
-        if (!cellule || cellule->text().isEmpty())
+        if (!cellule)
+            continue;
+        QString texte = cellule->text();
+        if (texte.isEmpty())
             continue;
         MesureParCaracteres& m = mesure(cellule);
-        const int estime = m.Estimer(cellule->text());
+        const int estime = m.Estimer(texte);
         if (estime + kMarge < plusLarge)
             continue;
         plusLarge = std::max(plusLarge, estime);
-        candidats.push_back({cellule, &m, estime});
+        candidats.push_back({std::move(texte), &m, estime});
     }
     int pixels = 0;
     for (const Candidat& c : candidats)
         if (c.estime + kMarge >= plusLarge)
-            pixels = std::max(pixels, c.mesure->Metriques().horizontalAdvance(c.cellule->text()) + 8);
+            pixels = std::max(pixels, c.mesure->Mesurer(c.texte) + 8);
     return pixels;
 }
 }   // namespace

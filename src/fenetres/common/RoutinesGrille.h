@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 class Grille;
+class LigneAAjouter;
 
 // `nbColonnes` is one more than the data columns; titles and widths are
 // "|"-separated (an empty width keeps the default); one alignment letter per
@@ -24,6 +25,8 @@ void FormaterDerniereLigne(Grille& grille, const QColor& couleur);
 void MettreEnValeurCellule(Grille& grille, int colonne);
 // The same for any cell row (from 1), after a fill of several rows at once.
 void MettreEnValeurCellule(Grille& grille, int ligne, int colonne);
+// The same for a row being made, before it enters the grid.
+void MettreEnValeurCellule(LigneAAjouter& ligne, int colonne);
 
 // The data column whose span holds `x` (twips from the left of the first
 // column), 0 when none.

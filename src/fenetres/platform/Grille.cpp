@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 constexpr Qt::Alignment kAlignementParDefaut = Qt::AlignLeft | Qt::AlignVCenter;
@@ -76,15 +78,49 @@ int Grille::ColonneValide(int colonne) const
 
 // ---- Rows ----
 
+namespace {
+// A cell of the grid. The alignment and text colour it was not given are
+// its column's: thousands of cells then hold their text and their own
+// looks only.
+class CelluleGrille final : public QTableWidgetItem {
+public:
+    CelluleGrille(const QString& texte, int index) : QTableWidgetItem(texte), index_(index) {}
+    QVariant data(int role) const override
+    {
+        QVariant valeur = QTableWidgetItem::data(role);
+        if (valeur.isValid() || (role != Qt::TextAlignmentRole && role != Qt::ForegroundRole))
+            return valeur;
+        const auto* grille = static_cast<const Grille*>(tableWidget());
+        if (!grille)
+            return valeur;
+        if (role == Qt::TextAlignmentRole)
+            return static_cast<int>(grille->AlignementColonne(index_));
+        const QColor couleur = grille->CouleurTexteColonne(index_);
+        return couleur.isValid() ? QVariant(QBrush(couleur)) : valeur;
+    }
+    QTableWidgetItem* clone() const override { return new CelluleGrille(*this); }
+
+private:
+    int index_;   // QTableWidget column
+};
+} // namespace
+
+Qt::Alignment Grille::AlignementColonne(int index) const
+{
+    return index >= 0 && index < alignementsColonnes_.size() ? alignementsColonnes_[index] : kAlignementParDefaut;
+}
+
+QColor Grille::CouleurTexteColonne(int index) const
+{
+    return index >= 0 && index < couleursTexteColonnes_.size() ? couleursTexteColonnes_[index] : QColor();
+}
+
 QTableWidgetItem* Grille::NouvelleCellule(int index, const QString& texte) const
 {
-    auto* cellule = new QTableWidgetItem(texte);
+    auto* cellule = new CelluleGrille(texte, index);
     cellule->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (index < fondsColonnes_.size() && fondsColonnes_[index].isValid())
+    if (index < fondsColonnes_.size() && fondsColonnes_[index].style() != Qt::NoBrush)
         cellule->setBackground(fondsColonnes_[index]);
-    const Qt::Alignment alignement =
-        index < alignementsColonnes_.size() ? alignementsColonnes_[index] : kAlignementParDefaut;
-    cellule->setTextAlignment(alignement);
     return cellule;
 }
 
@@ -132,14 +168,7 @@ QByteArray Grille::CleDeTexte(const QString& texte) const
 
 void Grille::AddRow(const QString& texte)
 {
-    int ligne = rowCount();
-    // Rows mostly come in the grid's order: one comparison with the last
-    // row puts them at the end without a search.
-    if (trie_ && ligne > 0 && ColumnOfKey(cleTri_) > 0) {
-        const QByteArray cle = CleDeTexte(texte);
-        if (VientAvant(cle, CleDeLigne(ligne - 1)))
-            ligne = PlaceTriee(cle);
-    }
+    const int ligne = PlaceAjout(CleDeTexte(texte));
     insertRow(ligne);
     RemplirLigne(ligne, texte);
     derniereAjoutee_ = ligne;
@@ -147,32 +176,175 @@ void Grille::AddRow(const QString& texte)
 
 void Grille::AddRows(const QStringList& textes)
 {
-    if (textes.isEmpty())
+    AjouterLignes(static_cast<int>(textes.size()), [&textes](int i, LigneAAjouter& ligne) {
+        const QStringList champs = textes[i].split(QLatin1Char('\t'));
+        for (int j = 0; j < champs.size(); ++j)
+            ligne.Texte(j + 1, champs[j]);
+    });
+}
+
+// ---- Rows made cell by cell ----
+
+LigneAAjouter::Cellule* LigneAAjouter::Case(int colonne)
+{
+    return colonne >= 1 && colonne <= cellules_.size() ? &cellules_[colonne - 1] : nullptr;
+}
+
+void LigneAAjouter::Texte(int colonne, const QString& texte)
+{
+    if (Cellule* c = Case(colonne))
+        c->texte = texte;
+}
+
+void LigneAAjouter::Fond(int colonne, const QColor& couleur)
+{
+    if (Cellule* c = Case(colonne))
+        c->fond = couleur;
+}
+
+void LigneAAjouter::CouleurTexte(int colonne, const QColor& couleur)
+{
+    if (Cellule* c = Case(colonne))
+        c->couleur = couleur;
+}
+
+void LigneAAjouter::Gras(int colonne)
+{
+    if (Cellule* c = Case(colonne))
+        c->gras = true;
+}
+
+void LigneAAjouter::Souligne(int colonne)
+{
+    if (Cellule* c = Case(colonne))
+        c->souligne = true;
+}
+
+void LigneAAjouter::Hauteur(double twips)
+{
+    hauteur_ = twips;
+}
+
+void LigneAAjouter::Vider(int colonnes)
+{
+    cellules_.resize(colonnes);
+    for (Cellule& c : cellules_)
+        c = Cellule();
+    hauteur_ = -1;
+}
+
+namespace {
+// The fonts and brushes of a fill: thousands of cells share a handful of
+// them, each made once and then shared.
+class Apparences {
+public:
+    explicit Apparences(const QFont& police) : police_(police) {}
+    const QFont& Police(bool gras, bool souligne)
+    {
+        const int i = (gras ? 1 : 0) + (souligne ? 2 : 0);
+        if (!faites_[i]) {
+            polices_[i] = police_;
+            polices_[i].setBold(gras);
+            polices_[i].setUnderline(souligne);
+            faites_[i] = true;
+        }
+        return polices_[i];
+    }
+    const QBrush& Brosse(const QColor& couleur)
+    {
+        for (const auto& b : brosses_)
+            if (b.first == couleur)
+                return b.second;
+        brosses_.append({couleur, QBrush(couleur)});
+        return brosses_.last().second;
+    }
+
+private:
+    QFont police_;
+    std::array<QFont, 4> polices_;
+    std::array<bool, 4> faites_{};
+    QVector<QPair<QColor, QBrush>> brosses_;
+};
+} // namespace
+
+int Grille::PlaceAjout(const QByteArray& cle) const
+{
+    const int ligne = rowCount();
+    // Rows mostly come in the grid's order: one comparison with the last
+    // row puts them at the end without a search.
+    if (trie_ && ligne > 0 && ColumnOfKey(cleTri_) > 0 && VientAvant(cle, CleDeLigne(ligne - 1)))
+        return PlaceTriee(cle);
+    return ligne;
+}
+
+void Grille::AjouterLignes(int nombre, const std::function<void(int, LigneAAjouter&)>& remplir)
+{
+    if (nombre <= 0)
         return;
-    if (trie_ && ColumnOfKey(cleTri_) > 0) {
-        QByteArray precedente = rowCount() > 0 ? CleDeLigne(rowCount() - 1) : QByteArray();
-        for (int i = 0; i < textes.size(); ++i) {
-            QByteArray cle = CleDeTexte(textes[i]);
-            if ((i > 0 || rowCount() > 0) && VientAvant(cle, precedente)) {
-                // Out of order: each row is placed as AddRow places it.
-                for (const QString& texte : textes)
-                    AddRow(texte);
-                return;
-            }
+    const int colonnes = columnCount();
+    const int colonneCle = trie_ ? ColumnOfKey(cleTri_) : 0;
+    const int dpi = DpiLogiqueVertical(this);
+    Apparences apparences(font());
+    // Every row is made first, its cells out of the grid, where setting
+    // them costs nothing else; then the rows go in.
+    std::vector<QTableWidgetItem*> cellules(static_cast<std::size_t>(nombre) * colonnes);
+    std::vector<int> hauteurs(static_cast<std::size_t>(nombre), -1);   // pixels, -1 the grid's default
+    bool enOrdre = true;
+    bool premiere = rowCount() == 0;
+    QByteArray precedente = colonneCle > 0 && !premiere ? CleDeLigne(rowCount() - 1) : QByteArray();
+    LigneAAjouter ligne;
+    for (int i = 0; i < nombre; ++i) {
+        ligne.Vider(colonnes);
+        remplir(i, ligne);
+        for (int j = 0; j < colonnes; ++j) {
+            const LigneAAjouter::Cellule& c = ligne.cellules_[j];
+            QTableWidgetItem* cellule = NouvelleCellule(j, c.texte);
+            if (c.fond.isValid())
+                cellule->setBackground(apparences.Brosse(c.fond));
+            if (c.couleur.isValid())
+                cellule->setForeground(apparences.Brosse(c.couleur));
+            if (c.gras || c.souligne)
+                cellule->setFont(apparences.Police(c.gras, c.souligne));
+            cellules[static_cast<std::size_t>(i) * colonnes + j] = cellule;
+        }
+        if (ligne.hauteur_ >= 0)
+            hauteurs[i] = TwipsVersPixels(ligne.hauteur_, dpi);
+        if (colonneCle > 0 && enOrdre) {
+            QByteArray cle = VersWindows1252(ligne.cellules_[colonneCle - 1].texte);
+            enOrdre = premiere || !VientAvant(cle, precedente);
             precedente = std::move(cle);
+            premiere = false;
         }
     }
-    const int premiere = rowCount();
-    setRowCount(premiere + textes.size());
+    const auto placer = [&](int i, int place) {
+        for (int j = 0; j < colonnes; ++j)
+            setItem(place, j, cellules[static_cast<std::size_t>(i) * colonnes + j]);
+        if (hauteurs[i] >= 0)
+            setRowHeight(place, hauteurs[i]);
+    };
+    if (!enOrdre) {
+        // Out of order: each row is placed as AddRow places it.
+        for (int i = 0; i < nombre; ++i) {
+            const QTableWidgetItem* cle = colonneCle > 0 ? cellules[static_cast<std::size_t>(i) * colonnes + colonneCle - 1] : nullptr;
+            const int place = PlaceAjout(cle ? VersWindows1252(cle->text()) : QByteArray());
+            insertRow(place);
+            placer(i, place);
+            derniereAjoutee_ = place;
+        }
+        return;
+    }
+    const int debut = rowCount();
+    setRowCount(debut + nombre);
     {
-        // The new cells are told to the view once, as one block, not each
-        // on its own.
+        // The new cells and rows' heights are told to the view once, as one
+        // block, not each on its own: it lays the new rows out anyway.
         const QSignalBlocker silence(model());
-        for (int i = 0; i < textes.size(); ++i)
-            RemplirLigne(premiere + i, textes[i]);
+        const QSignalBlocker hauteursTues(verticalHeader());
+        for (int i = 0; i < nombre; ++i)
+            placer(i, debut + i);
     }
     derniereAjoutee_ = rowCount() - 1;
-    emit model()->dataChanged(model()->index(premiere, 0), model()->index(derniereAjoutee_, columnCount() - 1));
+    emit model()->dataChanged(model()->index(debut, 0), model()->index(derniereAjoutee_, colonnes - 1));
 }
 
 void Grille::InsertRow(int ligne, const QString& texte)
@@ -255,8 +427,13 @@ int Grille::TopRow() const
 
 void Grille::SetTopRow(int ligne)
 {
-    if (ligne >= 0 && ligne < rowCount())
-        scrollTo(model()->index(ligne, 0), QAbstractItemView::PositionAtTop);
+    if (ligne < 0 || ligne >= rowCount())
+        return;
+    // Rows just added are laid out by the view later: until then its scroll
+    // bar keeps the range it had, that of an empty grid after a fill that
+    // followed an emptying, and the scroll would stop at the top.
+    executeDelayedItemsLayout();
+    scrollTo(model()->index(ligne, 0), QAbstractItemView::PositionAtTop);
 }
 
 int Grille::BottomRow() const
@@ -434,6 +611,7 @@ void Grille::SetColumnCount(int nombre)
     cles_.resize(colonnes);
     fondsColonnes_.resize(colonnes);
     alignementsColonnes_.resize(colonnes);
+    couleursTexteColonnes_.resize(colonnes);
     for (int i = avant; i < colonnes; ++i) {
         alignementsColonnes_[i] = kAlignementParDefaut;
         setHorizontalHeaderItem(i, new QTableWidgetItem);
@@ -505,14 +683,23 @@ void Grille::SetColumnBackColor(int colonne, const QColor& couleur)
     const int index = ColonneValide(colonne);
     if (index < 0)
         return;
-    fondsColonnes_[index] = couleur;
+    fondsColonnes_[index] = couleur.isValid() ? QBrush(couleur) : QBrush();
     for (int ligne = 0; ligne < rowCount(); ++ligne)
         if (QTableWidgetItem* cellule = item(ligne, index)) {
             if (couleur.isValid())
-                cellule->setBackground(couleur);
+                cellule->setBackground(fondsColonnes_[index]);
             else
                 cellule->setData(Qt::BackgroundRole, QVariant());
         }
+}
+
+void Grille::SetColumnForeColor(int colonne, const QColor& couleur)
+{
+    const int index = ColonneValide(colonne);
+    if (index < 0)
+        return;
+    couleursTexteColonnes_[index] = couleur;
+    viewport()->update();
 }
 
 void Grille::SetColumnAlignment(int colonne, Qt::Alignment alignement)

@@ -15,12 +15,39 @@
 // code page, never by the locale's collation.
 // Names in English are the original grid control's (AddRow, CellText,
 // SelectedRow, GridLayoutChange...); names in French are ours.
+#include <QBrush>
 #include <QColor>
 #include <QCursor>
 #include <QFont>
 #include <QPixmap>
 #include <QTableWidget>
 #include <QVector>
+
+#include <functional>
+
+// A row that Grille::AjouterLignes is making: its cells' texts and looks,
+// set before the row enters the grid (data columns from 1).
+class LigneAAjouter {
+public:
+    void Texte(int colonne, const QString& texte);
+    void Fond(int colonne, const QColor& couleur);
+    void CouleurTexte(int colonne, const QColor& couleur);
+    void Gras(int colonne);
+    void Souligne(int colonne);
+    void Hauteur(double twips);
+
+private:
+    friend class Grille;
+    struct Cellule {
+        QString texte;
+        QColor fond, couleur;
+        bool gras = false, souligne = false;
+    };
+    Cellule* Case(int colonne);
+    void Vider(int colonnes);
+    QVector<Cellule> cellules_;
+    double hauteur_ = -1;
+};
 
 class Grille : public QTableWidget {
     Q_OBJECT
@@ -37,6 +64,10 @@ public:
     // come in the grid's order are made at once (then `LastAddedRow` is the
     // last of them).
     void AddRows(const QStringList& textes);
+    // The same, each row handed cell by cell with its looks: `remplir(i,
+    // ligne)` makes the i-th of `nombre` rows. A row keeps its own texts and
+    // looks wherever the sort places it.
+    void AjouterLignes(int nombre, const std::function<void(int, LigneAAjouter&)>& remplir);
     void InsertRow(int ligne, const QString& texte);
     void RemoveRow(int ligne);
     void Clear();
@@ -88,6 +119,12 @@ public:
     // Every cell of the column, present and to come, takes these unless it has its own.
     void SetColumnBackColor(int colonne, const QColor& couleur);
     void SetColumnAlignment(int colonne, Qt::Alignment alignement);
+    // Every cell of the column that has no text colour of its own takes this one.
+    void SetColumnForeColor(int colonne, const QColor& couleur);
+    // What a cell that was given none takes (QTableWidget column): its
+    // alignment, its text colour (invalid for the grid's own).
+    Qt::Alignment AlignementColonne(int index) const;
+    QColor CouleurTexteColonne(int index) const;
 
     // The whole grid.
     void SetHeaderRowHeight(double twips);
@@ -138,6 +175,7 @@ private:
     QTableWidgetItem* CelluleACreer(int ligne, int colonne);
     QTableWidgetItem* NouvelleCellule(int colonne, const QString& texte) const;
     void RemplirLigne(int ligne, const QString& texte);
+    int PlaceAjout(const QByteArray& cle) const;   // where AddRow puts a row of this key
     int PlaceTriee(const QByteArray& cle) const;
     bool VientAvant(const QByteArray& cle, const QByteArray& autre) const;   // in the sort direction
     QByteArray CleDeTexte(const QString& texte) const;   // sort key of a row's text, empty when unsorted
@@ -149,8 +187,9 @@ private:
 
     QVector<double> largeurs_;              // twips, by data column - 1
     QVector<QString> cles_;
-    QVector<QColor> fondsColonnes_;
+    QVector<QBrush> fondsColonnes_;          // made once, shared by the column's cells
     QVector<Qt::Alignment> alignementsColonnes_;
+    QVector<QColor> couleursTexteColonnes_;
     int derniereAjoutee_ = -1;
     int traits_ = TousTraits;
     QColor couleurTraits_ = QColor(192, 192, 192);

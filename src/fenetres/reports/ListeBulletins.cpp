@@ -29,8 +29,6 @@
 #include <QPalette>
 #include <QSignalBlocker>
 #include <QPushButton>
-#include <QShowEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -166,23 +164,23 @@ void ListeBulletins::Lister_Click()
     ListBulletins->Clear();
     const ListeBulletinsDonnees liste = ListerBulletins(periode, NumeroSalarieChoisi);
     const double hauteur = LaSession().HauteurLigneGrille;
-    // The rows come in the grid's order: one pass fills them.
-    QStringList textes;
-    textes.reserve(liste.Lignes.size());
-    for (const LigneListeBulletins& ligne : liste.Lignes)
-        textes.append(ligne.TexteGrille());
-    ListBulletins->AddRows(textes);
-    for (int i = 0; i < ListBulletins->RowCount(); ++i) {
-        MettreEnValeurCellule(*ListBulletins, i + 1, ColonnesListeBulletins::Periode);
-        ListBulletins->SetRowHeight(i, hauteur);
-    }
-    ListBulletins->AddRow(liste.Totaux.TexteGrille());
-    const int derniere = ListBulletins->LastAddedRow();
-    ListBulletins->SetRowHeight(derniere, hauteur);
-    for (int j = 1; j <= 8; ++j) {
-        ListBulletins->SetCellBackColor(derniere + 1, j, kFondTotaux);
-        ListBulletins->SetCellFontBold(derniere + 1, j, true);
-    }
+    const int payes = static_cast<int>(liste.Lignes.size());
+    // The rows come in the grid's order, the "TOTAUX" row last: one pass
+    // fills them, each with its looks.
+    ListBulletins->AjouterLignes(payes + 1, [&](int i, LigneAAjouter& rang) {
+        const LigneListeBulletins& ligne = i < payes ? liste.Lignes[i] : liste.Totaux;
+        for (int j = 0; j < static_cast<int>(ligne.Cellules.size()); ++j)
+            rang.Texte(j + 1, ligne.Cellules[j]);
+        rang.Hauteur(hauteur);
+        if (i < payes) {
+            MettreEnValeurCellule(rang, ColonnesListeBulletins::Periode);
+            return;
+        }
+        for (int j = 1; j <= 8; ++j) {
+            rang.Fond(j, kFondTotaux);
+            rang.Gras(j);
+        }
+    });
     ListBulletins->SetRedraw(true);
     ListBulletins->SetTopRow(ListBulletins->RowCount() - 1);
     Cmd_imprimer->setEnabled(ListBulletins->RowCount() > 0);
@@ -293,20 +291,6 @@ void ListeBulletins::resizeEvent(QResizeEvent* evenement)
     if (isVisible())
         TailleMinimaleFeuille(this, 10290, 6540);
     AjusterColonnes();
-}
-
-void ListeBulletins::showEvent(QShowEvent* evenement)
-{
-    FenetreFilleRapport::showEvent(evenement);
-    if (evenement->spontaneous() || premierAffichageFait_)
-        return;
-    premierAffichageFait_ = true;
-    // Listed while the window was being opened, before it had its size: the
-    // list is put on its totals row again once the window is laid out.
-    QTimer::singleShot(0, this, [this] {
-        if (ListBulletins->RowCount() > 0)
-            ListBulletins->SetTopRow(ListBulletins->RowCount() - 1);
-    });
 }
 
 void ListeBulletins::AjusterColonnes()

@@ -43,7 +43,6 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* evenement) override;
     void resizeEvent(QResizeEvent* evenement) override;
-    void showEvent(QShowEvent* evenement) override;
 
 private:
     friend class InstanceFenetre<ListeBulletins>;
@@ -52,6 +51,5 @@ private:
     int BulletinCourant() const;
     void AjusterColonnes();
     void OuvrirBulletin(const QString& action, int numero);
-    bool premierAffichageFait_ = false;
 
 };

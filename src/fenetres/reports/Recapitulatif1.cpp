@@ -203,12 +203,14 @@ void Recapitulatif1::Form_Load()
     }
     PreparerGrille(*ListCotisations, QStringLiteral("Code|Libellé|Base|Taux sal|Mt sal|Taux pat|Mt pat|Mt pat + sal"),
                    QStringLiteral("LLRRRRRRI"));
+    ListCotisations->SetColumnForeColor(1, kTexteCode);
     ListCotisations->SetColumnBackColor(5, kFondSalarial);
     ListCotisations->SetColumnBackColor(7, kFondPatronal);
     PreparerGrille(*TList_Cotisations,
                    QStringLiteral("Codes|Salarié / Libellé cotis.|Heures|Base(s)|Tx sal.|Mt sal.|Tx pat.|Mt pat."),
                    QStringLiteral("LLRRRRRRI"));
     TList_Cotisations->SetColumnKey(1, QStringLiteral("codes"));
+    TList_Cotisations->SetColumnForeColor(1, kTexteCode);
     TList_Cotisations->SetColumnBackColor(6, kFondSalarial);
     TList_Cotisations->SetColumnBackColor(8, kFondPatronal);
     TList_Cotisations->setVisible(false);
@@ -256,6 +258,7 @@ void Recapitulatif1::MontrerGrille(bool generale)
     Apercu->setVisible(false);
     (generale ? TList_Cotisations : ListCotisations)->setVisible(false);
     (generale ? ListCotisations : TList_Cotisations)->setVisible(true);
+    AjusterColonnes();
 }
 
 void Recapitulatif1::BasculerAffichage(bool apercu, bool effacer)
@@ -267,6 +270,7 @@ void Recapitulatif1::BasculerAffichage(bool apercu, bool effacer)
     } else {
         Apercu->setVisible(false);
         (VueGenerale() ? ListCotisations : TList_Cotisations)->setVisible(true);
+        AjusterColonnes();
     }
     if (effacer) {
         ListCotisations->Clear();
@@ -302,23 +306,21 @@ void Recapitulatif1::RemplirGrilles(const Recapitulatif& resultat)
     auto remplir = [hauteur](Grille& g, const QVector<LigneRecapitulatif>& lignes, bool parCotisation) {
         g.SetRedraw(false);
         g.Clear();
-        // The rows come in the grid's order: one pass fills them.
-        QStringList textes;
-        textes.reserve(lignes.size());
-        for (const LigneRecapitulatif& l : lignes)
-            textes.append(l.TexteGrille());
-        g.AddRows(textes);
-        for (int ligne = 0; ligne < lignes.size(); ++ligne) {
-            const LigneRecapitulatif& l = lignes[ligne];
-            g.SetRowHeight(ligne, l.DeuxLignes ? kHauteurDeuxLignes : hauteur);
-            g.SetCellForeColor(ligne + 1, 1, kTexteCode);
+        // The rows come in the grid's order: one pass fills them, each row
+        // with its own looks wherever it is placed.
+        g.AjouterLignes(static_cast<int>(lignes.size()), [&](int i, LigneAAjouter& rang) {
+            const LigneRecapitulatif& l = lignes[i];
+            for (int j = 0; j < static_cast<int>(l.Cellules.size()); ++j)
+                rang.Texte(j + 1, l.Cellules[j]);
+            rang.Texte(kColonneCle, l.Cle);
+            rang.Hauteur(l.DeuxLignes ? kHauteurDeuxLignes : hauteur);
             for (int j = 1; j <= 8; ++j) {
                 if (l.Gras)
-                    g.SetCellFontBold(ligne + 1, j, true);
+                    rang.Gras(j);
                 if (parCotisation && l.Totaux)
-                    g.SetCellBackColor(ligne + 1, j, kFondInfo);
+                    rang.Fond(j, kFondInfo);
             }
-        }
+        });
         g.SetRedraw(true);
     };
     remplir(*TList_Cotisations, resultat.ParCotisation, true);
@@ -464,6 +466,10 @@ void Recapitulatif1::AjusterColonnes()
                 AjusterColonneAuContenu(g, j, std::max(300.0, largeurs[j - 1]));
         g.SetColumnWidth(2, std::max(300.0, LargeurRestanteGrille(g, {2})));
     };
-    ajuster(*ListCotisations, general);
-    ajuster(*TList_Cotisations, parCotisation);
+    // Only the grid shown is fitted: the other's thousands of rows wait
+    // until it is chosen.
+    if (ListCotisations->isVisibleTo(this))
+        ajuster(*ListCotisations, general);
+    if (TList_Cotisations->isVisibleTo(this))
+        ajuster(*TList_Cotisations, parCotisation);
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
+
 enum NumeroFichier : int {
     kFichierAssociation = 3,        // "Associat.", record 1 only
     kFichierPersonnes = 4,          // "Personne."
@@ -108,6 +110,42 @@ bool LireTousEnr(int numeroFichier, QVector<Enr>* enrs)
     for (qint64 n = 0; n < nombre; ++n)
         enrs->append(Enr::Decoder(octets.constData() + n * Enr::Longueur));
     return true;
+}
+// Records `premier` to `premier + nombre - 1` of a dossier file, read a
+// block at a time into one buffer that every block reuses: a pass over a
+// whole file then holds one block in memory, not the file.
+// `traiter(premierDuBloc, nombreDuBloc, octets)` is given each block in
+// record order and returns whether to go on. False (after the record
+// layer's message) when a block cannot be read; the blocks before it have
+// been handed over.
+constexpr qint64 kOctetsParBloc = 256 * 1024;
+template <class Traiter>
+bool ParcourirBlocsEnregistrements(int numeroFichier, qint64 premier, qint64 nombre, Traiter traiter)
+{
+    const qint64 longueur = LongueurEnregistrement(numeroFichier);
+    const qint64 parBloc = longueur > 0 ? std::max<qint64>(1, kOctetsParBloc / longueur) : 1;
+    QByteArray bloc;
+    for (qint64 debut = premier; debut < premier + nombre; debut += parBloc) {
+        const qint64 n = std::min(parBloc, premier + nombre - debut);
+        if (!LireEnregistrements(numeroFichier, debut, n, &bloc))
+            return false;
+        if (!traiter(debut, n, bloc.constData()))
+            break;
+    }
+    return true;
+}
+// The same record by record: `traiter(n, octets)` is given each record's
+// number and bytes.
+template <class Traiter>
+bool ParcourirEnregistrements(int numeroFichier, qint64 premier, qint64 nombre, Traiter traiter)
+{
+    const qint64 longueur = LongueurEnregistrement(numeroFichier);
+    return ParcourirBlocsEnregistrements(numeroFichier, premier, nombre,
+                                         [&](qint64 debut, qint64 n, const char* octets) {
+                                             for (qint64 k = 0; k < n; ++k)
+                                                 traiter(debut + k, octets + k * longueur);
+                                             return true;
+                                         });
 }
 template <class Enr>
 bool EcrireEnr(int numeroFichier, qint64 n, const Enr& enr)

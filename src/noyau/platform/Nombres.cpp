@@ -1,5 +1,7 @@
 #include "noyau/platform/Nombres.h"
 
+#include "noyau/platform/Texte1252.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
@@ -140,6 +142,39 @@ QString FormaterNombre(double v, const QString& motif)
     if (!decimales.isEmpty())
         resultat += SeparateurDecimal() + decimales;
     return prefixe + (negatif ? QStringLiteral("-") : QString()) + resultat + suffixe;
+}
+
+void AjouterNombreDeuxDecimales(double v, const QByteArray& separateur, QByteArray* sortie)
+{
+    // FormaterNombre rounds |v| to 15 significant digits, then half away
+    // from zero to the cent. Below 10^11 the first step moves |v| x 100 by
+    // at most 0.005 and computing |v| x 100 errs by less than 0.002: unless
+    // |v| x 100 lies within 0.01 of a half cent, both steps give its
+    // nearest whole number of cents.
+    constexpr double kPlafond = 1e11;
+    constexpr double kDoute = 0.01;
+    const double x = std::isfinite(v) ? std::fabs(v) : 0.0;
+    const double y = x * 100;
+    if (x >= kPlafond || std::fabs(y - std::floor(y) - 0.5) <= kDoute) {
+        sortie->append(VersWindows1252(FormaterNombre(v, QStringLiteral("0.00"))));
+        return;
+    }
+    auto centimes = static_cast<qint64>(std::floor(y + 0.5));
+    // Written from the end: two decimals, the separator, the units.
+    char texte[32];
+    char* p = texte + sizeof texte;
+    *--p = static_cast<char>('0' + centimes % 10);
+    *--p = static_cast<char>('0' + centimes / 10 % 10);
+    const char* decimales = p;
+    qint64 entiers = centimes / 100;
+    do
+        *--p = static_cast<char>('0' + entiers % 10);
+    while ((entiers /= 10) > 0);
+    if (v < 0 && centimes != 0)
+        *--p = '-';
+    sortie->append(p, decimales - p);
+    sortie->append(separateur);
+    sortie->append(decimales, 2);
 }
 
 bool LireNombre(const QString& texte, double* valeur)

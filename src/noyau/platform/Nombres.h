@@ -20,6 +20,12 @@ QString FormaterNombre(double v, const QString& motif);
 // The locale's decimal separator, as the program types and shows it.
 QString SeparateurDecimal();
 
+// Appends the text of FormaterNombre(v, "0.00") to `sortie`, in the code
+// page (`separateur`: the decimal separator's bytes): the amounts of a long
+// export are written straight from their cents, and only a value that a
+// cent's half leaves in doubt goes through the pattern.
+void AjouterNombreDeuxDecimales(double v, const QByteArray& separateur, QByteArray* sortie);
+
 // Reads a number written by FormaterNombre or typed by the user: "," and "."
 // both serve as decimal point, blanks and U+00A0 / U+202F between thousands
 // are skipped. Returns false (and leaves *valeur alone) when it is no number.

@@ -1,6 +1,7 @@
 #include "noyau/reports/Exportations.h"
 
 #include "noyau/common/Catalogue.h"
+#include "noyau/common/CodesCalcul.h"
 #include "noyau/common/DossiersSortie.h"
 #include "noyau/common/EnrBulletin.h"
 #include "noyau/common/EnrChamps.h"
@@ -14,65 +15,114 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStringList>
+#include <QVector>
 
 namespace {
 
-const QString kFinLigne = QStringLiteral("\r\n");
+const QByteArray kFinLigne = QByteArrayLiteral("\r\n");
+constexpr char kTabulation = '\t';
+// Written to the file each time this much is ready: the export holds a
+// block of records and a block of lines, whatever the size of the file.
+constexpr qint64 kOctetsAEcrire = 256 * 1024;
 
-// A field may not break the file's layout: Tab, CR, LF and NUL become blanks.
-QString Brut(QString texte)
+// How a field is written: its stored text without trailing blanks, its
+// stored text at full width, an amount, or "O"/"N" for a yes/no.
+enum class Forme { Texte, Brut, Montant, OuiNon };
+
+// One field of an exported line, at its place in the stored record.
+struct Champ {
+    Forme forme;
+    int position = -1;
+    int largeur = 0;
+};
+
+// Where a record's field lies, found from the record's own layout: the
+// export reads the stored bytes with no second list of offsets.
+template <class Enr, class T>
+Champ Localiser(Forme forme, T Enr::*membre, int element = 0)
 {
-    for (QChar& c : texte)
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0))
-            c = QLatin1Char(' ');
-    return texte;
+    Enr e;
+    Champ champ{forme};
+    const void* cible = &(e.*membre);
+    Enr::Disposition(e, [&](auto& valeur, int position, int largeur = 0) {
+        if (static_cast<const void*>(&valeur) == cible)
+            champ.position = position, champ.largeur = largeur;
+    });
+    champ.position += element * static_cast<int>(sizeof(double));
+    return champ;
 }
 
-QString SansBlancs(const QString& texte)
+QVector<Champ> ChampsSalarie()
 {
-    return ChampsEnr::SansBlancsFinals(Brut(texte));
+    using P = EnrPersonne;
+    const Forme T = Forme::Texte, B = Forme::Brut;
+    return {Localiser(T, &P::CodeSalarie),       Localiser(B, &P::Sexe),
+            Localiser(T, &P::Civilite),          Localiser(T, &P::Nom_de_naissance),
+            Localiser(T, &P::Nom_d_epouse),      Localiser(T, &P::Prenom),
+            Localiser(B, &P::Date_de_naissance), Localiser(T, &P::Lieu_de_naissance),
+            Localiser(T, &P::Adresse1),          Localiser(T, &P::Adresse2),
+            Localiser(T, &P::CodePostal),        Localiser(T, &P::Adresse3),
+            Localiser(Forme::OuiNon, &P::Etranger), Localiser(T, &P::Nationalite),
+            Localiser(T, &P::Numero_de_SS),      Localiser(T, &P::Nature_emploi),
+            Localiser(B, &P::TypeContrat),       Localiser(B, &P::Date_entree),
+            Localiser(B, &P::Date_sortie)};
 }
 
-QString Montant(double v)
+QVector<Champ> ChampsBulletin()
 {
-    return FormaterNombre(v, QStringLiteral("0.00"));
+    using E = EnrBulletin;
+    const Forme T = Forme::Texte, B = Forme::Brut, M = Forme::Montant;
+    QVector<Champ> champs = {
+        Localiser(T, &E::CodeSalarie),    Localiser(T, &E::Civilite),      Localiser(T, &E::Nom_de_naissance),
+        Localiser(T, &E::Nom_d_epouse),   Localiser(T, &E::Prenom),        Localiser(T, &E::Adresse1),
+        Localiser(T, &E::Adresse2),       Localiser(T, &E::CodePostal),    Localiser(T, &E::Adresse3),
+        Localiser(T, &E::Numero_de_SS),   Localiser(T, &E::Nature_emploi), Localiser(B, &E::Date_entree),
+        Localiser(T, &E::LibelleFeuille), Localiser(B, &E::Periode),       Localiser(B, &E::DateVersement),
+        Localiser(M, &E::HeuresTravaillees), Localiser(M, &E::JoursTravailles)};
+    for (int i = 0; i <= ElementsTotaux::Imposable; ++i)
+        champs.append(Localiser(M, &E::Totaux, i));
+    return champs;
 }
 
-QString LigneSalarie(const EnrPersonne& p)
+// A field may not break the file's layout: Tab, CR, LF and NUL become
+// blanks, and a text loses them all at its end.
+bool Blanc(char octet)
 {
-    const QStringList champs = {
-        SansBlancs(p.CodeSalarie), Brut(p.Sexe), SansBlancs(p.Civilite), SansBlancs(p.Nom_de_naissance),
-        SansBlancs(p.Nom_d_epouse), SansBlancs(p.Prenom), Brut(p.Date_de_naissance),
-        SansBlancs(p.Lieu_de_naissance), SansBlancs(p.Adresse1), SansBlancs(p.Adresse2),
-        SansBlancs(p.CodePostal), SansBlancs(p.Adresse3), p.Etranger ? QStringLiteral("O") : QStringLiteral("N"),
-        SansBlancs(p.Nationalite), SansBlancs(p.Numero_de_SS), SansBlancs(p.Nature_emploi), Brut(p.TypeContrat),
-        Brut(p.Date_entree), Brut(p.Date_sortie)};
-    return champs.join(QLatin1Char('\t')) + kFinLigne;
+    return octet == ' ' || octet == '\t' || octet == '\r' || octet == '\n' || octet == '\0';
 }
 
-QString LigneBulletin(const EnrBulletin& b)
+// One record's line, from its stored bytes.
+void AjouterLigne(const char* enr, const QVector<Champ>& champs, const QByteArray& separateur, QByteArray* sortie)
 {
-    QStringList champs = {
-        SansBlancs(b.CodeSalarie), SansBlancs(b.Civilite), SansBlancs(b.Nom_de_naissance),
-        SansBlancs(b.Nom_d_epouse), SansBlancs(b.Prenom), SansBlancs(b.Adresse1), SansBlancs(b.Adresse2),
-        SansBlancs(b.CodePostal), SansBlancs(b.Adresse3), SansBlancs(b.Numero_de_SS), SansBlancs(b.Nature_emploi),
-        Brut(b.Date_entree), SansBlancs(b.LibelleFeuille), Brut(b.Periode), Brut(b.DateVersement),
-        Montant(b.HeuresTravaillees), Montant(b.JoursTravailles)};
-    for (int i = 0; i <= 4; ++i)
-        champs.append(Montant(b.Totaux[static_cast<std::size_t>(i)]));
-    return champs.join(QLatin1Char('\t')) + kFinLigne;
-}
-
-template <class Enr, class Ecrire>
-bool AjouterEnregistrements(int numeroFichier, QByteArray* contenu, Ecrire ecrire)
-{
-    QVector<Enr> enrs;
-    if (!LireTousEnr(numeroFichier, &enrs))
-        return false;
-    for (const Enr& e : enrs)
-        contenu->append(VersWindows1252(ecrire(e)));
-    return true;
+    for (int i = 0; i < champs.size(); ++i) {
+        if (i > 0)
+            sortie->append(kTabulation);
+        const Champ& c = champs[i];
+        const char* o = enr + c.position;
+        switch (c.forme) {
+        case Forme::Montant:
+            AjouterNombreDeuxDecimales(ChampsEnr::Reel(enr, c.position), separateur, sortie);
+            break;
+        case Forme::OuiNon:
+            sortie->append(ChampsEnr::Booleen(enr, c.position) ? 'O' : 'N');
+            break;
+        case Forme::Texte:
+        case Forme::Brut: {
+            int n = c.largeur;
+            if (c.forme == Forme::Texte)
+                while (n > 0 && Blanc(o[n - 1]))
+                    --n;
+            const qsizetype debut = sortie->size();
+            sortie->append(o, n);
+            char* copie = sortie->data() + debut;
+            for (int k = 0; k < n; ++k)
+                if (copie[k] != ' ' && Blanc(copie[k]))
+                    copie[k] = ' ';
+            break;
+        }
+        }
+    }
+    sortie->append(kFinLigne);
 }
 
 void SignalerEchec(const QString& chemin, const QString& cause)
@@ -81,22 +131,46 @@ void SignalerEchec(const QString& chemin, const QString& cause)
                            IconeMessage::Critique);
 }
 
+enum class Issue {
+    Ecrite,
+    Illisible,   // a record could not be read: the record layer has said why
+    Refusee,     // the file could not be written: the cause is the writer's
+};
+
+// Writes the header and every record's line, a block at a time.
+Issue EcrireExportation(GenreExportation genre, EcritureRemplacement& fichier)
+{
+    const bool salaries = genre == GenreExportation::Salaries;
+    static const QVector<Champ> kChampsSalarie = ChampsSalarie();
+    static const QVector<Champ> kChampsBulletin = ChampsBulletin();
+    const QVector<Champ>& champs = salaries ? kChampsSalarie : kChampsBulletin;
+    const int numeroFichier = salaries ? kFichierPersonnes : kFichierBulletins;
+    const QByteArray separateur = VersWindows1252(SeparateurDecimal());
+    QByteArray sortie = VersWindows1252(
+        LireMessage(salaries ? TextesExportations::EnteteSalaries : TextesExportations::EnteteBulletins));
+    sortie.append(kFinLigne);
+    sortie.reserve(2 * kOctetsAEcrire);
+    bool ecrite = true;
+    const bool lue = ParcourirEnregistrements(
+        numeroFichier, 1, NombreEnregistrementsDossier(numeroFichier), [&](qint64, const char* enr) {
+            if (!ecrite)
+                return;
+            AjouterLigne(enr, champs, separateur, &sortie);
+            if (sortie.size() >= kOctetsAEcrire) {
+                ecrite = fichier.Ecrire(sortie);
+                sortie.truncate(0);
+            }
+        });
+    if (!lue)
+        return Issue::Illisible;
+    return ecrite && fichier.Ecrire(sortie) ? Issue::Ecrite : Issue::Refusee;
+}
+
 } // namespace
 
 QString NomBaseExportation(GenreExportation genre)
 {
     return genre == GenreExportation::Salaries ? QStringLiteral("salaries") : QStringLiteral("feuilles_remunerations");
-}
-
-bool ContenuExportation(GenreExportation genre, QByteArray* contenu)
-{
-    contenu->clear();
-    if (genre == GenreExportation::Salaries) {
-        contenu->append(VersWindows1252(LireMessage(TextesExportations::EnteteSalaries) + kFinLigne));
-        return AjouterEnregistrements<EnrPersonne>(kFichierPersonnes, contenu, LigneSalarie);
-    }
-    contenu->append(VersWindows1252(LireMessage(TextesExportations::EnteteBulletins) + kFinLigne));
-    return AjouterEnregistrements<EnrBulletin>(kFichierBulletins, contenu, LigneBulletin);
 }
 
 QString CheminExportationLibre(const QString& dossier, GenreExportation genre)
@@ -125,12 +199,14 @@ ResultatExportation Exporter(GenreExportation genre)
         SignalerEchec(resultat.Chemin, QStringLiteral("tous les numéros de fichier sont déjà pris"));
         return resultat;
     }
-    QByteArray contenu;
-    if (!ContenuExportation(genre, &contenu))
+    // Written under a temporary name, given its own once complete: a failed
+    // export leaves nothing behind.
+    EcritureRemplacement fichier(resultat.Chemin);
+    const Issue issue = fichier.Ouvrir() ? EcrireExportation(genre, fichier) : Issue::Refusee;
+    if (issue == Issue::Illisible)
         return resultat;
-    QString erreur;
-    if (!RemplacerFichier(resultat.Chemin, contenu, &erreur)) {
-        SignalerEchec(resultat.Chemin, erreur);
+    if (issue == Issue::Refusee || !fichier.Valider()) {
+        SignalerEchec(resultat.Chemin, fichier.Erreur());
         return resultat;
     }
     resultat.Reussi = true;

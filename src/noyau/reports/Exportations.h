@@ -11,10 +11,6 @@ enum class GenreExportation { Salaries, Bulletins };
 // "salaries" or "feuilles_remunerations".
 QString NomBaseExportation(GenreExportation genre);
 
-// The whole file's bytes, from the open dossier's records; false (after the
-// record layer's message) when a file cannot be read.
-bool ContenuExportation(GenreExportation genre, QByteArray* contenu);
-
 // `dossier`/<base>_<n>.txt for the first n from 0 for which no such file
 // exists; "" when every number up to the last allowed is taken.
 QString CheminExportationLibre(const QString& dossier, GenreExportation genre);
@@ -28,6 +24,8 @@ struct ResultatExportation {
 // Creates the output folder when it is missing, takes the first free name,
 // writes the file under a temporary name and gives it its name once it is
 // complete. A failure is reported here, once; nothing is left half-written.
+// The records are read and written a block at a time, and only the fields
+// exported are read from them.
 ResultatExportation Exporter(GenreExportation genre);
 
 namespace TextesExportations {

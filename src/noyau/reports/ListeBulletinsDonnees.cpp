@@ -20,22 +20,10 @@ const QString kMontant = QStringLiteral("###,##0.00");
 
 } // namespace
 
-QString LigneListeBulletins::TexteGrille() const
-{
-    QStringList cellules(Cellules.begin(), Cellules.end());
-    return cellules.join(QLatin1Char('\t'));
-}
-
 ListeBulletinsDonnees ListerBulletins(const PeriodeRapport& periode, int numeroSalarie)
 {
     using B = EnrBulletin;
     ListeBulletinsDonnees liste;
-    const int nombre = LeDossier().NbBulletins;
-    QByteArray octets;
-    if (nombre > 0 && !LireEnregistrements(kFichierBulletins, 1, nombre, &octets)) {
-        liste.Lue = false;
-        return liste;
-    }
     const QByteArray debut = VersWindows1252(periode.Debut());
     const QByteArray fin = VersWindows1252(periode.Fin());
     // Only the fields a row shows are read from each record; the month
@@ -45,14 +33,13 @@ ListeBulletinsDonnees ListerBulletins(const PeriodeRapport& periode, int numeroS
     NombresFormates heures(QStringLiteral("##0.00")), montants(kMontant);
     QVector<LigneListeBulletins> lignes;
     QVector<QPair<QByteArray, int>> ordre;
-    for (int n = 1; n <= nombre; ++n) {
-        const char* b = octets.constData() + qint64(n - 1) * B::Longueur;
-        // Over the record's bytes, without a copy: `octets` outlives it.
+    const auto lister = [&](qint64 n, const char* b) {
+        // Over the record's bytes, without a copy, while its block is read.
         const QByteArray code = QByteArray::fromRawData(b + B::PositionPeriode, 6);
         if (code < debut || fin < code)
-            continue;
+            return;
         if (numeroSalarie != 0 && ChampsEnr::Entier16(b, B::PositionNumeroSalarie) != numeroSalarie)
-            continue;
+            return;
         const std::array<double, 6> totaux = ChampsEnr::Reels<6>(b, B::PositionTotaux);
         const double heuresTravaillees = ChampsEnr::Reel(b, B::PositionHeuresTravaillees);
         const double brut = totaux[ElementsTotaux::RemunerationSoumise];
@@ -65,23 +52,31 @@ ListeBulletinsDonnees ListerBulletins(const PeriodeRapport& periode, int numeroS
         c[2] = ChampsEnr::TexteAffiche(b, B::PositionPrenom, B::LongueurPrenom);
         auto p = periodes.find(code);
         if (p == periodes.end())
-            p = periodes.insert(code, PeriodeEnClair(ChampsEnr::Texte(b, B::PositionPeriode, 6)));
+            p = periodes.insert(QByteArray(code.constData(), code.size()),
+                                PeriodeEnClair(ChampsEnr::Texte(b, B::PositionPeriode, 6)));
         c[3] = p.value();
         c[4] = heures(heuresTravaillees);
         c[5] = montants(brut);
         c[6] = montants(net);
         c[7] = montants(imposable);
-        c[8] = ChampsEnr::Texte(b, B::PositionPeriode, 6) + c[0];
+        // The key's bytes: the period, then the code as cell 1 shows it (the
+        // code page maps every byte to one character and back).
+        QByteArray cle(b + B::PositionPeriode, 6);
+        cle.append(VersWindows1252(c[0]));
+        c[8] = DepuisWindows1252(cle);
         c[9] = QString::number(n);
-        ligne.NumeroBulletin = n;
+        ligne.NumeroBulletin = static_cast<int>(n);
         liste.Heures += heuresTravaillees;
         liste.Brut += brut;
         liste.Net += net;
         liste.Imposable += imposable;
-        // The key's bytes: the code page maps every byte to one character
-        // and back, so these are the bytes of the text of cell 8.
-        ordre.append({code + VersWindows1252(c[0]), static_cast<int>(lignes.size())});
+        ordre.append({std::move(cle), static_cast<int>(lignes.size())});
         lignes.append(std::move(ligne));
+    };
+    if (!ParcourirEnregistrements(kFichierBulletins, 1, LeDossier().NbBulletins, lister)) {
+        ListeBulletinsDonnees illisible;
+        illisible.Lue = false;
+        return illisible;
     }
     // Byte order of the keys, equal keys in payslip-number order: as the
     // grid's sort column keeps them.

@@ -13,8 +13,6 @@ struct LigneListeBulletins {
     // taxable, then the hidden sort key and payslip number.
     std::array<QString, 10> Cellules;
     int NumeroBulletin = 0;   // 0 on the "TOTAUX" row
-
-    QString TexteGrille() const;   // Tab-separated
 };
 
 struct ListeBulletinsDonnees {

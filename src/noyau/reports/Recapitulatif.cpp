@@ -19,7 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -109,25 +110,25 @@ const quint64 kCodeBlanc = 0x2020202020202020ULL;
 constexpr qint64 kLignesBloc = 16384;
 constexpr qint64 kEcartBloc = 64;
 
-// The fields of a payslip the by-contribution rows show.
+// The fields of a payslip the by-contribution rows show, and what its rows
+// share: the start of their second cell and their ordering key.
 struct BulletinLu {
-    QString codeSalarie, nom, prenom, periode;
+    QString codeSalarie;
+    QString salarie;          // "NOM Prénom (Mars 2024)"
+    QString cle;              // the period, then the employee's code
+    QByteArray cleOctets;     // the key's bytes, which the rows are sorted on
     double heures = 0, remunerationSoumise = 0, abattement = 0, heuresAllegement = 0, montantAllegement = 0;
 };
 
-BulletinLu LireBulletin(const char* b)
+// `a`, `separateur` and `b` in one text, made at once.
+QString Joindre(const QString& a, QChar separateur, const QString& b)
 {
-    BulletinLu r;
-    r.codeSalarie = ChampsEnr::TexteAffiche(b, B::PositionCodeSalarie, B::LongueurCodeSalarie);
-    r.nom = ChampsEnr::TexteAffiche(b, B::PositionNomNaissance, B::LongueurNomNaissance);
-    r.prenom = ChampsEnr::TexteAffiche(b, B::PositionPrenom, B::LongueurPrenom);
-    r.periode = ChampsEnr::Texte(b, B::PositionPeriode, 6);
-    r.heures = Reel(b, B::PositionHeuresTravaillees);
-    r.remunerationSoumise = Reel(b, B::PositionTotaux + 8 * ElementsTotaux::RemunerationSoumise);
-    r.abattement = Reel(b, B::PositionTxAbattementFraisProfessionnels);
-    r.heuresAllegement = Reel(b, B::PositionHeuresAllegement);
-    r.montantAllegement = Reel(b, B::PositionMontantAllegement);
-    return r;
+    QString texte;
+    texte.reserve(a.size() + 1 + b.size());
+    texte += a;
+    texte += separateur;
+    texte += b;
+    return texte;
 }
 
 // A selected payslip and its lines, checked within the lines file.
@@ -160,6 +161,12 @@ struct Calcul {
 
     QVector<TypeLigne> types;                  // by record number - 1
     QHash<quint64, int> indexTypes;            // code -> record number, the first one
+    struct CaseType {
+        quint64 code = 0;
+        int type = -1;                         // record number, 0 for none, -1 for an empty slot
+    };
+    static constexpr int kBitsCasesTypes = 10;
+    std::vector<CaseType> casesTypes = std::vector<CaseType>(1 << kBitsCasesTypes);
     QVector<EnrCaisse> caisses;                // by record number - 1
     QVector<Groupe> groupes;
     QVector<int> groupeParType;                // (record number - 1) x 3 + class -> group, -1
@@ -167,16 +174,23 @@ struct Calcul {
 
     quint64 cleCherchee = 0;                   // the code looked for, filled out with blanks; 0 = none
     QVector<QByteArray> clesParCotisation;     // the by-contribution rows' keys, as bytes
-    QHash<QString, QString> periodesEnClair;   // stored period -> "Mars 2024"
+    QHash<QByteArray, QString> periodesEnClair;   // stored period -> "Mars 2024"
+    // A by-contribution row's texts repeat from one payslip to the next: the
+    // line's code and label are written once each.
+    QHash<quint64, QString> codesLignes;
+    QHash<QByteArray, QString> libellesLignes;
     NombresFormates heuresFormatees{kHeures}, montants{kMontant}, taux{kTaux};
     double heures = 0, bases = 0, secondesBases = 0, salarial = 0, patronal = 0;
 
     bool ChargerReferences();
     bool ParcourirBulletins();
+    bool CompterRetenus(const QVector<BulletinRetenu>& retenus, QByteArray& lignes);
     void ParcourirLignes(const BulletinRetenu& r, const char* lignes);
     void CompterLigne(const char* l, quint64 code);
+    int TypeDuCode(quint64 cleCode);
     Groupe& GroupeDeLigne(const char* l, quint64 code, Classe classe);
-    void AjouterLigneParCotisation(const BulletinLu& bulletin, const char* l);
+    BulletinLu LireBulletin(const char* b);
+    void AjouterLigneParCotisation(const BulletinLu& bulletin, const char* l, quint64 code);
     void TerminerParCotisation();
     void EcrireGeneral();
     void AjouterGroupe(const Groupe& g);
@@ -209,9 +223,20 @@ bool Calcul::ChargerReferences()
     return LireTousEnr(kFichierCaisses, &caisses);
 }
 
+int Calcul::TypeDuCode(quint64 cleCode)
+{
+    // A year's lines name a few hundred codes at most: the last record
+    // number found for a code is kept in a small table in front of the
+    // index, which the million lines then seldom reach.
+    CaseType& c = casesTypes[(cleCode * 0x9E3779B97F4A7C15ULL) >> (64 - kBitsCasesTypes)];
+    if (c.type < 0 || c.code != cleCode)
+        c = {cleCode, indexTypes.value(cleCode, 0)};
+    return c.type;
+}
+
 Groupe& Calcul::GroupeDeLigne(const char* l, quint64 cleCode, Classe classe)
 {
-    const int type = indexTypes.value(cleCode, 0);
+    const int type = TypeDuCode(cleCode);
     if (type > 0) {
         int& g = groupeParType[(type - 1) * kNombreClasses + classe];
         if (g < 0) {
@@ -252,40 +277,55 @@ void Calcul::CompterLigne(const char* l, quint64 code)
 
 bool Calcul::ParcourirBulletins()
 {
-    const int nombre = LeDossier().NbBulletins;
-    if (nombre <= 0)
-        return true;
-    QByteArray octets;
-    if (!LireEnregistrements(kFichierBulletins, 1, nombre, &octets))
-        return false;
     const QByteArray debut = VersWindows1252(selection.Periode.Debut());
     const QByteArray fin = VersWindows1252(selection.Periode.Fin());
-    // The payslips selected, up to the first whose lines lie outside the
-    // file: its message comes after whatever reading the ones before it says.
     const qint64 nbLignes = LeDossier().NbLignesCotisations;
-    QVector<BulletinRetenu> retenus;
     qint64 horsFichier = 0;
-    bool erreur = false;
-    for (int n = 0; n < nombre; ++n) {
-        const char* b = octets.constData() + qint64(n) * B::Longueur;
-        const QByteArray periode = QByteArray::fromRawData(b + B::PositionPeriode, 6);   // no copy per record
-        if (periode < debut || fin < periode)
-            continue;
-        if (selection.NumeroSalarie != 0 && Entier16(b, B::PositionNumeroSalarie) != selection.NumeroSalarie)
-            continue;
-        const qint64 premiere = Entier32(b, B::PositionPremiereLigne);
-        const qint64 derniere = Entier32(b, B::PositionDerniereLigne);
-        if (!PlageLignesCorrecte(premiere, derniere, nbLignes)) {
-            horsFichier = premiere < 1 ? premiere : derniere;
-            erreur = true;
-            break;
-        }
-        retenus.append({b, premiere, derniere});
+    bool erreur = false, lignesLues = true;
+    QVector<BulletinRetenu> retenus;
+    QByteArray lignes;
+    lignes.reserve(kLignesBloc * C::Longueur);   // one buffer for every group of lines
+    // The payslips are read a block at a time, and the lines of a block's
+    // selected payslips counted before the next block is read: up to the
+    // first payslip whose lines lie outside the file, whose message comes
+    // after whatever reading the ones before it says.
+    const bool lus = ParcourirBlocsEnregistrements(
+        kFichierBulletins, 1, LeDossier().NbBulletins, [&](qint64, qint64 nombre, const char* bloc) {
+            retenus.clear();
+            for (qint64 n = 0; n < nombre && !erreur; ++n) {
+                const char* b = bloc + n * B::Longueur;
+                const QByteArray periode = QByteArray::fromRawData(b + B::PositionPeriode, 6);   // no copy per record
+                if (periode < debut || fin < periode)
+                    continue;
+                if (selection.NumeroSalarie != 0 && Entier16(b, B::PositionNumeroSalarie) != selection.NumeroSalarie)
+                    continue;
+                const qint64 premiere = Entier32(b, B::PositionPremiereLigne);
+                const qint64 derniere = Entier32(b, B::PositionDerniereLigne);
+                if (!PlageLignesCorrecte(premiere, derniere, nbLignes)) {
+                    horsFichier = premiere < 1 ? premiere : derniere;
+                    erreur = true;
+                    break;
+                }
+                retenus.append({b, premiere, derniere});
+            }
+            lignesLues = CompterRetenus(retenus, lignes);
+            return lignesLues && !erreur;
+        });
+    if (!lus || !lignesLues)
+        return false;
+    if (erreur) {
+        AfficherTexteCatalogue(TextesFichiers::EnregistrementHorsFichier, QString::number(horsFichier),
+                               NomTableFichier(kFichierLignesCotisations) + LeDossier().SuffixeDossier,
+                               IconeMessage::Critique);
+        return false;
     }
+    return true;
+}
 
+bool Calcul::CompterRetenus(const QVector<BulletinRetenu>& retenus, QByteArray& lignes)
+{
     // The lines of neighbouring payslips are read at once, into one buffer,
     // and every payslip is still counted in its order.
-    QByteArray lignes;
     for (int i = 0; i < retenus.size();) {
         qint64 premiere = 0, derniere = -1;
         int j = i;
@@ -314,18 +354,12 @@ bool Calcul::ParcourirBulletins()
                 ParcourirLignes(r, lignes.constData() + (r.premiere - premiere) * C::Longueur);
         }
     }
-    if (erreur) {
-        AfficherTexteCatalogue(TextesFichiers::EnregistrementHorsFichier, QString::number(horsFichier),
-                               NomTableFichier(kFichierLignesCotisations) + LeDossier().SuffixeDossier,
-                               IconeMessage::Critique);
-        return false;
-    }
     return true;
 }
 
 void Calcul::ParcourirLignes(const BulletinRetenu& r, const char* lignes)
 {
-    std::unique_ptr<BulletinLu> bulletin;
+    std::optional<BulletinLu> bulletin;
     for (qint64 k = 0; k <= r.derniere - r.premiere; ++k) {
         const char* l = lignes + k * C::Longueur;
         const quint64 code = CleCode(l + C::PositionCode);
@@ -333,12 +367,43 @@ void Calcul::ParcourirLignes(const BulletinRetenu& r, const char* lignes)
         if (cleCherchee == 0 || code != cleCherchee)
             continue;
         if (!bulletin)
-            bulletin = std::make_unique<BulletinLu>(LireBulletin(r.b));
-        AjouterLigneParCotisation(*bulletin, l);
+            bulletin = LireBulletin(r.b);
+        AjouterLigneParCotisation(*bulletin, l, code);
     }
 }
 
-void Calcul::AjouterLigneParCotisation(const BulletinLu& bulletin, const char* l)
+BulletinLu Calcul::LireBulletin(const char* b)
+{
+    BulletinLu r;
+    r.codeSalarie = ChampsEnr::TexteAffiche(b, B::PositionCodeSalarie, B::LongueurCodeSalarie);
+    // The bytes of the period and of the code as shown: the code page maps
+    // every byte to one character and back, so these are the bytes of the
+    // key's text, which the rows are sorted on.
+    r.cleOctets = QByteArray(b + B::PositionPeriode, 6) + VersWindows1252(r.codeSalarie);
+    r.cle = DepuisWindows1252(r.cleOctets);
+    const QByteArray periode = QByteArray::fromRawData(b + B::PositionPeriode, 6);
+    auto p = periodesEnClair.constFind(periode);
+    if (p == periodesEnClair.constEnd())
+        p = periodesEnClair.insert(QByteArray(periode.constData(), periode.size()),
+                                   PeriodeEnClair(ChampsEnr::Texte(b, B::PositionPeriode, 6)));
+    const QString nom = ChampsEnr::TexteAffiche(b, B::PositionNomNaissance, B::LongueurNomNaissance);
+    const QString prenom = ChampsEnr::TexteAffiche(b, B::PositionPrenom, B::LongueurPrenom);
+    r.salarie.reserve(nom.size() + prenom.size() + p.value().size() + 4);
+    r.salarie += nom;
+    r.salarie += QLatin1Char(' ');
+    r.salarie += prenom;
+    r.salarie += QLatin1String(" (");
+    r.salarie += p.value();
+    r.salarie += QLatin1Char(')');
+    r.heures = Reel(b, B::PositionHeuresTravaillees);
+    r.remunerationSoumise = Reel(b, B::PositionTotaux + 8 * ElementsTotaux::RemunerationSoumise);
+    r.abattement = Reel(b, B::PositionTxAbattementFraisProfessionnels);
+    r.heuresAllegement = Reel(b, B::PositionHeuresAllegement);
+    r.montantAllegement = Reel(b, B::PositionMontantAllegement);
+    return r;
+}
+
+void Calcul::AjouterLigneParCotisation(const BulletinLu& bulletin, const char* l, quint64 code)
 {
     const double montantBase = Reel(l, C::PositionMontantBase);
     const double montantSalarial = Reel(l, C::PositionMontantSalarial);
@@ -347,22 +412,26 @@ void Calcul::AjouterLigneParCotisation(const BulletinLu& bulletin, const char* l
     patronal += montantPatronal;
     heures += bulletin.heures;
 
-    auto p = periodesEnClair.constFind(bulletin.periode);
-    if (p == periodesEnClair.constEnd())
-        p = periodesEnClair.insert(bulletin.periode, PeriodeEnClair(bulletin.periode));
+    auto codeLigne = codesLignes.constFind(code);
+    if (codeLigne == codesLignes.constEnd())
+        codeLigne = codesLignes.insert(code, ChampsEnr::TexteAffiche(l, C::PositionCode, C::LongueurCode));
+    const QByteArray libelleStocke = QByteArray::fromRawData(l + C::PositionLibelle, C::LongueurLibelle);
+    auto libelle = libellesLignes.constFind(libelleStocke);
+    if (libelle == libellesLignes.constEnd())
+        libelle = libellesLignes.insert(QByteArray(libelleStocke.constData(), libelleStocke.size()),
+                                        ChampsEnr::TexteAffiche(l, C::PositionLibelle, C::LongueurLibelle));
 
     LigneRecapitulatif r;
     auto& c = r.Cellules;
-    c[0] = bulletin.codeSalarie + QLatin1Char('\n') + ChampsEnr::TexteAffiche(l, C::PositionCode, C::LongueurCode);
-    c[1] = bulletin.nom + QLatin1Char(' ') + bulletin.prenom + QStringLiteral(" (") + p.value() + QStringLiteral(")\n")
-         + ChampsEnr::TexteAffiche(l, C::PositionLibelle, C::LongueurLibelle);
+    c[0] = Joindre(bulletin.codeSalarie, QLatin1Char('\n'), codeLigne.value());
+    c[1] = Joindre(bulletin.salarie, QLatin1Char('\n'), libelle.value());
     c[2] = heuresFormatees(bulletin.heures);
     c[3] = montants(montantBase);
     c[4] = taux(Reel(l, C::PositionTauxSalarial) * 100);
     c[5] = montants(montantSalarial);
     c[6] = taux(Reel(l, C::PositionTauxPatronal) * 100);
     c[7] = montants(montantPatronal);
-    r.Cle = bulletin.periode + bulletin.codeSalarie;
+    r.Cle = bulletin.cle;
     r.DeuxLignes = true;
 
     if (Entier16(l, C::PositionTypeCalcul) != TypesCalcul::ReductionGenerale) {
@@ -387,15 +456,16 @@ void Calcul::AjouterLigneParCotisation(const BulletinLu& bulletin, const char* l
                                      : QString();
         bases += premiereBase;
     }
-    // The code page maps every byte to one character and back: these are
-    // the bytes of the key's text, which the rows are sorted on.
-    clesParCotisation.append(VersWindows1252(r.Cle));
+    clesParCotisation.append(bulletin.cleOctets);
     resultat.ParCotisation.append(std::move(r));
 }
 
 // `cles` holds the bytes of each row's key.
 void TrierSelonCle(QVector<LigneRecapitulatif>& lignes, const QVector<QByteArray>& cles)
 {
+    // A period entered month after month comes in its order already.
+    if (std::is_sorted(cles.cbegin(), cles.cend()))
+        return;
     QVector<QPair<QByteArray, int>> rangs;
     rangs.reserve(lignes.size());
     for (int i = 0; i < lignes.size(); ++i)
@@ -579,14 +649,6 @@ void Calcul::EcrireGeneral()
 }
 
 } // namespace
-
-QString LigneRecapitulatif::TexteGrille() const
-{
-    QString texte;
-    for (const QString& cellule : Cellules)
-        texte += cellule + QLatin1Char('\t');
-    return texte + Cle;
-}
 
 bool CleAvant(const QString& a, const QString& b)
 {

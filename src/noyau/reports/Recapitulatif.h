@@ -30,9 +30,6 @@ struct LigneRecapitulatif {
     bool Gras = false;                 // totals and section rows
     bool Totaux = false;               // the by-contribution "TOTAUX" row: its own background
     bool DeuxLignes = false;           // row shown two lines high
-
-    // The cells and the key, Tab-separated, as a grid row is added.
-    QString TexteGrille() const;
 };
 
 struct TotauxRecapitulatif {

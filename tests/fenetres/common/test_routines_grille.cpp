@@ -137,26 +137,34 @@ private slots:
 
     // A column is as wide as its widest text in that text's own font, however
     // many rows hide it: a bold total, a short text of wide letters beside
-    // longer ones of narrow letters, a text past the first thousand rows.
+    // longer ones of narrow letters, a text past the first thousand rows, a
+    // negative amount among thousands of amounts of one shape, a code whose
+    // digits differ from those of the codes like it.
     void largeurDuContenu_data()
     {
         QTest::addColumn<QString>("large");
         QTest::addColumn<int>("position");
         QTest::addColumn<bool>("gras");
-        QTest::newRow("total en gras, en dernier") << QStringLiteral("1 234 567,89") << 2999 << true;
-        QTest::newRow("lettres larges, au milieu") << QStringLiteral("WWMMWWMMW") << 1500 << false;
-        QTest::newRow("accents, en premier") << QString::fromUtf8("ÉÉÉÉÉÉÉÉÉÉÉ") << 0 << false;
+        QTest::addColumn<QString>("autres");   // the other rows, %1 their number
+        const QString etroits = QStringLiteral("iiiiiiiiiiii%1");
+        QTest::newRow("total en gras, en dernier") << QStringLiteral("1 234 567,89") << 2999 << true << etroits;
+        QTest::newRow("lettres larges, au milieu") << QStringLiteral("WWMMWWMMW") << 1500 << false << etroits;
+        QTest::newRow("accents, en premier") << QString::fromUtf8("ÉÉÉÉÉÉÉÉÉÉÉ") << 0 << false << etroits;
+        QTest::newRow("montant négatif parmi les montants")
+            << QString::fromUtf8("-102\u00a0685,47") << 1777 << false << QString::fromUtf8("1%1\u00a0685,47");
+        QTest::newRow("code parmi les codes") << QStringLiteral("S00418") << 2500 << false << QStringLiteral("S0041%1");
     }
     void largeurDuContenu()
     {
         QFETCH(QString, large);
         QFETCH(int, position);
         QFETCH(bool, gras);
+        QFETCH(QString, autres);
         Grille grille;
         InitialiserGrille(grille, 2, QStringLiteral("A"), QStringLiteral("L"), QString(), QString());
         QStringList lignes;
         for (int i = 0; i < 3000; ++i)
-            lignes.append(i == position ? large : QStringLiteral("iiiiiiiiiiii%1").arg(i % 10));
+            lignes.append(i == position ? large : autres.arg(i % 10));
         grille.AddRows(lignes);
         if (gras) {
             QFont f = grille.font();

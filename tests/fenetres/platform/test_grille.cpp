@@ -190,6 +190,74 @@ private slots:
         }
     }
 
+    // Rows handed cell by cell: a cell's text may hold a Tab, and every row
+    // keeps its own looks and height wherever the sort puts it, in one pass
+    // or row by row.
+    void ajoutParCellules_data()
+    {
+        QTest::addColumn<QStringList>("deja");
+        QTest::addColumn<QStringList>("ajout");   // "name:key", "*" after the name: bold, red, tall
+        QTest::addColumn<bool>("trie");
+        QTest::addColumn<QStringList>("attendu");
+        QTest::addColumn<int>("derniere");
+        QTest::newRow("dans l'ordre") << QStringList{"a:1"} << QStringList{"b*:2", "c:3", "d*:4"} << true
+                                      << QStringList{"a", "b*", "c", "d*"} << 3;
+        QTest::newRow("en desordre") << QStringList{"a:1", "c:3"} << QStringList{"d*:4", "b*:2", "e:0"} << true
+                                     << QStringList{"e", "a", "b*", "c", "d*"} << 0;
+        QTest::newRow("non triee") << QStringList{"z:9"} << QStringList{"b*:2", "a:1"} << false
+                                   << QStringList{"z", "b*", "a"} << 2;
+    }
+    void ajoutParCellules()
+    {
+        QFETCH(QStringList, deja);
+        QFETCH(QStringList, ajout);
+        QFETCH(bool, trie);
+        QFETCH(QStringList, attendu);
+        QFETCH(int, derniere);
+        Grille grille;
+        grille.SetColumnCount(4);
+        grille.SetColumnKey(3, QStringLiteral("T3"));
+        grille.SetSortKey(QStringLiteral("T3"));
+        grille.SetSorted(trie);
+        grille.SetColumnAlignment(3, Qt::AlignRight);
+        grille.SetColumnBackColor(2, QColor(1, 2, 3));
+        grille.SetColumnForeColor(1, Qt::blue);
+        for (const QString& ligne : deja)
+            grille.AddRow(ligne.section(QLatin1Char(':'), 0, 0) + QStringLiteral("\tx\t") + ligne.section(QLatin1Char(':'), 1));
+        const double haute = 600;
+        grille.AjouterLignes(static_cast<int>(ajout.size()), [&](int i, LigneAAjouter& ligne) {
+            const QString nom = ajout[i].section(QLatin1Char(':'), 0, 0);
+            ligne.Texte(1, nom);
+            ligne.Texte(2, QStringLiteral("avec\ttabulation"));
+            ligne.Texte(3, ajout[i].section(QLatin1Char(':'), 1));
+            if (nom.endsWith(QLatin1Char('*'))) {
+                ligne.Gras(1);
+                ligne.Souligne(2);
+                ligne.CouleurTexte(1, Qt::red);
+                ligne.Fond(1, Qt::yellow);
+                ligne.Hauteur(haute);
+            }
+        });
+        QCOMPARE(Colonne(grille, 1), attendu);
+        QCOMPARE(grille.LastAddedRow(), derniere);
+        for (int ligne = 1; ligne <= grille.RowCount(); ++ligne) {
+            const bool marquee = grille.CellText(ligne, 1).endsWith(QLatin1Char('*'));
+            const bool ajoutee = grille.CellText(ligne, 2) != QStringLiteral("x");
+            QCOMPARE(grille.CellText(ligne, 2), ajoutee ? QStringLiteral("avec\ttabulation") : QStringLiteral("x"));
+            QCOMPARE(grille.CellFont(ligne, 1).bold(), marquee);
+            QCOMPARE(grille.CellFont(ligne, 2).underline(), marquee);
+            QCOMPARE(grille.CellFont(ligne, 3).bold(), false);
+            // A cell's own text colour, else its column's.
+            QCOMPARE(grille.CellForeColor(ligne, 1), marquee ? QColor(Qt::red) : QColor(Qt::blue));
+            QCOMPARE(grille.CellForeColor(ligne, 3), grille.palette().color(QPalette::Text));
+            QCOMPARE(grille.CellBackColor(ligne, 1), marquee ? QColor(Qt::yellow) : QColor());
+            // The column's own background and alignment, as on any new cell.
+            QCOMPARE(grille.CellBackColor(ligne, 2), QColor(1, 2, 3));
+            QCOMPARE(grille.CellAlignment(ligne, 3), Qt::Alignment(Qt::AlignRight));
+            QCOMPARE(grille.RowHeight(ligne - 1) > 450, marquee);
+        }
+    }
+
     // With sorting on, a new row takes its place (after equal keys) and the
     // selection stays on its row through a sort.
     void triEtSelection()

@@ -10,7 +10,10 @@
 #include "fenetres/reports/VoisinsRapports.h"
 #include "noyau/reports/ListeBulletinsDonnees.h"
 
+#include "noyau/common/FichiersDossier.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLocale>
@@ -32,6 +35,15 @@ class TestListeBulletinsFenetre : public QObject {
         for (int i = 0; i < Liste().ListBulletins->RowCount(); ++i)
             n << Liste().ListBulletins->CellText(i + 1, ColonnesListeBulletins::Numero);
         return n;
+    }
+    // Whether the "TOTAUX" row stands whole in the grid's view.
+    bool TotauxEnVue()
+    {
+        Grille& g = *Liste().ListBulletins;
+        QApplication::processEvents();
+        const QRect totaux = g.visualRect(g.model()->index(g.RowCount() - 1, ColonnesListeBulletins::Periode - 1));
+        return g.CellText(g.RowCount(), ColonnesListeBulletins::Periode) == QStringLiteral("TOTAUX")
+               && g.viewport()->rect().contains(totaux);
     }
     void Selectionner(std::initializer_list<int> lignes)
     {
@@ -107,6 +119,39 @@ private slots:
         QCOMPARE(Numeros(), (QStringList{"3", "0"}));
         ViderListeBulletins();
         QCOMPARE(Liste().ListBulletins->RowCount(), 0);
+    }
+
+    // A list longer than the grid shows its "TOTAUX" row after every
+    // listing: at the window's opening, after a change of period emptied it,
+    // and when listed again.
+    void positionnee_sur_les_totaux()
+    {
+        EnrBulletin b;
+        QVERIFY(LireEnr(kFichierBulletins, 3, &b));
+        b.PremiereLigne = 1;
+        b.DerniereLigne = 0;
+        for (int n = 1; n <= 120; ++n) {
+            b.Periode = QStringLiteral("2025%1").arg(1 + n % 12, 2, 10, QLatin1Char('0'));
+            QVERIFY(EcrireEnr(kFichierBulletins, LeDossier().NbBulletins + 1, b));
+        }
+        FermerListeBulletins();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        OuvrirListeBulletins();
+        Grille& g = *Liste().ListBulletins;
+        QCOMPARE(g.RowCount(), 124);
+        QVERIFY(g.viewport()->height() < 124 * g.rowHeight(0));
+        QVERIFY(TotauxEnVue());
+        Liste().MoisFeuille[1]->setCurrentIndex(5);
+        Liste().Periode_Click();
+        QApplication::processEvents();
+        Liste().MoisFeuille[1]->setCurrentIndex(11);
+        Liste().Lister_Click();
+        QVERIFY(TotauxEnVue());
+        g.SetTopRow(0);
+        QApplication::processEvents();
+        QVERIFY(!TotauxEnVue());
+        Liste().Lister_Click();
+        QVERIFY(TotauxEnVue());
     }
 
     void impression_par_lot()

@@ -2,6 +2,7 @@
 // emptying on every change, and the printed summary with its page header,
 // shading and PDF export.
 #include "OutilsTestsRapports.h"
+#include "fenetres/common/RoutinesGrille.h"
 #include "fenetres/platform/ApercuDocument.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Shell.h"
@@ -13,6 +14,8 @@
 #include "fenetres/shell/OuverturesFenetres.h"
 #include "fenetres/reports/VoisinsRapports.h"
 #include "noyau/common/CodesClavier.h"
+#include "noyau/common/FichiersDossier.h"
+#include "noyau/reports/Recapitulatif.h"
 #include "noyau/platform/Nombres.h"
 
 #include <QAction>
@@ -100,6 +103,87 @@ private slots:
         QCOMPARE(R().TList_Cotisations->RowHeight(0), 600.0);
         R().Option_recap_general->setChecked(true);
         QCOMPARE(R().ListCotisations->RowCount(), 15);
+    }
+
+    // A stored text holding a Tab (a damaged record, an import) stays in its
+    // own cell: every row keeps its cells, its place and its own emphasis,
+    // on the screen and on paper.
+    void tabulation_stockee_data()
+    {
+        QTest::addColumn<bool>("dansLeLibelle");
+        QTest::newRow("libellé d'un type de ligne") << true;
+        QTest::newRow("nom sur un bulletin") << false;
+    }
+    void tabulation_stockee()
+    {
+        QFETCH(bool, dansLeLibelle);
+        const QString texte = dansLeLibelle ? QStringLiteral("Assurance\tmaladie") : QStringLiteral("DU\tPONT");
+        if (dansLeLibelle) {
+            EnrCotisation maladie;
+            QVERIFY(LireEnr(kFichierCotisations, 2, &maladie));
+            maladie.Libelle = texte;
+            QVERIFY(EcrireEnr(kFichierCotisations, 2, maladie));
+        } else {
+            EnrBulletin dupont;
+            QVERIFY(LireEnr(kFichierBulletins, 2, &dupont));
+            dupont.Nom_de_naissance = texte;
+            QVERIFY(EcrireEnr(kFichierBulletins, 2, dupont));
+        }
+        ParCotisation(QStringLiteral("MALADIE"));
+        R().OK_Click();
+        const QStringList sections = {QStringLiteral("Rémunérations soumises à cotisations"),
+                                      QStringLiteral("Grands totaux des cotisations"),
+                                      QStringLiteral("Eléments NON soumis à cotisations"),
+                                      QStringLiteral("TOTAL DES NETS A PAYER"), QStringLiteral("Total imposable")};
+        for (Grille* g : {R().ListCotisations, R().TList_Cotisations}) {
+            const bool general = g == R().ListCotisations;
+            int avecTexte = 0, gras = 0;
+            for (int ligne = 1; ligne <= g->RowCount(); ++ligne) {
+                const QString libelle = g->CellText(ligne, 2);
+                avecTexte += libelle.contains(texte) ? 1 : 0;
+                const bool totaux = general ? libelle.startsWith(QStringLiteral("Totaux ")) || sections.contains(libelle)
+                                            : libelle == QStringLiteral("TOTAUX");
+                gras += totaux ? 1 : 0;
+                for (int colonne = 1; colonne <= 8; ++colonne) {
+                    QVERIFY2(g->CellFont(ligne, colonne).bold() == totaux, qPrintable(libelle));
+                    if (!general)
+                        QVERIFY2((g->CellBackColor(ligne, colonne) == QColor(247, 242, 181)) == totaux,
+                                 qPrintable(libelle));
+                }
+                // In key order, the ordering key in its own column.
+                if (ligne > 1)
+                    QVERIFY(!CleAvant(g->CellText(ligne, 9), g->CellText(ligne - 1, 9)));
+            }
+            // The label in the general view, the name on its payslip's row.
+            QCOMPARE(avecTexte, general == dansLeLibelle ? 1 : 0);
+            QCOMPARE(gras, general ? 8 : 1);
+        }
+        QCOMPARE(R().TList_Cotisations->CellText(R().TList_Cotisations->RowCount(), 2), QStringLiteral("TOTAUX"));
+        // The printed summary shades the totals' rows, and them alone.
+        R().Option_recap_general->setChecked(true);
+        R().Imprimer_Click();
+        QCOMPARE(LignesOmbrees(*R().VSPrinter1), 8);
+    }
+
+    // The grid shown has its columns as wide as their texts; the other one
+    // is fitted when it is chosen.
+    void colonnes_de_la_vue_choisie()
+    {
+        R().ComboCodesCotisations->setEditText(QStringLiteral("MALADIE"));
+        R().Option_recap_general->setChecked(true);
+        R().OK_Click();
+        QApplication::processEvents();
+        const auto ajustee = [](Grille& g) {
+            for (int j : {1, 3, 4, 5, 6, 7, 8})
+                if (g.ColumnWidth(j) + 1 < LargeurContenuColonne(g, j))
+                    return false;
+            return true;
+        };
+        QVERIFY(ajustee(*R().ListCotisations));
+        R().Option_recap_cotisations->setChecked(true);
+        QVERIFY(ajustee(*R().TList_Cotisations));
+        R().Option_recap_general->setChecked(true);
+        QVERIFY(ajustee(*R().ListCotisations));
     }
 
     void changement_de_selection_vide_les_resultats_data()

@@ -301,6 +301,47 @@ private slots:
         QCOMPARE(caisses[1].Code.trimmed(), QStringLiteral("AGIRC"));
     }
 
+    // A pass by blocks hands over every record of the range once, in order,
+    // across the blocks' boundaries; a range past the end is refused with
+    // its message.
+    void parcoursParBlocs_data()
+    {
+        QTest::addColumn<qint64>("premier");
+        QTest::addColumn<qint64>("nombre");
+        QTest::addColumn<bool>("lu");
+        const qint64 parBloc = kOctetsParBloc / 222;
+        QTest::newRow("tout le fichier") << qint64(1) << 3 * parBloc + 5 << true;
+        QTest::newRow("à cheval sur deux blocs") << parBloc - 2 << qint64(7) << true;
+        QTest::newRow("rien") << qint64(4) << qint64(0) << true;
+        QTest::newRow("au-delà de la fin") << 3 * parBloc << qint64(10) << false;
+    }
+    void parcoursParBlocs()
+    {
+        QFETCH(qint64, premier);
+        QFETCH(qint64, nombre);
+        QFETCH(bool, lu);
+        const qint64 total = 3 * (kOctetsParBloc / 222) + 5;
+        QByteArray caisses;
+        for (qint64 n = 1; n <= total; ++n)
+            caisses += Caisse(QString::number(n));
+        Ecrire(Chemin("Caisses."), caisses);
+        QVERIFY(OuvrirFichier(kFichierCaisses));
+        QVector<qint64> vus;
+        if (!lu)
+            Boites().AttendreMessage();
+        QCOMPARE(ParcourirEnregistrements(kFichierCaisses, premier, nombre,
+                                          [&](qint64 n, const char* o) {
+                                              QCOMPARE(QByteArray(o, 8).trimmed(), QByteArray::number(n));
+                                              vus.append(n);
+                                          }),
+                 lu);
+        if (lu) {
+            QCOMPARE(vus.size(), nombre);
+            for (qint64 i = 0; i < vus.size(); ++i)
+                QCOMPARE(vus[i], premier + i);
+        }
+    }
+
     // A write from a record number far beyond the file is refused as such.
     void ecritureLoinDuFichier()
     {

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 class TestPlateforme : public QObject {
@@ -77,6 +79,58 @@ private slots:
         QFETCH(QString, attendu);
         QLocale::setDefault(QLocale(locale));
         QCOMPARE(FormaterNombre(valeur, motif), attendu);
+    }
+
+    // The amounts of an export are written from their cents: the same text
+    // as the pattern "0.00" gives, for amounts of cents, for half cents and
+    // what lies a hair's breadth from them, tiny and huge values, and
+    // whatever else a double may hold, with either decimal separator.
+    void deuxDecimalesCommeLeMotif_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("virgule") << "fr_FR";
+        QTest::newRow("point") << "en_US";
+    }
+    void deuxDecimalesCommeLeMotif()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        const QByteArray separateur = VersWindows1252(SeparateurDecimal());
+        QVector<double> valeurs = {0.0, -0.0, 0.005, -0.005, 0.0049999999, 0.004999999999999999, 0.015, 1.005, 2.675,
+                                   -2.675, 10.105, 1234567.895, 99999999999.995, 1e11, 1e11 - 0.005, 1e15, -1e22,
+                                   1e300, 5e-324, -1e-300, 0.125, 0.375, 151.67, 1854.5,
+                                   std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                   -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max()};
+        // Cents, half cents and their neighbours, on every scale up to the limit.
+        quint64 graine = 12345;
+        auto hasard = [&graine] {
+            graine = graine * 6364136223846793005ULL + 1442695040888963407ULL;
+            return graine >> 11;
+        };
+        for (int i = 0; i < 50000; ++i) {
+            const double echelle = std::pow(10.0, static_cast<double>(hasard() % 14));
+            const double centimes = std::floor(static_cast<double>(hasard() % 1000000) / 1000000 * echelle * 100);
+            const double demi = hasard() % 2 ? 0.5 : 0.0;
+            double v = (centimes + demi) / 100 * (hasard() % 2 ? -1 : 1);
+            for (int pas = static_cast<int>(hasard() % 5) - 2; pas < 0; ++pas)
+                v = std::nextafter(v, -1e300);
+            for (int pas = static_cast<int>(hasard() % 5) - 2; pas > 0; --pas)
+                v = std::nextafter(v, 1e300);
+            valeurs.append(v);
+            quint64 bits = hasard() << 11 | hasard() % 2048;
+            double brut;
+            std::memcpy(&brut, &bits, sizeof brut);
+            valeurs.append(brut);
+        }
+        for (double v : valeurs) {
+            QByteArray ecrit("x");
+            AjouterNombreDeuxDecimales(v, separateur, &ecrit);
+            const QByteArray attendu = "x" + VersWindows1252(FormaterNombre(v, QStringLiteral("0.00")));
+            if (ecrit != attendu)
+                QFAIL(qPrintable(QStringLiteral("%1: %2 instead of %3")
+                                     .arg(v, 0, 'g', 17)
+                                     .arg(QString::fromLatin1(ecrit), QString::fromLatin1(attendu))));
+        }
     }
 
     void arrondi()

@@ -51,7 +51,8 @@ QStringList Tout(const Recapitulatif& r)
     QStringList t;
     for (const auto* vue : {&r.General, &r.ParCotisation})
         for (const LigneRecapitulatif& l : *vue)
-            t << l.TexteGrille() + QStringLiteral("|%1%2%3").arg(l.Gras).arg(l.Totaux).arg(l.DeuxLignes);
+            t << Cellules(l.Cellules) + QLatin1Char('|') + l.Cle
+                     + QStringLiteral("|%1%2%3").arg(l.Gras).arg(l.Totaux).arg(l.DeuxLignes);
     const TotauxRecapitulatif& x = r.Totaux;
     for (double v : {x.RemunerationsSoumises, x.NonSoumis, x.NetAPayer, x.Imposable, x.CotisationsSalariales,
                      x.CotisationsPatronales})
