@@ -5,8 +5,8 @@
 
 // For every payslip in file order: element 5 of the totals = element 4,
 // plus element 5 of the same employee's nearest earlier payslip when that
-// one is of the same year, to the cent (CumulerAuCentime). A payslip whose employee number lies outside the
-// employees file counts alone. The payslips file is replaced whole (only
+// one is of the same year, to the cent (CumulerAuCentime). A payslip whose
+// employee number lies outside the employees file counts alone. The payslips file is replaced whole (only
 // when a value changes); false, after a message, when it cannot be, or when
 // the disk did not confirm the new file (which is in use all the same).
 bool RecalculerCumuls();

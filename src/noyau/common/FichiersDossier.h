@@ -54,10 +54,9 @@ QString CheminFichierDossier(int numeroFichier);
 // with a message; its count is then 0 and false is returned. What was
 // written before and whose flush to disk fails on closing is told
 // (FermerFichier) and is in the file opened again: that alone is no
-// failure here. Any other
-// number is only closed. Opening the payslips or their lines first finishes
-// an interrupted compaction (see Compaction.h). New files are readable by
-// their owner only.
+// failure here. Any other number is only closed. Opening the payslips or
+// their lines first finishes an interrupted compaction (see Compaction.h).
+// New files are readable by their owner only.
 bool OuvrirFichier(int numeroFichier);
 // The same without first finishing an interrupted compaction (for that
 // recovery itself).

@@ -281,7 +281,6 @@ void EcrireCellule(LigneBulletin& l, int colonne, const QString& texte)
 
 QString TexteCelluleLePlusLarge(int colonne)
 {
-    constexpr double kMontantLePlusLarge = -999999.99;
     constexpr double kTauxLePlusLarge = -999.999;
     LigneBulletin ligne;
     ligne.MontantBase = ligne.MontantSalarial = ligne.MontantPatronal = kMontantLePlusLarge;

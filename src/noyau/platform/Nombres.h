@@ -7,6 +7,9 @@
 #include <QDateTime>
 #include <QString>
 
+// The widest amount the screens and lists are sized to show whole.
+constexpr double kMontantLePlusLarge = -999999.99;
+
 // v rounded to `decimales` places, half away from zero, on its decimal
 // value (2.675 gives 2.68 although the binary double lies below it).
 double ArrondirDecimal(double v, int decimales);

@@ -154,7 +154,6 @@ QString LibelleBase(int base)
 
 QString MontantLePlusLarge()
 {
-    constexpr double kMontantLePlusLarge = -999999.99;
     return Montant(kMontantLePlusLarge, MotMonnaie());
 }
 
