@@ -1,8 +1,8 @@
 // The model files installed beside the program, read as a new dossier reads
 // them, and a payslip made from each standard template and computed by the
 // payslip computation: the nets are the ones worked out by hand from the
-// 2026 figures; the help's table of the reduction shows what the standard
-// lines give.
+// 2026 figures; the help's tables of the reduction show what the standard
+// lines give, and its CAVIMAC section names their flat base.
 #include "ReductionLegaleEssai.h"
 #include "noyau/common/EnrCaisse.h"
 #include "noyau/common/EnrCotisation.h"
@@ -13,9 +13,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -51,16 +53,20 @@ QStringList LignesDuModele(const EnrModele& m)
     return codes;
 }
 
-// The cells of each row of the first table of an installed help page, as
-// plain text.
-QVector<QStringList> TableauDeLAide(const QString& page)
+// An installed help page as text.
+QString PageDeLAide(const QString& page)
+{
+    QFile f(QCoreApplication::applicationDirPath() + QStringLiteral("/aide/") + page);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The cells of each row of a table of an installed help page, as plain
+// text: the first table without an id, or the one of id `id`.
+QVector<QStringList> TableauDeLAide(const QString& page, const QString& id = QString())
 {
     QVector<QStringList> lignes;
-    QFile f(QCoreApplication::applicationDirPath() + QStringLiteral("/aide/") + page);
-    if (!f.open(QIODevice::ReadOnly))
-        return lignes;
-    const QString html = QString::fromUtf8(f.readAll());
-    const int debut = html.indexOf(QLatin1String("<table>"));
+    const QString html = PageDeLAide(page);
+    const int debut = html.indexOf(id.isEmpty() ? QStringLiteral("<table>") : QStringLiteral("<table id=\"%1\">").arg(id));
     const int fin = html.indexOf(QLatin1String("</table>"), debut);
     if (debut < 0 || fin < 0)
         return lignes;
@@ -76,11 +82,23 @@ QVector<QStringList> TableauDeLAide(const QString& page)
     return lignes;
 }
 
-// "0,1998", "+143 €", "−1 €" as numbers.
+// "0,1998", "+143 €", "−1 €", "1 500,00 €" as numbers.
 double NombreAffiche(QString texte)
 {
-    texte.remove(QStringLiteral(" €")).replace(QChar(0x2212), QLatin1Char('-')).replace(QLatin1Char(','), QLatin1Char('.'));
+    texte.remove(QStringLiteral("&nbsp;"));
+    texte.erase(std::remove_if(texte.begin(), texte.end(), [](QChar c) { return c.isSpace(); }), texte.end());
+    texte.remove(QStringLiteral("€")).replace(QChar(0x2212), QLatin1Char('-')).replace(QLatin1Char(','), QLatin1Char('.'));
     return texte.toDouble();
+}
+
+// An amount as the help writes it: "1 867,02 €".
+QString MontantDeLAide(double montant)
+{
+    QString texte = QLocale(QLocale::French).toString(montant, 'f', 2);
+    for (QChar& c : texte)
+        if (c.isSpace())
+            c = QLatin1Char(' ');
+    return texte + QStringLiteral(" €");
 }
 
 } // namespace
@@ -357,6 +375,60 @@ private slots:
             ++colonnes;
         }
         QCOMPARE(colonnes, 9);
+    }
+
+    // The help's table of the ends of the standard reduction lines, one
+    // January pay a row: below 1 SMIC, where the law gives the maximum
+    // coefficient and the lines nothing, and at 1 SMIC, where each line
+    // rounds its own amount. The law's reduction and that of the lines as
+    // the program computes them, to the cent.
+    void reductionAuxBornesDeLAide()
+    {
+        const QVector<QStringList> tableau = TableauDeLAide(QStringLiteral("limites.html"), QStringLiteral("un-smic"));
+        QVERIFY(tableau.size() >= 3);
+        bool sousLeSmic = false;
+        for (int i = 1; i < tableau.size(); ++i) {
+            const QStringList& ligne = tableau.at(i);
+            QCOMPARE(ligne.size(), 4);
+            const double brut = NombreAffiche(ligne.at(1));
+            QVERIFY2(brut > 0, qPrintable(ligne.at(1)));
+            DossierCalculMemoire dossier;
+            BulletinEnCours b;
+            QVERIFY(Preparer(QStringLiteral("NONCADRE"), dossier, b));
+            Saisir(b, QStringLiteral("SALBASE"), brut);
+            CalculBulletin(b, dossier).CalculerBulletin();
+            const double lignes = Montant2(Ligne(b, "RGDU").MontantPatronal + Ligne(b, "RGDURC").MontantPatronal);
+            const double legal = Montant2(Essai::CoefficientLegal2026(12 * brut, 1820 * 12.02) * brut);
+            QVERIFY2(NombreAffiche(ligne.at(2)) == legal,
+                     qPrintable(QStringLiteral("%1: %2 shown, the law gives %3").arg(ligne.at(0), ligne.at(2)).arg(legal)));
+            QVERIFY2(NombreAffiche(ligne.at(3)) == lignes,
+                     qPrintable(QStringLiteral("%1: %2 shown, the lines give %3").arg(ligne.at(0), ligne.at(3)).arg(lignes)));
+            sousLeSmic = sousLeSmic || 12 * brut < 1820 * 12.02;
+        }
+        QVERIFY(sousLeSmic);
+    }
+
+    // The CAVIMAC's flat bases are the monthly SMIC as it is published for
+    // 35 h a week, hourly SMIC x 35 x 52 / 12 to the cent (151.67 h would
+    // give 4 cents more): the figure the sample dossier takes from June
+    // 2026, and the one the help names.
+    void basesForfaitairesCavimac()
+    {
+        const double smicMensuel = Montant2(12.31 * 35 * 52 / 12);
+        int vues = 0;
+        for (const EnrCotisation& e : cotisations_)
+            if (Sans(e.Code) == QLatin1String("CAVMAL") || Sans(e.Code) == QLatin1String("CAVVIEIL")) {
+                QVERIFY2(e.MontantBase == smicMensuel, qPrintable(QStringLiteral("%1: %2").arg(e.Code).arg(e.MontantBase)));
+                ++vues;
+            }
+        QCOMPARE(vues, 2);
+
+        QString aide = PageDeLAide(QStringLiteral("limites.html"));
+        aide.replace(QStringLiteral("&nbsp;"), QStringLiteral(" ")).replace(QChar(0x00A0), QLatin1Char(' '));
+        const int debut = aide.indexOf(QLatin1String("id=\"cavimac\""));
+        QVERIFY(debut >= 0);
+        const QString section = aide.mid(debut, aide.indexOf(QLatin1String("<h2"), debut) - debut);
+        QVERIFY2(section.contains(MontantDeLAide(smicMensuel)), qPrintable(MontantDeLAide(smicMensuel)));
     }
 
     // Tax-exempt overtime at 1 SMIC in January: 17.33 h at 15.03 EUR. Its
