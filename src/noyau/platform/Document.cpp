@@ -108,20 +108,25 @@ void FaireTenirDansBoite(ElementPage& texte, const MesureTexte& mesure)
     if (tient(texte.police))
         return;
     // Smaller sizes wrap into fewer, lower lines: the largest that fits is
-    // searched for by halves, in the renderer's steps.
+    // searched for by halves, in the renderer's steps, then checked, since
+    // rounded glyph widths may break a line one step apart.
     PoliceDocument police = texte.police;
+    const auto taille = [&](int pas) {
+        police.Taille = pas * kPasTaille;
+        return police;
+    };
     int petit = 1;
     int grand = static_cast<int>(std::ceil(texte.police.Taille / kPasTaille)) - 1;
     while (petit < grand) {
         const int milieu = (petit + grand + 1) / 2;
-        police.Taille = milieu * kPasTaille;
-        if (tient(police))
+        if (tient(taille(milieu)))
             petit = milieu;
         else
             grand = milieu - 1;
     }
-    police.Taille = petit * kPasTaille;
-    texte.police = police;
+    while (petit > 1 && !tient(taille(petit)))
+        --petit;
+    texte.police = taille(petit);
 }
 }
 
