@@ -136,9 +136,13 @@ void ImprimerSalarie(Document& d, const EnrBulletin& b)
     d.TextBox(NomSalarie(b), "10cm", "5cm", "10cm", "0.6cm");
     Police(d, 12, false);
     d.LineSpacing = 120;
+    // The address's box starts where the name's ends, not a millimetre
+    // above it: an address shrunk to its whole height would otherwise touch
+    // the name's last line. Set at the bottom, an address that fits is
+    // drawn where it always was.
     d.TextBox(TexteAffiche(b.Adresse1) + kCrLf + TexteAffiche(b.Adresse2) + kCrLf
                   + SansBlancsInitiaux(Stocke(b.CodePostal) + QLatin1Char(' ')) + Stocke(b.Adresse3),
-              "10cm", "5.5cm", "10cm", "2cm");
+              "10cm", "5.6cm", "10cm", "1.9cm");
     d.LineSpacing = 100;
 }
 

@@ -87,6 +87,47 @@ void FaireTenirDansCellule(ElementPage& texte, const MesureTexte& mesure)
     haut = std::clamp(haut, cellule.top(), std::max(cellule.top(), cellule.bottom() - hauteur));
     texte.zone = QRectF(texte.zone.left(), haut, largeur, hauteur);
 }
+
+// A free text box has no clip and no row to grow: a text that runs past its
+// box would print over its neighbours. It keeps its lines, wrapped at blanks
+// within the box's width, and takes the largest size at which every word
+// fits across and every line fits down. A text that fits is left as it is.
+void FaireTenirDansBoite(ElementPage& texte, const MesureTexte& mesure)
+{
+    static const QRegularExpression blancs(QStringLiteral("[ \\r\\n]"));
+    const QRectF& boite = texte.zone;
+    if (texte.texte.isEmpty() || boite.width() <= 0 || boite.height() <= 0)
+        return;
+    const QStringList mots = texte.texte.split(blancs, Qt::SkipEmptyParts);
+    const auto tient = [&](const PoliceDocument& police) {
+        for (const QString& mot : mots)
+            if (mesure.LargeurTexte(mot, police) > boite.width() + 0.5)
+                return false;
+        return mesure.HauteurTexte(texte.texte, boite.width(), police, texte.interligne) <= boite.height() + 0.5;
+    };
+    if (tient(texte.police))
+        return;
+    // Smaller sizes wrap into fewer, lower lines: the largest that fits is
+    // searched for by halves, in the renderer's steps, then checked, since
+    // rounded glyph widths may break a line one step apart.
+    PoliceDocument police = texte.police;
+    const auto taille = [&](int pas) {
+        police.Taille = pas * kPasTaille;
+        return police;
+    };
+    int petit = 1;
+    int grand = static_cast<int>(std::ceil(texte.police.Taille / kPasTaille)) - 1;
+    while (petit < grand) {
+        const int milieu = (petit + grand + 1) / 2;
+        if (tient(taille(milieu)))
+            petit = milieu;
+        else
+            grand = milieu - 1;
+    }
+    while (petit > 1 && !tient(taille(petit)))
+        --petit;
+    texte.police = taille(petit);
+}
 }
 
 double LongueurEnTwips(const QString& texte, bool* valide)
@@ -248,6 +289,7 @@ void Document::TextBox(const QString& texte, Longueur gauche, Longueur haut, Lon
     element.couleur = CouleurTexte;
     element.alignement = TextAlign;
     element.interligne = LineSpacing;
+    FaireTenirDansBoite(element, mesure_);
     Ajouter(element);
 }
 

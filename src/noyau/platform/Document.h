@@ -12,8 +12,11 @@
 // and laid out at EndTable, going on to new pages when they run past the
 // bottom margin. A cell never loses a character: a text that does not fit
 // its cell (a word wider than the cell, or more lines than a row of fixed
-// height holds) stays on one line, its font shrunk to the cell's width. The footer ("left|centre|right", "%d" the page number) is
-// written on a page when the page is finished.
+// height holds) stays on one line, its font shrunk to the cell's width. A
+// text box keeps its text inside it: a text that would run past it keeps
+// its lines, wrapped within the box's width, in the largest size at which
+// they fit the box's height. The footer ("left|centre|right", "%d" the page
+// number) is written on a page when the page is finished.
 //
 // The display list needs no screen: the windows library measures the text
 // (MesureTexte), draws the pages, prints them and writes them as PDF

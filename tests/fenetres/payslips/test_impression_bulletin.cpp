@@ -13,6 +13,7 @@
 #include "noyau/platform/Nombres.h"
 #include "../platform/test_document_outils.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Essai;
@@ -77,6 +78,27 @@ EnrBulletin BulletinImprime(qint16 salarie, const QString& periode)
 QString Suite(const Document& d)
 {
     return Textes(d.Pages().first()).join(QStringLiteral("¦"));
+}
+
+// What of `texte` the PDF's page 1 does not show inside the box given in
+// centimetres: each word is looked for whole, as many times as the text
+// holds it.
+QStringList MotsHorsBoite(const LecturePdf& pdf, const QString& texte, double gauche, double haut, double largeur,
+                          double hauteur)
+{
+    const QRectF boite = QRectF(PointsDeCm(gauche), PointsDeCm(haut), PointsDeCm(largeur), PointsDeCm(hauteur))
+                             .adjusted(-0.2, -0.2, 0.2, 0.2);
+    QStringList dedans;
+    for (const MotPdf& mot : pdf.mots)
+        if (mot.page == 1 && boite.contains(mot.boite))
+            dedans.append(mot.texte);
+    QStringList manquants;
+    // A field never written holds NULs, printed as blanks.
+    const QString affiche = QString(texte).replace(QChar(0), QLatin1Char(' '));
+    for (const QString& mot : affiche.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (!dedans.removeOne(mot))
+            manquants.append(mot);
+    return manquants;
 }
 
 } // namespace
@@ -396,6 +418,104 @@ private slots:
         problemes += TextesHorsCellule(page, pdf, code, 1);
         problemes += TextesHorsCellule(page, pdf, libelle, 1);
         problemes += TextesHorsCellule(page, pdf, FormaterNombre(montant, QStringLiteral("###,##0.00")), 4);
+        QVERIFY2(problemes.isEmpty(), qPrintable(problemes.join(QLatin1Char('\n'))));
+    }
+
+    // Every free text box keeps its text inside it, whatever the clerk
+    // typed into the fields' full width: a married name and address lines
+    // in capitals (down to 40 of the widest), three header lines of 78
+    // characters, six footer lines, a title, a job and an employer's block
+    // in capitals. Read back from the PDF of the preview: every word of each
+    // box is there, whole, inside its box, and no two words of the page lie
+    // on top of each other.
+    void texteLibreDansSaBoite_data()
+    {
+        QTest::addColumn<QStringList>("remplis");
+        QTest::newRow("nom et adresse") << QStringList{"nom", "adresse"};
+        QTest::newRow("adresse en capitales larges") << QStringList{"nom", "larges"};
+        QTest::newRow("texte du haut") << QStringList{"haut"};
+        QTest::newRow("texte du bas") << QStringList{"bas"};
+        QTest::newRow("titre, cadre et employeur") << QStringList{"cadre"};
+        QTest::newRow("tout ensemble") << QStringList{"nom", "adresse", "haut", "bas", "cadre"};
+    }
+    void texteLibreDansSaBoite()
+    {
+        QFETCH(QStringList, remplis);
+        EnrBulletin b = BulletinImprime(1, QStringLiteral("202603"));
+        EnrAssociation& employeur = LeDossier().DossierCourant;
+        if (remplis.contains(QLatin1String("nom"))) {
+            b.Civilite = QStringLiteral("Mme");
+            b.Prenom = QStringLiteral("Marie-Christine");
+            b.Nom_de_naissance = b.Nom_d_epouse = QStringLiteral("MARTIN-DUPONTEIL DE LA BA");
+        }
+        if (remplis.contains(QLatin1String("adresse"))) {
+            b.Adresse1 = QStringLiteral("RESIDENCE LES GRANDS CHENES BATIMENT C2");
+            b.Adresse2 = QStringLiteral("CHEZ MONSIEUR ET MADAME MARTIN-DUPONTEIL");
+            b.Adresse3 = QStringLiteral("SAINT-REMY-LES-CHEVREUSE");
+        }
+        if (remplis.contains(QLatin1String("larges")))
+            b.Adresse1 = b.Adresse2 = QStringLiteral("MWMWMWMWMWMWMWMWMWMW MWMWMWMWMWMWMWMWMWM");
+        if (remplis.contains(QLatin1String("haut")))
+            b.TextHautBulletin = QStringList{
+                QStringLiteral("Convention collective nationale de l'animation du 28 juin 1988, IDCC 1518."),
+                QStringLiteral("Emploi repère : animateur technicien, groupe C, coefficient 280, temps plein."),
+                QStringLiteral("Complémentaire santé et prévoyance : ORGANISME COMMUN DES INSTITUTIONS."),
+            }.join(QStringLiteral("\r\n"));
+        if (remplis.contains(QLatin1String("bas")))
+            b.TextBasBulletin = QStringList{
+                QStringLiteral("Congés pris du 03/08 au 21/08/2026"),
+                QStringLiteral("Acompte versé le 15/03/2026 : 300,00 EUR"),
+                QStringLiteral("Prime exceptionnelle versée en avril"),
+                QStringLiteral("Mutuelle : contrat collectif obligatoire"),
+                QStringLiteral("Service de santé au travail : AMETRA"),
+                QStringLiteral("Pour toute question : paie@amis.asso.fr"),
+            }.join(QStringLiteral("\r\n"));
+        if (remplis.contains(QLatin1String("cadre"))) {
+            b.LibelleFeuille = QStringLiteral("BULLETIN DE SALAIRE MENSUEL MM");
+            b.Nature_emploi = QStringLiteral("ANIMATEUR TECHNICIEN PRINCIPAL");
+            b.Numero_de_SS = QStringLiteral("2 80 01 75 123 456 78 WWW");
+            employeur.Nom = QStringLiteral("ASSOCIATION DEPARTEMENTALE DES AMIS DU M");
+            employeur.Adresse1 = QStringLiteral("MAISON DES ASSOCIATIONS MOULIN DE WAMBRE");
+            employeur.Adresse2 = QStringLiteral("BOITE POSTALE 1234 MONTIGNY-LE-BRETONNEU");
+            employeur.Ville = QStringLiteral("MONTIGNY-LES-CORMEILLES CEDEX 12345");
+        }
+        QVERIFY(b.TextHautBulletin.size() <= 240 && b.TextBasBulletin.size() <= 240);
+        Ajouter(b, {LigneImprimee(QStringLiteral("SALBASE"), 50, 1500),
+                    LigneImprimee(QStringLiteral("SSMAL"), 0, -103.5, -128.25)});
+        Ecrire();
+        ZoneFillesDeTest fenetre;
+        AfficherBulletinImprime(1);
+        QTemporaryDir dossier;
+        const LecturePdf pdf =
+            EcrireEtLirePdf(*PrintPreviewMDI::Instance().VSPrinter1, dossier.filePath(QStringLiteral("bulletin.pdf")));
+        PrintPreviewMDI::Decharger();
+        QVERIFY2(pdf.erreur.isEmpty(), qPrintable(pdf.erreur));
+        QCOMPARE(pdf.pages.size(), 1);
+
+        const auto mots = [](const QStringList& champs) { return champs.join(QLatin1Char(' ')); };
+        QStringList problemes;
+        const auto signaler = [&](const QString& quoi, const QStringList& lesquels) {
+            if (!lesquels.isEmpty())
+                problemes.append(quoi + QStringLiteral(" : [") + lesquels.join(QStringLiteral("] [")) + QLatin1Char(']'));
+        };
+        const auto verifier = [&](const QString& quoi, const QString& texte, double gauche, double haut,
+                                  double largeur, double hauteur) {
+            signaler(quoi, MotsHorsBoite(pdf, texte, gauche, haut, largeur, hauteur));
+        };
+        verifier(QStringLiteral("nom"), mots({b.Civilite, b.Prenom, b.Nom_de_naissance, "ép.", b.Nom_d_epouse}), 10, 5,
+                 10, 0.6);
+        verifier(QStringLiteral("adresse"), mots({b.Adresse1, b.Adresse2, b.CodePostal, b.Adresse3}), 10, 5.6, 10, 1.9);
+        verifier(QStringLiteral("haut"), b.TextHautBulletin, 1, 7.4, 8, 1.5);
+        verifier(QStringLiteral("bas"), b.TextBasBulletin, 1, 27, 19, 1.5);
+        verifier(QStringLiteral("titre"), b.LibelleFeuille, 10, 1, 10, 0.7);
+        verifier(QStringLiteral("cadre"),
+                 mots({"Code salarié :", b.CodeSalarie, "N° SS :", b.Numero_de_SS, "Emploi :", b.Nature_emploi,
+                       "Date d'entrée :", b.Date_entree}),
+                 1.1, 5.1, 8.8, 2);
+        verifier(QStringLiteral("employeur"), employeur.Nom, 1, 1, 9, 0.6);
+        verifier(QStringLiteral("adresse de l'employeur"),
+                 mots({employeur.Adresse1, employeur.Adresse2, employeur.CodePostal, employeur.Ville}), 1, 1.6, 9, 2);
+        signaler(QStringLiteral("superposés"), MotsSuperposes(pdf, 1));
         QVERIFY2(problemes.isEmpty(), qPrintable(problemes.join(QLatin1Char('\n'))));
     }
 

@@ -162,6 +162,24 @@ inline QStringList TextesHorsCellule(const PageDocument& page, const LecturePdf&
     return problemes;
 }
 
+// The pairs of words of page `page` whose boxes lie on top of each other
+// (by more than a tenth of a point both ways), as "a / b".
+inline QStringList MotsSuperposes(const LecturePdf& pdf, int page)
+{
+    QStringList paires;
+    for (int i = 0; i < pdf.mots.size(); ++i)
+        for (int j = i + 1; j < pdf.mots.size(); ++j) {
+            const MotPdf& a = pdf.mots[i];
+            const MotPdf& b = pdf.mots[j];
+            if (a.page != page || b.page != page)
+                continue;
+            const QRectF commun = a.boite.intersected(b.boite);
+            if (commun.width() > 0.1 && commun.height() > 0.1)
+                paires.append(a.texte + QStringLiteral(" / ") + b.texte);
+        }
+    return paires;
+}
+
 // Points from centimetres.
 inline double PointsDeCm(double cm)
 {

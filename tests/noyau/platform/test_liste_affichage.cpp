@@ -221,6 +221,54 @@ private slots:
                     || mesure.HauteurTexte(cellule->texte, 1e9, plus, 100) > cellule->decoupe.height());
         }
     }
+
+    // A free text box keeps its text inside it: the text keeps its lines,
+    // wrapped at blanks within the box, and takes the largest size at which
+    // every word fits across and every line down; a text that fits is left
+    // as it is. Boxes 2 cm wide hold 22 characters a line at 10 points,
+    // 0.5 cm high two lines (three at 120 % do not).
+    void boiteLibre_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("hauteur");
+        QTest::addColumn<int>("interligne");
+        QTest::addColumn<double>("taille");
+        QTest::newRow("tient") << "Anne Dupont" << ".5cm" << 100 << 10.0;
+        QTest::newRow("deux lignes qui tiennent") << "CHEZ MONSIEUR ET MADAME LEROY" << ".5cm" << 100 << 10.0;
+        QTest::newRow("deux lignes à 120 %") << "Adresse\nVille" << ".5cm" << 120 << 10.0;
+        QTest::newRow("vide") << "" << ".1cm" << 100 << 10.0;
+        // 23 characters on the first line: 1133.9 / (5 x 23) = 9.86 points.
+        QTest::newRow("trois lignes dans deux") << "CHEZ MONSIEUR ET MADAME MARTIN-DUPONTEIL" << ".5cm" << 100 << 9.85;
+        // Four lines in 283.5 twips: 7.09 points.
+        QTest::newRow("lignes de la saisie") << "un\ndeux\ntrois\nquatre" << ".5cm" << 100 << 7.05;
+        // Three lines of 12 twips a point: 7.87 points.
+        QTest::newRow("trois lignes à 120 %") << "un\ndeux\ntrois" << ".5cm" << 120 << 7.85;
+        // 25 characters across 1133.9 twips: 9.07 points.
+        QTest::newRow("mot plus large que la boîte") << "ANTICONSTITUTIONNELLEMENT" << "1cm" << 100 << 9.05;
+    }
+    void boiteLibre()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QString, hauteur);
+        QFETCH(int, interligne);
+        QFETCH(double, taille);
+        Document document(mesure);
+        document.StartDoc();
+        document.TextAlign = AlignementTexte::GaucheBas;
+        document.LineSpacing = interligne;
+        document.TextBox(texte, "1cm", "5cm", "2cm", hauteur);
+        document.EndDoc();
+        const ElementPage* boite = Texte(document.Pages().constFirst(), texte);
+        QVERIFY(boite);
+        QVERIFY(!boite->uneLigne);
+        QCOMPARE(boite->zone, QRectF(LongueurEnTwips("1cm"), LongueurEnTwips("5cm"), LongueurEnTwips("2cm"),
+                                     LongueurEnTwips(hauteur)));
+        QVERIFY2(qAbs(boite->police.Taille - taille) < 1e-9, qPrintable(QString::number(boite->police.Taille)));
+        QCOMPARE(boite->interligne, interligne);
+        if (!texte.isEmpty())
+            QVERIFY(mesure.HauteurTexte(texte, boite->zone.width(), boite->police, interligne)
+                    <= boite->zone.height() + 0.5);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestListeAffichage)
