@@ -125,9 +125,8 @@ void Gestion_bulletins::Valider_Click()
         return;
     const int suivant = BulletinARevalider(numero, BulletinCourant.NumeroSalarie, BulletinCourant.Periode);
     RafraichirListeBulletins();
-    if (LesDialogues().Question(LaSession().TitreApplication, QuestionImpression(numero), IconeMessage::Question,
-                                false))
-        AfficherBulletinImprime(numero);
+    const bool imprimer = LesDialogues().Question(LaSession().TitreApplication, QuestionImpression(numero),
+                                                  IconeMessage::Question, false);
     InitialiserFormulaire();
     actionImportee_.clear();
     // The summary would no longer count every stored payslip.
@@ -138,6 +137,11 @@ void Gestion_bulletins::Valider_Click()
         RevaliderBulletin(suivant);
     else
         NumeroBulletin->setFocus();
+    // Shown once this window is done: a box of it taking the focus would
+    // bring it back in front of the printed payslip. The clerk sees what he
+    // asked to print; this window waits behind it as it now stands.
+    if (imprimer)
+        AfficherBulletinImprime(numero);
 }
 
 void Gestion_bulletins::SupprimerBulletin_Click()

@@ -8,6 +8,7 @@
 #include "DossierBulletinsEssai.h"
 #include "OutilsEnregistrements.h"
 #include "fenetres/common/FrmImages.h"
+#include "fenetres/common/PrintPreviewMDI.h"
 #include "fenetres/payslips/Forcage_ligne_bulletin.h"
 #include "fenetres/payslips/Gestion_bulletins.h"
 #include "fenetres/payslips/OuvertureBulletins.h"
@@ -780,6 +781,107 @@ private slots:
         QVERIFY(f->ActionImportee().isEmpty());
         QCOMPARE(f->ListeCotisations->RowCount(), 7);
         DefinirFenetrePrincipale(nullptr, nullptr);
+    }
+
+    // Printed after Valider, the payslip is in front: the preview is the
+    // active window above the payslip window, which waits behind it idle or
+    // on the employee's next payslip of the year, recomputed or not; closing
+    // the preview brings the payslip window back with its focus, not the
+    // window that was in front before it.
+    void apercuApresValidation_data()
+    {
+        QTest::addColumn<bool>("cascade");
+        QTest::addColumn<bool>("recalculer");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("nouveau bulletin") << false << false << "NumeroBulletin";
+        QTest::newRow("bulletin suivant rouvert") << true << false << "MoisFeuille";
+        QTest::newRow("bulletin suivant recalculé") << true << true << "ListeCotisations";
+    }
+    void apercuApresValidation()
+    {
+        QFETCH(bool, cascade);
+        QFETCH(bool, recalculer);
+        QFETCH(QString, focus);
+        DossierCalculMemoire d = DossierEssai();
+        d.Bulletins[0].SMICHoraire = 12.02;
+        if (cascade)
+            AjouterBulletinMartin(d, "202502");
+        EcrireDossier(d);
+        QMainWindow principale;
+        auto* zone = new QMdiArea(&principale);
+        // As the main window's area: a closed window hands over to the one
+        // used just before it.
+        zone->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+        principale.setCentralWidget(zone);
+        principale.resize(1280, 800);
+        principale.show();
+        principale.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principale));
+        DefinirFenetrePrincipale(&principale, zone);
+        const std::unique_ptr<void, void (*)(void*)> retablir(zone, [](void*) {
+            PrintPreviewMDI::Decharger();
+            DechargerGestionBulletins();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            DefinirFenetrePrincipale(nullptr, nullptr);
+        });
+        // Another child window in front before the payslip window, as the
+        // dashboard is.
+        auto* autre = new QWidget;
+        AfficherFenetreFille(autre)->resize(300, 200);
+        OuvrirGestionBulletins();
+        QApplication::processEvents();
+        auto* f = qobject_cast<Gestion_bulletins*>(zone->activeSubWindow()->widget());
+        QVERIFY(f);
+        if (cascade) {
+            f->NumeroBulletin->setText(QStringLiteral("1"));
+            Boites().AttendreMessage().AttendreQuestion(false);   // later payslips; recompute?
+            f->ModifierBulletin_Click();
+            Boites().AttendreQuestion(true).AttendreQuestion(recalculer);   // print; recompute February?
+        } else {
+            f->AjouterBulletin_Click();
+            f->CodeSalarie->setCurrentIndex(f->CodeSalarie->findText(QStringLiteral("MARTIN")));
+            f->CodeSalarie_Click();
+            f->SSTab1->setCurrentIndex(1);
+            Boites().AttendreQuestion(true);   // print
+        }
+        f->Valider_Click();
+        QApplication::processEvents();
+
+        QVERIFY(PrintPreviewMDI::EstCharge());
+        PrintPreviewMDI& apercu = PrintPreviewMDI::Instance();
+        QCOMPARE(apercu.windowTitle(),
+                 cascade ? QStringLiteral("Bulletin_MARTIN_202501") : QStringLiteral("Bulletin_MARTIN_202502"));
+        QVERIFY(zone->activeSubWindow());
+        QCOMPARE(zone->activeSubWindow()->widget(), &apercu);
+        QCOMPARE(zone->subWindowList(QMdiArea::StackingOrder).last()->widget(), &apercu);
+        QVERIFY(apercu.isAncestorOf(QApplication::focusWidget()));
+        // Behind it, the payslip window as validation leaves it.
+        if (cascade) {
+            QCOMPARE(f->NumeroBulletinCourant, 2);
+            QCOMPARE(f->MoisFeuille->currentIndex(), 1);
+            QCOMPARE(f->SSTab1->currentIndex(), recalculer ? 1 : 0);
+            QVERIFY(!f->Abandonner->isEnabled());
+            QVERIFY(f->Valider->isEnabled());
+        } else {
+            QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('N'));
+            QVERIFY(f->AjouterBulletin->isEnabled());
+        }
+
+        apercu.Cmd_Annuler_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        QVERIFY(!PrintPreviewMDI::EstCharge());
+        QVERIFY(zone->activeSubWindow());
+        QCOMPARE(zone->activeSubWindow()->widget(), f);
+        const QHash<QString, QWidget*> zones{{QStringLiteral("NumeroBulletin"), f->NumeroBulletin},
+                                             {QStringLiteral("MoisFeuille"), f->MoisFeuille},
+                                             {QStringLiteral("ListeCotisations"), f->ListeCotisations}};
+        QCOMPARE(QApplication::focusWidget(), zones.value(focus));
+        if (cascade) {
+            Boites().AttendreQuestion(false);
+            f->Valider_Click();
+            QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('N'));
+        }
     }
 
     // A saved template unloads the payslip window.
