@@ -115,6 +115,9 @@ void Gestion_bulletins::Valider_Click()
     if (!LireEnr(kFichierPersonnes, BulletinCourant.NumeroSalarie, &salarie))
         return;
     const int numero = NumeroBulletinCourant;
+    // What the next payslip of the year, reopened once this one is stored,
+    // measures the clerk's own changes to its leave counters against.
+    const std::optional<CompteursConges> congesAvant = CongesAvantValidation(*dossier_, numero);
     bool enregistre = false;
     {
         const Sablier sablier;
@@ -134,7 +137,7 @@ void Gestion_bulletins::Valider_Click()
     // The employee's next payslip of the year rests on this one: it is
     // opened to be validated again.
     if (suivant > 0)
-        RevaliderBulletin(suivant);
+        RevaliderBulletin(suivant, congesAvant);
     else
         NumeroBulletin->setFocus();
     // Shown once this window is done: a box of it taking the focus would
