@@ -511,14 +511,14 @@ void Gestion_bulletins::ModifierBulletin_Click()
     OuvrirBulletinCharge(charge);
 }
 
-void Gestion_bulletins::RevaliderBulletin(int numero)
+void Gestion_bulletins::RevaliderBulletin(int numero, const std::optional<CompteursConges>& congesPrecedentAvant)
 {
     NumeroBulletin->setText(QString::number(numero));
     EnrBulletin enregistrement;
     BulletinEnCours charge;
     // A payslip that cannot be read whole stays as stored: the cascade
     // stops at it.
-    if (!ChargerBulletinARevalider(*dossier_, numero, enregistrement, charge)) {
+    if (!ChargerBulletinARevalider(*dossier_, numero, congesPrecedentAvant, enregistrement, charge)) {
         NumeroBulletin->setFocus();
         return;
     }

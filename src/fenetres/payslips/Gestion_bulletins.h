@@ -155,8 +155,9 @@ private:
     void CalculerLigneSelectionnee();
     void AppliquerModele();
     // The employee's next payslip of the year, opened again after the one
-    // before it was stored.
-    void RevaliderBulletin(int numero);
+    // before it was stored; `congesPrecedentAvant` are that one's leave
+    // counters as they were stored before.
+    void RevaliderBulletin(int numero, const std::optional<CompteursConges>& congesPrecedentAvant);
     // A stored payslip just read into BulletinCourant, opened for entry.
     void OuvrirBulletinCharge(const BulletinEnCours& charge);
     void ChercherPeriodePrecedente();

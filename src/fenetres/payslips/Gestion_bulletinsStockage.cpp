@@ -115,6 +115,9 @@ void Gestion_bulletins::Valider_Click()
     if (!LireEnr(kFichierPersonnes, BulletinCourant.NumeroSalarie, &salarie))
         return;
     const int numero = NumeroBulletinCourant;
+    // What the next payslip of the year, reopened once this one is stored,
+    // measures the clerk's own changes to its leave counters against.
+    const std::optional<CompteursConges> congesAvant = CongesAvantValidation(*dossier_, numero);
     bool enregistre = false;
     {
         const Sablier sablier;
@@ -125,9 +128,8 @@ void Gestion_bulletins::Valider_Click()
         return;
     const int suivant = BulletinARevalider(numero, BulletinCourant.NumeroSalarie, BulletinCourant.Periode);
     RafraichirListeBulletins();
-    if (LesDialogues().Question(LaSession().TitreApplication, QuestionImpression(numero), IconeMessage::Question,
-                                false))
-        AfficherBulletinImprime(numero);
+    const bool imprimer = LesDialogues().Question(LaSession().TitreApplication, QuestionImpression(numero),
+                                                  IconeMessage::Question, false);
     InitialiserFormulaire();
     actionImportee_.clear();
     // The summary would no longer count every stored payslip.
@@ -135,9 +137,14 @@ void Gestion_bulletins::Valider_Click()
     // The employee's next payslip of the year rests on this one: it is
     // opened to be validated again.
     if (suivant > 0)
-        RevaliderBulletin(suivant);
+        RevaliderBulletin(suivant, congesAvant);
     else
         NumeroBulletin->setFocus();
+    // Shown once this window is done: a box of it taking the focus would
+    // bring it back in front of the printed payslip. The clerk sees what he
+    // asked to print; this window waits behind it as it now stands.
+    if (imprimer)
+        AfficherBulletinImprime(numero);
 }
 
 void Gestion_bulletins::SupprimerBulletin_Click()

@@ -24,11 +24,17 @@ CompteursConges ReporterConges(const CompteursConges& p)
     return c;
 }
 
-CompteursConges ReporterCongesSurBulletin(const CompteursConges& precedent, const CompteursConges& stocke)
+CompteursConges ReporterCongesSurBulletin(const CompteursConges& precedent, const CompteursConges& avant,
+                                          const CompteursConges& stocke)
 {
     const CompteursConges reportes = ReporterConges(precedent);
-    std::optional<double> restant = ArrondirDecimal(reportes.Restant, 1);
-    std::optional<double> acquisN = ArrondirDecimal(reportes.AcquisN, 1);
+    // A closed payslip stores its counters closed. Measured against the
+    // roll-forward before closing, its difference moves the current year's
+    // days into the remainder; the closing below adds them up again, so that
+    // only the clerk's own days are left over.
+    const CompteursConges attendus = ReporterConges(avant);
+    std::optional<double> restant = ArrondirDecimal(reportes.Restant + (stocke.Restant - attendus.Restant), 1);
+    std::optional<double> acquisN = ArrondirDecimal(reportes.AcquisN + (stocke.AcquisN - attendus.AcquisN), 1);
     if (stocke.Cloture)
         AppliquerClotureConges(true, restant, acquisN);
     CompteursConges c = stocke;

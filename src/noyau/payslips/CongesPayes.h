@@ -15,12 +15,16 @@ CompteursConges CongesParDefaut();
 // month's acquisition joins the current year.
 CompteursConges ReporterConges(const CompteursConges& precedent);
 
-// The counters of a stored payslip opened again to be validated after the
-// employee's previous payslip `precedent` was stored: its two computed
-// counters carried forward from `precedent` as a continuation carries them,
-// then closed when `stocke` is closed; its own days acquired and taken in
-// the month and its closing mark stay as stored.
-CompteursConges ReporterCongesSurBulletin(const CompteursConges& precedent, const CompteursConges& stocke);
+// The counters of a stored payslip `stocke` opened again to be validated
+// after the employee's previous payslip was stored again: `precedent` is
+// that payslip as it now stands, `avant` as it stood before. The days the
+// clerk added to or took from the two computed counters stay: each becomes
+// the roll-forward of `precedent` plus what the stored counter differed
+// from the roll-forward of `avant` (nothing for a payslip never adjusted),
+// then both are closed when `stocke` is closed. Its own days acquired and
+// taken in the month and its closing mark stay as stored.
+CompteursConges ReporterCongesSurBulletin(const CompteursConges& precedent, const CompteursConges& avant,
+                                          const CompteursConges& stocke);
 
 // The closing box changed. `restant` and `acquisN` are the numbers the two
 // boxes show (empty when not a number); both are rewritten, to the tenth of

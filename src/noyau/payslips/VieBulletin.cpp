@@ -145,15 +145,27 @@ bool ChargerBulletinEntier(const DossierCalcul& dossier, int numero, EnrBulletin
     return true;
 }
 
-bool ChargerBulletinARevalider(const DossierCalcul& dossier, int numero, EnrBulletin& enregistrement,
+std::optional<CompteursConges> CongesAvantValidation(const DossierCalcul& dossier, int numero)
+{
+    EnrBulletin b;
+    if (numero < 1 || numero > dossier.NbBulletins() || !dossier.LireBulletin(numero, b))
+        return std::nullopt;
+    return CongesStockes(b);
+}
+
+bool ChargerBulletinARevalider(const DossierCalcul& dossier, int numero,
+                               const std::optional<CompteursConges>& precedentAvant, EnrBulletin& enregistrement,
                                BulletinEnCours& bulletin)
 {
     if (!ChargerBulletinEntier(dossier, numero, enregistrement, bulletin))
         return false;
     EnrBulletin p;
     const int precedent = BulletinPrecedentSalarie(dossier, enregistrement.NumeroSalarie, numero);
-    if (precedent > 0 && dossier.LireBulletin(precedent, p))
-        bulletin.Entete.Conges = ReporterCongesSurBulletin(CongesStockes(p), bulletin.Entete.Conges);
+    if (precedent > 0 && dossier.LireBulletin(precedent, p)) {
+        const CompteursConges maintenant = CongesStockes(p);
+        bulletin.Entete.Conges =
+            ReporterCongesSurBulletin(maintenant, precedentAvant.value_or(maintenant), bulletin.Entete.Conges);
+    }
     return true;
 }
 

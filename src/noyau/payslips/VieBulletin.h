@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // A payslip holds at most this many grid rows, the five total rows included.
 constexpr int MaxLignesGrille = 42;
 // Payslip numbers are 16-bit: the file cannot number one more.
@@ -71,11 +73,20 @@ bool ChargerBulletin(const DossierCalcul& dossier, int numero, EnrBulletin& enre
 bool ChargerBulletinEntier(const DossierCalcul& dossier, int numero, EnrBulletin& enregistrement,
                            BulletinEnCours& bulletin);
 
+// A stored payslip's leave counters as the payslips file holds them, read
+// before the payslip is stored again; empty when `numero` is not stored yet.
+// The employee's next payslip of the year, revalidated after it, measures
+// its own adjustment against them.
+std::optional<CompteursConges> CongesAvantValidation(const DossierCalcul& dossier, int numero);
+
 // Stored payslip `numero` opened again to be validated after the employee's
 // previous payslip of the year was stored: loaded whole (ChargerBulletinEntier),
-// with its leave counters carried forward from that previous payslip
-// (ReporterCongesSurBulletin).
-bool ChargerBulletinARevalider(const DossierCalcul& dossier, int numero, EnrBulletin& enregistrement,
+// with its leave counters carried forward from that previous payslip, its
+// own adjustment kept (ReporterCongesSurBulletin). `precedentAvant` is the
+// previous payslip's counters before it was stored (CongesAvantValidation);
+// without them the payslip's counters are taken as they stand.
+bool ChargerBulletinARevalider(const DossierCalcul& dossier, int numero,
+                               const std::optional<CompteursConges>& precedentAvant, EnrBulletin& enregistrement,
                                BulletinEnCours& bulletin);
 
 // The payslip that continues `precedent` (stored payslip `numeroPrecedent`)

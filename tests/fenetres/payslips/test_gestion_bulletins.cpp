@@ -8,6 +8,7 @@
 #include "DossierBulletinsEssai.h"
 #include "OutilsEnregistrements.h"
 #include "fenetres/common/FrmImages.h"
+#include "fenetres/common/PrintPreviewMDI.h"
 #include "fenetres/payslips/Forcage_ligne_bulletin.h"
 #include "fenetres/payslips/Gestion_bulletins.h"
 #include "fenetres/payslips/OuvertureBulletins.h"
@@ -22,12 +23,14 @@
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/CodesAction.h"
 #include "noyau/common/FichiersDossier.h"
+#include "noyau/platform/Archive.h"
 #include "noyau/platform/Nombres.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -75,6 +78,29 @@ void EcrireDossier(const DossierCalculMemoire& d)
                   kFichierLignesCotisations, kFichierModeles})
         QVERIFY(OuvrirFichier(n));
     LeDossier().DossierCourant = d.Employeur;
+}
+
+// The sample dossier installed beside the program, unpacked as the test
+// dossier and opened as the program does.
+void OuvrirExemple()
+{
+    FermerFichiersDossier();
+    QDir dossier(LeDossier().CheminDossier);
+    for (const QString& f : dossier.entryList(QDir::Files))
+        QVERIFY(dossier.remove(f));
+    bool refusee = false;
+    QString erreur;
+    const auto cible = [](const Archive::Entree& e) {
+        const QString nom = e.nom.section(QLatin1Char('/'), -1);
+        return nom.left(nom.lastIndexOf(QLatin1Char('.')) + 1) + QLatin1String(kSuffixe);
+    };
+    QVERIFY2(Archive::Extraire(QCoreApplication::applicationDirPath() + QStringLiteral("/MIRTO-PC.EXE.zip"),
+                               LeDossier().CheminDossier, cible, {}, &refusee, &erreur),
+             qPrintable(erreur));
+    for (int n : {kFichierPersonnes, kFichierCaisses, kFichierCotisations, kFichierBulletins,
+                  kFichierLignesCotisations, kFichierModeles})
+        QVERIFY(OuvrirFichier(n));
+    QVERIFY(LireEnr(kFichierAssociation, 1, &LeDossier().DossierCourant));
 }
 
 int LigneDeCode(const Grille& g, const QString& code)
@@ -431,6 +457,133 @@ private slots:
         QCOMPARE(decembre.CheckClotureConges, QStringLiteral("O"));
     }
 
+    // Days the clerk added to a later payslip's counters survive the
+    // cascade: January corrected (two days taken), February to April
+    // revalidated in turn; March keeps its two extra days, closed or not,
+    // and April, never adjusted, rolls forward from March as it now stands.
+    void congesAjustesEnCascade_data()
+    {
+        QTest::addColumn<double>("ajoutMars");
+        QTest::addColumn<bool>("clotureMars");
+        QTest::addColumn<QStringList>("mars");     // restant, acquis N
+        QTest::addColumn<QStringList>("avril");
+        QTest::newRow("sans ajustement") << 0.0 << false << QStringList{"6,0", "25,0"} << QStringList{"6,0", "27,5"};
+        QTest::newRow("ajustement en mars") << 2.0 << false << QStringList{"8,0", "25,0"}
+                                            << QStringList{"8,0", "27,5"};
+        QTest::newRow("ajustement et clôture") << 2.0 << true << QStringList{"33,0", "0,0"}
+                                               << QStringList{"33,0", "2,5"};
+    }
+    void congesAjustesEnCascade()
+    {
+        QFETCH(double, ajoutMars);
+        QFETCH(bool, clotureMars);
+        QFETCH(QStringList, mars);
+        QFETCH(QStringList, avril);
+        DossierCalculMemoire d = DossierEssai();
+        d.Bulletins.clear();
+        // Each month stored as the roll-forward of the one before, March
+        // then adjusted by the clerk.
+        FixerConges(AjouterBulletinMartin(d, "202501"), 8, 20, 2.5, 0, false);
+        FixerConges(AjouterBulletinMartin(d, "202502"), 8, 22.5, 2.5, 0, false);
+        if (clotureMars)
+            FixerConges(AjouterBulletinMartin(d, "202503"), 8 + 25 + ajoutMars, 0, 2.5, 0, true);
+        else
+            FixerConges(AjouterBulletinMartin(d, "202503"), 8 + ajoutMars, 25, 2.5, 0, false);
+        EnrBulletin& stockeMars = d.Bulletins.last();
+        FixerConges(AjouterBulletinMartin(d, "202504"), stockeMars.CongesRestant, stockeMars.CongesAcquisN + 2.5, 2.5,
+                    0, false);
+        EcrireDossier(d);
+
+        F().NumeroBulletin->setText(QStringLiteral("1"));
+        Boites().AttendreMessage().AttendreQuestion(false);   // later payslips; recompute?
+        F().ModifierBulletin_Click();
+        F().CongesPrisMois->setText(QStringLiteral("2"));
+        for (int numero = 2; numero <= 4; ++numero) {
+            Boites().AttendreQuestion(false);   // print
+            if (numero < 4)
+                Boites().AttendreMessage();   // later payslips
+            Boites().AttendreQuestion(false);   // recompute?
+            F().Valider_Click();
+            QCOMPARE(F().NumeroBulletinCourant, numero);
+        }
+        Boites().AttendreQuestion(false);
+        F().Valider_Click();
+        QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('N'));
+
+        const auto stocke = [](int numero) {
+            EnrBulletin b;
+            [&] { QVERIFY(LireEnr(kFichierBulletins, numero, &b)); }();
+            return QStringList{FormaterNombre(b.CongesRestant, QStringLiteral("0.0")),
+                               FormaterNombre(b.CongesAcquisN, QStringLiteral("0.0"))};
+        };
+        QCOMPARE(stocke(2), (QStringList{"6,0", "22,5"}));
+        QCOMPARE(stocke(3), mars);
+        QCOMPARE(stocke(4), avril);
+        EnrBulletin b;
+        QVERIFY(LireEnr(kFichierBulletins, 3, &b));
+        QCOMPARE(b.CheckClotureConges, clotureMars ? QStringLiteral("O") : QStringLiteral("N"));
+    }
+
+    // In the sample dossier, Claire Durand is granted ten days left from
+    // last year in March (10,0 typed where 0,0 was rolled forward, stored
+    // with the cascade down to December), then her January is corrected with
+    // one more day acquired. Every later month gains that day, and March to
+    // December keep the ten days granted.
+    void congesAjustesDansExemple()
+    {
+        OuvrirExemple();
+        if (QTest::currentTestFailed())
+            return;
+        QVector<int> numeros;
+        for (int n = 1; n <= LeDossier().NbBulletins; ++n) {
+            EnrBulletin b;
+            QVERIFY(LireEnr(kFichierBulletins, n, &b));
+            if (b.CodeSalarie.trimmed() == QLatin1String("DURANDC"))
+                numeros.append(n);
+        }
+        QCOMPARE(numeros.size(), 12);
+        // The two computed counters of each month, as the tab shows them.
+        const auto conges = [&numeros](double ajoutRestant, double ajoutAcquisN, int depuis) {
+            QStringList c;
+            for (int m = 1; m <= 12; ++m) {
+                EnrBulletin b;
+                [&] { QVERIFY(LireEnr(kFichierBulletins, numeros[m - 1], &b)); }();
+                const bool ajout = m >= depuis;
+                c << FormaterNombre(b.CongesRestant + (ajout ? ajoutRestant : 0), QStringLiteral("0.0")) + " / "
+                         + FormaterNombre(b.CongesAcquisN + (ajout ? ajoutAcquisN : 0), QStringLiteral("0.0"));
+            }
+            return c;
+        };
+        // Opens month `mois`, lets `saisir` change it, and validates it and
+        // each later month the cascade reopens, none recomputed or printed.
+        const auto corriger = [this, &numeros](int mois, const std::function<void()>& saisir) {
+            F().NumeroBulletin->setText(QString::number(numeros[mois - 1]));
+            Boites().AttendreMessage().AttendreQuestion(false);   // later payslips; recompute?
+            F().ModifierBulletin_Click();
+            saisir();
+            for (int m = mois + 1; m <= 12; ++m) {
+                Boites().AttendreQuestion(false);   // print
+                if (m < 12)
+                    Boites().AttendreMessage();   // later payslips
+                Boites().AttendreQuestion(false);   // recompute?
+                F().Valider_Click();
+                QCOMPARE(F().NumeroBulletinCourant, numeros[m - 1]);
+            }
+            Boites().AttendreQuestion(false);
+            F().Valider_Click();
+            QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('N'));
+        };
+        const QStringList avant = conges(0, 0, 1);
+        QCOMPARE(avant[2], QStringLiteral("0,0 / 5,0"));
+        corriger(3, [this] { F().CongesRestant->setText(QStringLiteral("10,0")); });
+        // With the ten days added from March, as they were stored.
+        const QStringList accordes = conges(0, 0, 1);
+        QCOMPARE(accordes[2], QStringLiteral("10,0 / 5,0"));
+        QCOMPARE(accordes[11], QStringLiteral("10,0 / 27,5"));
+        corriger(1, [this] { F().CongesAcquisMois->setText(QStringLiteral("3,5")); });
+        QCOMPARE(conges(0, -1, 2), accordes);
+    }
+
     // A later payslip whose lines run past the lines file (a damaged
     // dossier) cannot be read whole: the cascade stops at it, says which
     // one, and leaves it as stored instead of storing it without lines.
@@ -780,6 +933,107 @@ private slots:
         QVERIFY(f->ActionImportee().isEmpty());
         QCOMPARE(f->ListeCotisations->RowCount(), 7);
         DefinirFenetrePrincipale(nullptr, nullptr);
+    }
+
+    // Printed after Valider, the payslip is in front: the preview is the
+    // active window above the payslip window, which waits behind it idle or
+    // on the employee's next payslip of the year, recomputed or not; closing
+    // the preview brings the payslip window back with its focus, not the
+    // window that was in front before it.
+    void apercuApresValidation_data()
+    {
+        QTest::addColumn<bool>("cascade");
+        QTest::addColumn<bool>("recalculer");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("nouveau bulletin") << false << false << "NumeroBulletin";
+        QTest::newRow("bulletin suivant rouvert") << true << false << "MoisFeuille";
+        QTest::newRow("bulletin suivant recalculé") << true << true << "ListeCotisations";
+    }
+    void apercuApresValidation()
+    {
+        QFETCH(bool, cascade);
+        QFETCH(bool, recalculer);
+        QFETCH(QString, focus);
+        DossierCalculMemoire d = DossierEssai();
+        d.Bulletins[0].SMICHoraire = 12.02;
+        if (cascade)
+            AjouterBulletinMartin(d, "202502");
+        EcrireDossier(d);
+        QMainWindow principale;
+        auto* zone = new QMdiArea(&principale);
+        // As the main window's area: a closed window hands over to the one
+        // used just before it.
+        zone->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+        principale.setCentralWidget(zone);
+        principale.resize(1280, 800);
+        principale.show();
+        principale.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principale));
+        DefinirFenetrePrincipale(&principale, zone);
+        const std::unique_ptr<void, void (*)(void*)> retablir(zone, [](void*) {
+            PrintPreviewMDI::Decharger();
+            DechargerGestionBulletins();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            DefinirFenetrePrincipale(nullptr, nullptr);
+        });
+        // Another child window in front before the payslip window, as the
+        // dashboard is.
+        auto* autre = new QWidget;
+        AfficherFenetreFille(autre)->resize(300, 200);
+        OuvrirGestionBulletins();
+        QApplication::processEvents();
+        auto* f = qobject_cast<Gestion_bulletins*>(zone->activeSubWindow()->widget());
+        QVERIFY(f);
+        if (cascade) {
+            f->NumeroBulletin->setText(QStringLiteral("1"));
+            Boites().AttendreMessage().AttendreQuestion(false);   // later payslips; recompute?
+            f->ModifierBulletin_Click();
+            Boites().AttendreQuestion(true).AttendreQuestion(recalculer);   // print; recompute February?
+        } else {
+            f->AjouterBulletin_Click();
+            f->CodeSalarie->setCurrentIndex(f->CodeSalarie->findText(QStringLiteral("MARTIN")));
+            f->CodeSalarie_Click();
+            f->SSTab1->setCurrentIndex(1);
+            Boites().AttendreQuestion(true);   // print
+        }
+        f->Valider_Click();
+        QApplication::processEvents();
+
+        QVERIFY(PrintPreviewMDI::EstCharge());
+        PrintPreviewMDI& apercu = PrintPreviewMDI::Instance();
+        QCOMPARE(apercu.windowTitle(),
+                 cascade ? QStringLiteral("Bulletin_MARTIN_202501") : QStringLiteral("Bulletin_MARTIN_202502"));
+        QVERIFY(zone->activeSubWindow());
+        QCOMPARE(zone->activeSubWindow()->widget(), &apercu);
+        QCOMPARE(zone->subWindowList(QMdiArea::StackingOrder).last()->widget(), &apercu);
+        QVERIFY(apercu.isAncestorOf(QApplication::focusWidget()));
+        // Behind it, the payslip window as validation leaves it.
+        if (cascade) {
+            QCOMPARE(f->NumeroBulletinCourant, 2);
+            QCOMPARE(f->MoisFeuille->currentIndex(), 1);
+            QCOMPARE(f->SSTab1->currentIndex(), recalculer ? 1 : 0);
+            QVERIFY(!f->Abandonner->isEnabled());
+            QVERIFY(f->Valider->isEnabled());
+        } else {
+            QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('N'));
+            QVERIFY(f->AjouterBulletin->isEnabled());
+        }
+
+        apercu.Cmd_Annuler_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        QVERIFY(!PrintPreviewMDI::EstCharge());
+        QVERIFY(zone->activeSubWindow());
+        QCOMPARE(zone->activeSubWindow()->widget(), f);
+        const QHash<QString, QWidget*> zones{{QStringLiteral("NumeroBulletin"), f->NumeroBulletin},
+                                             {QStringLiteral("MoisFeuille"), f->MoisFeuille},
+                                             {QStringLiteral("ListeCotisations"), f->ListeCotisations}};
+        QCOMPARE(QApplication::focusWidget(), zones.value(focus));
+        if (cascade) {
+            Boites().AttendreQuestion(false);
+            f->Valider_Click();
+            QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('N'));
+        }
     }
 
     // A saved template unloads the payslip window.

@@ -6,6 +6,7 @@
 #include "fenetres/reports/FenetresRapports.h"
 #include "fenetres/common/PrintPreviewMDI.h"
 #include "fenetres/payslips/Gestion_bulletins.h"
+#include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/reports/ListeBulletins.h"
 #include "fenetres/reports/VoisinsRapports.h"
 #include "noyau/reports/ListeBulletinsDonnees.h"
@@ -17,6 +18,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -162,6 +165,9 @@ private slots:
         QVERIFY(PrintPreviewMDI::EstCharge());
         PrintPreviewMDI& apercu = PrintPreviewMDI::Instance();
         QCOMPARE(apercu.windowTitle(), QStringLiteral("Bulletins"));
+        // In front of the list.
+        QVERIFY(ZoneFenetresFilles()->activeSubWindow());
+        QCOMPARE(ZoneFenetresFilles()->activeSubWindow()->widget(), &apercu);
         QTemporaryDir dossierPdf;
         const QString pdf = dossierPdf.filePath(QStringLiteral("Bulletins.pdf"));
         QString erreur;

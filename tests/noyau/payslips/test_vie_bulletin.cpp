@@ -236,65 +236,95 @@ private slots:
     }
 
     // A payslip reopened after the one before it was stored again takes its
-    // two computed counters from that one, by the continuation's rule; its
-    // own days acquired and taken stay, and a closed one is closed again.
+    // two computed counters from that one, by the continuation's rule, plus
+    // the days the clerk had added to or taken from them; its own days
+    // acquired and taken stay, and a closed one is closed again. The
+    // previous payslip was corrected from `avant` to `precedent`.
     void congesRevalides_data()
     {
+        QTest::addColumn<QList<double>>("avant");       // restant, acquisN, acquisMois, pris
         QTest::addColumn<QList<double>>("precedent");   // restant, acquisN, acquisMois, pris
-        QTest::addColumn<QList<double>>("stocke");      // acquisMois, pris
+        QTest::addColumn<QList<double>>("stocke");      // restant, acquisN, acquisMois, pris
         QTest::addColumn<bool>("cloture");
         QTest::addColumn<double>("restant");
         QTest::addColumn<double>("acquisN");
-        QTest::newRow("pris sur l'année N-1") << QList<double>{8, 20, 2.5, 2} << QList<double>{2.5, 10} << false
-                                              << 6.0 << 22.5;
-        QTest::newRow("pris au-delà du reste") << QList<double>{6, 22.5, 2.5, 10} << QList<double>{2, 1.5} << false
-                                               << 0.0 << 21.0;
-        QTest::newRow("clôturé") << QList<double>{6, 22.5, 2.5, 10} << QList<double>{2, 1.5} << true << 21.0 << 0.0;
+        // Never adjusted: stored as the roll-forward of the payslip before.
+        QTest::newRow("pris sur l'année N-1") << QList<double>{8, 20, 2.5, 0} << QList<double>{8, 20, 2.5, 2}
+                                              << QList<double>{8, 22.5, 2.5, 10} << false << 6.0 << 22.5;
+        QTest::newRow("pris au-delà du reste") << QList<double>{6, 22.5, 2.5, 4} << QList<double>{6, 22.5, 2.5, 10}
+                                               << QList<double>{2, 25, 2, 1.5} << false << 0.0 << 21.0;
+        QTest::newRow("clôturé") << QList<double>{6, 22.5, 2.5, 4} << QList<double>{6, 22.5, 2.5, 10}
+                                 << QList<double>{27, 0, 2, 1.5} << true << 21.0 << 0.0;
+        // Two more days left from last year, one less acquired this year.
+        QTest::newRow("ajusté") << QList<double>{8, 20, 2.5, 0} << QList<double>{8, 20, 2.5, 2}
+                                << QList<double>{10, 21.5, 2.5, 10} << false << 8.0 << 21.5;
+        QTest::newRow("ajusté puis clôturé") << QList<double>{6, 22.5, 2.5, 4} << QList<double>{6, 22.5, 2.5, 10}
+                                             << QList<double>{30, 0, 2, 1.5} << true << 24.0 << 0.0;
+        // The previous payslip stored again unchanged: nothing moves.
+        QTest::newRow("précédent inchangé") << QList<double>{8, 20, 2.5, 2} << QList<double>{8, 20, 2.5, 2}
+                                            << QList<double>{10, 21.5, 2.5, 10} << false << 10.0 << 21.5;
     }
     void congesRevalides()
     {
+        QFETCH(QList<double>, avant);
         QFETCH(QList<double>, precedent);
         QFETCH(QList<double>, stocke);
         QFETCH(bool, cloture);
         QFETCH(double, restant);
         QFETCH(double, acquisN);
-        const CompteursConges p{precedent[1], precedent[0], precedent[2], precedent[3], false};
-        const CompteursConges s{99, 99, stocke[0], stocke[1], cloture};
-        const CompteursConges c = ReporterCongesSurBulletin(p, s);
+        const auto conges = [](const QList<double>& c, bool clos) {
+            return CompteursConges{c[1], c[0], c[2], c[3], clos};
+        };
+        const CompteursConges c =
+            ReporterCongesSurBulletin(conges(precedent, false), conges(avant, false), conges(stocke, cloture));
         QCOMPARE(c.Restant, restant);
         QCOMPARE(c.AcquisN, acquisN);
-        QCOMPARE(c.AcquisMois, stocke[0]);
-        QCOMPARE(c.PrisMois, stocke[1]);
+        QCOMPARE(c.AcquisMois, stocke[2]);
+        QCOMPARE(c.PrisMois, stocke[3]);
         QCOMPARE(c.Cloture, cloture);
     }
 
     // The payslip the cascade reopens: loaded with the counters carried
-    // from the employee's payslip before it; not loaded at all when its
-    // lines run past the lines file, since storing it would lose them.
+    // from the employee's payslip before it, as that one was corrected, its
+    // own adjustment kept; not loaded at all when its lines run past the
+    // lines file, since storing it would lose them.
     void revalidation()
     {
         DossierCalculMemoire d = DossierEssai();
         EnrBulletin fevrier = d.Bulletins[0];
         fevrier.Periode = QStringLiteral("202502");
-        fevrier.CongesRestant = 9;
-        fevrier.CongesAcquisN = 9;
+        // January's roll-forward (0 and 10.5) with two days more left from
+        // last year.
+        fevrier.CongesRestant = 2;
+        fevrier.CongesAcquisN = 10.5;
         fevrier.CongesPrisMois = 1;
         d.Bulletins.append(fevrier);
+        QVERIFY(!CongesAvantValidation(d, 3));
+        QVERIFY(!CongesAvantValidation(d, 0));
+        const std::optional<CompteursConges> janvier = CongesAvantValidation(d, 1);
+        QVERIFY(janvier);
+        QCOMPARE(janvier->PrisMois, 6.0);
+        // January stored again with four days taken instead of six.
+        d.Bulletins[0].CongesPrisMois = 4;
         EnrBulletin enr;
         BulletinEnCours b;
-        QVERIFY(ChargerBulletinARevalider(d, 2, enr, b));
+        QVERIFY(ChargerBulletinARevalider(d, 2, janvier, enr, b));
         QCOMPARE(b.Lignes.size(), 7);
-        QCOMPARE(b.Entete.Conges.Restant, 0.0);
-        QCOMPARE(b.Entete.Conges.AcquisN, 10.5);
+        QCOMPARE(b.Entete.Conges.Restant, 2.0);
+        QCOMPARE(b.Entete.Conges.AcquisN, 12.5);
         QCOMPARE(b.Entete.Conges.PrisMois, 1.0);
-        QCOMPARE(enr.CongesRestant, 9.0);   // the record as stored
+        QCOMPARE(enr.CongesRestant, 2.0);   // the record as stored
+        // Without January as it was, February's counters stand.
+        QVERIFY(ChargerBulletinARevalider(d, 2, std::nullopt, enr, b));
+        QCOMPARE(b.Entete.Conges.Restant, 2.0);
+        QCOMPARE(b.Entete.Conges.AcquisN, 10.5);
 
         d.Bulletins[1].DerniereLigne = d.NbLignesCotisations() + 1;
         enr = EnrBulletin();
         b = BulletinEnCours();
         ScriptDialogues script;
         script->AttendreMessage();
-        QVERIFY(!ChargerBulletinARevalider(d, 2, enr, b));
+        QVERIFY(!ChargerBulletinARevalider(d, 2, janvier, enr, b));
         QVERIFY2(script->Affiches.last().texte.contains(QStringLiteral("n° 2 ")),
                  qPrintable(script->Affiches.last().texte));
         QVERIFY(b.Lignes.isEmpty());
