@@ -101,6 +101,16 @@ void FormaterDerniereLigne(Grille& grille, const QColor& couleur)
     grille.SetRowHeight(ligne - 1, LaSession().HauteurLigneGrille);
 }
 
+void FormaterDerniereLigne(LigneAAjouter& ligne, const QColor& couleur)
+{
+    for (int colonne = 1; colonne <= ligne.NombreColonnes(); ++colonne) {
+        ligne.Fond(colonne, couleur);
+        ligne.Gras(colonne);
+        ligne.Alignement(colonne, Qt::AlignLeft);
+    }
+    ligne.Hauteur(LaSession().HauteurLigneGrille);
+}
+
 void MettreEnValeurCellule(Grille& grille, int colonne)
 {
     MettreEnValeurCellule(grille, grille.LastAddedRow() + 1, colonne);

@@ -20,6 +20,8 @@ void InitialiserGrille(Grille& grille, int nbColonnes, const QString& titres, co
 
 // The row just added becomes a section title: background, bold, left-aligned.
 void FormaterDerniereLigne(Grille& grille, const QColor& couleur);
+// The same for a row being made, before it enters the grid.
+void FormaterDerniereLigne(LigneAAjouter& ligne, const QColor& couleur);
 
 // One cell of the row just added becomes a link cell (underlined, dark blue).
 void MettreEnValeurCellule(Grille& grille, int colonne);

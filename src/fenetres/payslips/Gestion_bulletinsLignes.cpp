@@ -71,10 +71,10 @@ void Gestion_bulletins::AfficherLignes()
     g.SetRedraw(false);
     if (g.RowCount() != Bulletin.Lignes.size()) {
         g.Clear();
-        for (const LigneBulletin& l : Bulletin.Lignes) {
-            g.AddRow(TexteLigne(l));
-            g.SetRowHeight(g.LastAddedRow(), LaSession().HauteurLigneGrille);
-        }
+        // Rows made empty: each cell is given its text below, so a label
+        // holding a Tab stays in its cell.
+        const double hauteur = LaSession().HauteurLigneGrille;
+        g.AjouterLignes(static_cast<int>(Bulletin.Lignes.size()), [hauteur](int, LigneAAjouter& rang) { rang.Hauteur(hauteur); });
     }
     for (int i = 0; i < Bulletin.Lignes.size(); ++i)
         AfficherLigne(i);

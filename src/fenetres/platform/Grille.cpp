@@ -220,6 +220,12 @@ void LigneAAjouter::Souligne(int colonne)
         c->souligne = true;
 }
 
+void LigneAAjouter::Alignement(int colonne, Qt::Alignment alignement)
+{
+    if (Cellule* c = Case(colonne))
+        c->alignement = (alignement & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+}
+
 void LigneAAjouter::Hauteur(double twips)
 {
     hauteur_ = twips;
@@ -305,6 +311,8 @@ void Grille::AjouterLignes(int nombre, const std::function<void(int, LigneAAjout
                 cellule->setForeground(apparences.Brosse(c.couleur));
             if (c.gras || c.souligne)
                 cellule->setFont(apparences.Police(c.gras, c.souligne));
+            if (c.alignement)
+                cellule->setTextAlignment(c.alignement);
             cellules[static_cast<std::size_t>(i) * colonnes + j] = cellule;
         }
         if (ligne.hauteur_ >= 0)

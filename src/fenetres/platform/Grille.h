@@ -34,7 +34,10 @@ public:
     void CouleurTexte(int colonne, const QColor& couleur);
     void Gras(int colonne);
     void Souligne(int colonne);
+    // Horizontal part only, as SetCellAlignment.
+    void Alignement(int colonne, Qt::Alignment alignement);
     void Hauteur(double twips);
+    int NombreColonnes() const { return static_cast<int>(cellules_.size()); }
 
 private:
     friend class Grille;
@@ -42,6 +45,7 @@ private:
         QString texte;
         QColor fond, couleur;
         bool gras = false, souligne = false;
+        Qt::Alignment alignement;   // none: the column's
     };
     Cellule* Case(int colonne);
     void Vider(int colonnes);

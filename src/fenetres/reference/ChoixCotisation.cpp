@@ -34,9 +34,10 @@ constexpr double kLargeurReference = 9990;   // the width the columns below are 
 constexpr double kLargeurCode = 1100;
 constexpr double kLargeurChiffres = 1000;
 
-QStringList CellulesChoix(const RangeeLignes& r)
+void CellulesChoix(const RangeeLignes& r, LigneAAjouter& ligne)
 {
-    return {r.salarial, r.patronal};
+    ligne.Texte(3, r.salarial);
+    ligne.Texte(4, r.patronal);
 }
 
 } // namespace

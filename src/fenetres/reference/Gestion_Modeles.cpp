@@ -39,11 +39,6 @@ constexpr double kCodeMiniSaisie = 1500;
 constexpr double kLibelleMiniSaisie = 4000;
 constexpr double kMargeSaisie = 300;
 
-QString TexteLigne(const LigneModele& ligne)
-{
-    return ligne.Code + QLatin1Char('\t') + ligne.Libelle;
-}
-
 } // namespace
 
 Gestion_Modeles::Gestion_Modeles(QWidget* parent) : EditeurBase(DrapeauxSaisie::Modeles, parent)
@@ -182,12 +177,6 @@ void Gestion_Modeles::cmd_dupliquer_Click()
 
 // ---- The lines ----
 
-void Gestion_Modeles::AjouterLigneGrille(const LigneModele& ligne)
-{
-    ListeCotisations->AddRow(TexteLigne(ligne));
-    ListeCotisations->SetRowHeight(ListeCotisations->LastAddedRow(), kHauteurLigne);
-}
-
 QVector<LigneModele> Gestion_Modeles::LignesGrille() const
 {
     QVector<LigneModele> lignes;
@@ -202,8 +191,12 @@ void Gestion_Modeles::RemplirGrille(const QVector<LigneModele>& lignes)
         const QSignalBlocker bloqueur(ListeCotisations);
         ListeCotisations->SetRedraw(false);
         ListeCotisations->Clear();
-        for (const LigneModele& ligne : lignes)
-            AjouterLigneGrille(ligne);
+        // Cell by cell: a label stored with a Tab stays whole in its cell.
+        ListeCotisations->AjouterLignes(static_cast<int>(lignes.size()), [&lignes](int i, LigneAAjouter& rang) {
+            rang.Texte(1, lignes[i].Code);
+            rang.Texte(2, lignes[i].Libelle);
+            rang.Hauteur(kHauteurLigne);
+        });
         ListeCotisations->SetRedraw(true);
     }
     // The scroll range follows the rows at once, so that a row can be

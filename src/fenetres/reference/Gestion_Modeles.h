@@ -70,7 +70,6 @@ private:
     void PlacerSaisieLigne();
     void DimensionnerColonnes();
     void EffacerModele();
-    void AjouterLigneGrille(const LigneModele& ligne);
     void InsererLigneVide(int ligne);
     QVector<LigneModele> LignesGrille() const;
     QStringList CodesLignes() const;

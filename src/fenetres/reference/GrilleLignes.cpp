@@ -33,25 +33,23 @@ void RemplirGrilleLignes(Grille& grille, const QList<RangeeLignes>& rangees, Cel
     grille.SetRedraw(false);
     grille.Clear();
     grille.SetSorted(false);
-    const int derniere = grille.ColumnCount() - 1;
-    for (const RangeeLignes& r : rangees) {
-        QStringList textes{r.code, r.libelle};
-        if (!r.titre)
-            textes += cellules(r);
-        while (textes.size() < derniere - 1)
-            textes.append(QString());
-        textes.append(r.cle);
-        grille.AddRow(textes.join(QLatin1Char('\t')));
-        const int ligne = grille.LastAddedRow() + 1;
+    const int cle = grille.ColumnCount() - 1;
+    const double hauteur = LaSession().HauteurLigneGrille;
+    grille.AjouterLignes(static_cast<int>(rangees.size()), [&](int i, LigneAAjouter& ligne) {
+        const RangeeLignes& r = rangees[i];
+        ligne.Texte(1, r.code);
+        ligne.Texte(2, r.libelle);
+        ligne.Texte(cle, r.cle);
         if (r.titre) {
-            FormaterDerniereLigne(grille, CouleurSections());
-            grille.SetCellAlignment(ligne, 2, Qt::AlignHCenter);
-            continue;
+            FormaterDerniereLigne(ligne, CouleurSections());
+            ligne.Alignement(2, Qt::AlignHCenter);
+            return;
         }
-        grille.SetCellFontBold(ligne, 1, true);
-        grille.SetRowHeight(ligne - 1, LaSession().HauteurLigneGrille);
-        MettreEnValeurCellule(grille, 1);
-    }
+        cellules(r, ligne);
+        ligne.Gras(1);
+        ligne.Hauteur(hauteur);
+        MettreEnValeurCellule(ligne, 1);
+    });
     grille.SetSorted(true);
     grille.SetSelectedRow(-1);
     if (!codeCourant.isEmpty())

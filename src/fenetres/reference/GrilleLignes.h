@@ -21,9 +21,10 @@ QColor CouleurSections();
 void PreparerGrilleLignes(Grille& grille, int nbColonnes, const QString& titres, const QString& alignements);
 
 // Refills the grid with `rangees`, whose data cells are given by `cellules`
-// (the columns between the code and the key), and makes current the first
-// row whose code is `codeCourant`.
-using CellulesRangee = QStringList (*)(const RangeeLignes& rangee);
+// (the columns between the code and the key, from column 3), and makes
+// current the first row whose code is `codeCourant`. Each row is handed to
+// the grid cell by cell: a label holding a Tab stays in its cell.
+using CellulesRangee = void (*)(const RangeeLignes& rangee, LigneAAjouter& ligne);
 void RemplirGrilleLignes(Grille& grille, const QList<RangeeLignes>& rangees, CellulesRangee cellules,
                          QString codeCourant);
 

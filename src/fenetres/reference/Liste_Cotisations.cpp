@@ -37,11 +37,14 @@ QPointer<Liste_Cotisations>& Fenetre()
 
 constexpr int kColonneBase = 4;
 
-QStringList CellulesListe(const RangeeLignes& r)
+void CellulesListe(const RangeeLignes& r, LigneAAjouter& ligne)
 {
-    return {r.calcul, r.base, r.plancher, r.plafond, r.salarial, r.patronal};
+    const QStringList textes{r.calcul, r.base, r.plancher, r.plafond, r.salarial, r.patronal};
+    for (int i = 0; i < textes.size(); ++i)
+        ligne.Texte(3 + i, textes[i]);
+    // A fixed base amount is a number: it stands on the right.
+    ligne.Alignement(kColonneBase, r.baseMontant ? Qt::AlignRight : Qt::AlignHCenter);
 }
-
 
 } // namespace
 
@@ -138,17 +141,7 @@ void Liste_Cotisations::RemplirListeCotisations()
         Ajouter->setEnabled(true);
         Ajouter->setDefault(true);
     }
-    const QList<RangeeLignes> rangees = RangeesLignes(true);
-    RemplirGrilleLignes(*ListCotisations, rangees, &CellulesListe, codeMemorise_);
-    // A fixed base amount is a number: it stands on the right.
-    for (int i = 0; i < ListCotisations->RowCount(); ++i) {
-        const QString code = CodeDeLigne(*ListCotisations, i);
-        for (const RangeeLignes& r : rangees)
-            if (!r.titre && r.code == code && r.cle == ListCotisations->CellText(i + 1, 9)) {
-                ListCotisations->SetCellAlignment(i + 1, kColonneBase, r.baseMontant ? Qt::AlignRight : Qt::AlignHCenter);
-                break;
-            }
-    }
+    RemplirGrilleLignes(*ListCotisations, RangeesLignes(true), &CellulesListe, codeMemorise_);
     ListCotisations_RowChange();
 }
 

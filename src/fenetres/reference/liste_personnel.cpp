@@ -44,7 +44,6 @@ constexpr double kLargeurDernierBulletin = 1500;
 const QString kCleCode = QStringLiteral("Code");
 const QString kCleMois = QStringLiteral("Mois");
 const QColor kFondCode(247, 242, 181);
-const QColor kTexteCode(1, 71, 107);
 
 QPushButton* Bouton(QWidget* parent, const char* nom, const QString& texte)
 {
@@ -146,14 +145,16 @@ void liste_personnel::RemplirListePersonnel()
     g.SetRedraw(false);
     g.Clear();
     g.SetSorted(false);
-    for (const LignePersonnel& l : lignes) {
-        g.AddRow(l.TexteGrille());
-        const int cellule = g.LastAddedRow() + 1;
-        g.SetRowHeight(cellule - 1, LaSession().HauteurLigneGrille);
-        g.SetCellFontBold(cellule, kColonneCode, true);
-        g.SetCellForeColor(cellule, kColonneCode, kTexteCode);
-        MettreEnValeurCellule(g, kColonneCode);
-    }
+    // Cell by cell: a name or a job stored with a Tab stays in its cell.
+    const double hauteur = LaSession().HauteurLigneGrille;
+    g.AjouterLignes(static_cast<int>(lignes.size()), [&](int i, LigneAAjouter& rang) {
+        const QStringList cellules = lignes[i].Cellules();
+        for (int j = 0; j < cellules.size(); ++j)
+            rang.Texte(j + 1, cellules[j]);
+        rang.Hauteur(hauteur);
+        rang.Gras(kColonneCode);
+        MettreEnValeurCellule(rang, kColonneCode);
+    });
     g.SetSorted(true);
     for (int i = 0; i < g.RowCount() && !retenu.isEmpty(); ++i) {
         if (g.CellText(i + 1, kColonneCode) == retenu) {

@@ -284,16 +284,6 @@ void ChoixSuffixe::Form_Activate()
     }
 }
 
-void ChoixSuffixe::AjouterDossierALaListe(const DossierListe& d)
-{
-    ListeDossiers->AddRow(d.Suffixe + QLatin1Char('\t') + d.Nom + QLatin1Char('\t') + d.Ville + QLatin1Char('\t') +
-                          d.Acces + QLatin1Char('\t') + d.CodePostal);
-    const int ligne = ListeDossiers->LastAddedRow();
-    ListeDossiers->SetRowHeight(ligne, kHauteurLigne);
-    ListeDossiers->SetCellFontBold(ligne + 1, 2, true);
-    ListeDossiers->SetCellForeColor(ligne + 1, 2, kLien);
-}
-
 void ChoixSuffixe::ChargerListeDossiers()
 {
     const Parametres& p = LesParametres();
@@ -307,8 +297,17 @@ void ChoixSuffixe::ChargerListeDossiers()
         DesignerDossier(SuffixeExemple);
         dossiers = ListerDossiers(p.CheminDonnees, LHorloge().Maintenant());
     }
-    for (const DossierListe& d : dossiers)
-        AjouterDossierALaListe(d);
+    // Cell by cell: an employer's name or town stored with a Tab stays in
+    // its cell.
+    ListeDossiers->AjouterLignes(static_cast<int>(dossiers.size()), [&dossiers](int i, LigneAAjouter& rang) {
+        const DossierListe& d = dossiers[i];
+        const QStringList cellules{d.Suffixe, d.Nom, d.Ville, d.Acces, d.CodePostal};
+        for (int j = 0; j < cellules.size(); ++j)
+            rang.Texte(j + 1, cellules[j]);
+        rang.Hauteur(kHauteurLigne);
+        rang.Gras(2);
+        rang.CouleurTexte(2, kLien);
+    });
     ListeDossiers->SetSorted(true);
     ListeDossiers->blockSignals(false);
     ListeDossiers->SetRedraw(true);

@@ -12,7 +12,6 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class VerrouDossier;
-struct DossierListe;
 
 class ChoixSuffixe : public QDialog {
     Q_OBJECT
@@ -83,7 +82,6 @@ protected:
 private:
     void AfficherEmplacementDossiers(const QString& emplacement);
     void AfficherEmplacementExportations(const QString& emplacement);
-    void AjouterDossierALaListe(const DossierListe& dossier);
     bool DeballerExemple();
     void AjusterHauteur();
     void ConstruireFenetre();

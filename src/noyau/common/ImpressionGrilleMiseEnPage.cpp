@@ -17,6 +17,9 @@ QString TexteCelluleCopiee(const QString& texte, const QString& motMonnaie)
 {
     QString t = texte;
     t.replace(QStringLiteral("\r\n"), QStringLiteral(" - "));
+    for (QChar& c : t)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
     const QString unite = QStringLiteral(" ") + motMonnaie;
     if (t.endsWith(unite) && EstNumerique(t.left(t.size() - unite.size())))
         t.chop(unite.size());

@@ -5,9 +5,11 @@
 #include <QString>
 #include <QVector>
 
-// A cell as copied: line breaks become " - "; a number followed by a blank
-// and the currency word loses the word; a number loses its non-breaking
-// spaces (thousands separators), so that a spreadsheet reads it.
+// A cell as copied: line breaks become " - ", and a Tab, CR or LF left
+// inside a text a blank, so that it never moves a cell of the copy; a
+// number followed by a blank and the currency word loses the word; a number
+// loses its non-breaking spaces (thousands separators), so that a
+// spreadsheet reads it.
 QString TexteCelluleCopiee(const QString& texte, const QString& motMonnaie);
 
 struct MiseEnPageGrille {

@@ -12,10 +12,9 @@ constexpr int kLongueurPeriode = 6;
 const QString kSansPeriode(8, QLatin1Char(' '));
 }
 
-QString LignePersonnel::TexteGrille() const
+QStringList LignePersonnel::Cellules() const
 {
-    const QChar tab(QLatin1Char('\t'));
-    return Code + tab + Nom + tab + Emploi + tab + Entree + tab + Sortie + tab + DernierBulletin + tab + CleMois;
+    return {Code, Nom, Emploi, Entree, Sortie, DernierBulletin, CleMois};
 }
 
 QVector<QString> DernieresPeriodes()

@@ -4,6 +4,7 @@
 #include "noyau/common/EnrPersonne.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // One row; the columns of the list in order, then its hidden sort key.
@@ -16,8 +17,8 @@ struct LignePersonnel {
     QString DernierBulletin;   // "Mars 2005", "" when none
     QString CleMois;           // "YYYYMM" (8 blanks when none) then the code
 
-    // The row as the grid adds it: the seven columns separated by Tabs.
-    QString TexteGrille() const;
+    // The seven columns in order, each the grid's cell.
+    QStringList Cellules() const;
 };
 
 // Period "YYYYMM" of each employee's payslip with the highest number, by

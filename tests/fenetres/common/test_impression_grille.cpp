@@ -78,6 +78,8 @@ private slots:
         QTest::newRow("negatif") << "-1" + nbsp + "000,00 EUR" << "-1000,00";
         QTest::newRow("autre monnaie") << "12,00 FRF" << "12,00 FRF";
         QTest::newRow("vide") << "" << "";
+        QTest::newRow("tabulation") << "Prime\texceptionnelle\t" << "Prime exceptionnelle ";
+        QTest::newRow("retours seuls") << "Prime\rexceptionnelle\n" << "Prime exceptionnelle ";
     }
     void texteCopie()
     {

@@ -253,6 +253,21 @@ private slots:
         QCOMPARE(G().RowCount(), 7);
     }
 
+    // A line type's label stored with a Tab stays whole in its cell, and
+    // the amounts in theirs.
+    void libelleAvecTabulation()
+    {
+        DossierCalculMemoire d = DossierEssai();
+        d.Cotisations[0].Libelle = QStringLiteral("Salaire\tde base");
+        EcrireDossier(d);
+        NouveauAvecModele();
+        F().ExecuterActionLigne(CodesAction::Recalculer);
+        QCOMPARE(Cellule("SAL", 2), QStringLiteral("Salaire\tde base"));
+        QCOMPARE(Cellule("C11", 2), d.Cotisations[2].Libelle.trimmed());
+        QCOMPARE(Cellule("SAL", 8), QString());
+        QCOMPARE(Cellule("C11", 4), QStringLiteral("6,900"));
+    }
+
     // A payslip validated is stored, and the window is ready for the next.
     void validation()
     {

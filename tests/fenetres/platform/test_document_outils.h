@@ -99,7 +99,7 @@ inline LecturePdf EcrireEtLirePdf(DocumentImprimable& document, const QString& c
 
 inline QString SansBlancs(QString texte)
 {
-    return texte.remove(QLatin1Char(' ')).remove(QChar(0x00A0));
+    return texte.remove(QLatin1Char(' ')).remove(QLatin1Char('\t')).remove(QChar(0x00A0));
 }
 
 // Where the PDF shows `texte` whole: the boxes of consecutive words on one

@@ -191,8 +191,8 @@ private slots:
     }
 
     // Rows handed cell by cell: a cell's text may hold a Tab, and every row
-    // keeps its own looks and height wherever the sort puts it, in one pass
-    // or row by row.
+    // keeps its own looks, alignments and height wherever the sort puts it,
+    // in one pass or row by row.
     void ajoutParCellules_data()
     {
         QTest::addColumn<QStringList>("deja");
@@ -235,6 +235,7 @@ private slots:
                 ligne.Souligne(2);
                 ligne.CouleurTexte(1, Qt::red);
                 ligne.Fond(1, Qt::yellow);
+                ligne.Alignement(3, Qt::AlignHCenter);
                 ligne.Hauteur(haute);
             }
         });
@@ -251,9 +252,11 @@ private slots:
             QCOMPARE(grille.CellForeColor(ligne, 1), marquee ? QColor(Qt::red) : QColor(Qt::blue));
             QCOMPARE(grille.CellForeColor(ligne, 3), grille.palette().color(QPalette::Text));
             QCOMPARE(grille.CellBackColor(ligne, 1), marquee ? QColor(Qt::yellow) : QColor());
-            // The column's own background and alignment, as on any new cell.
+            // The column's own background and alignment, as on any new cell,
+            // unless the row gave its cell one.
             QCOMPARE(grille.CellBackColor(ligne, 2), QColor(1, 2, 3));
-            QCOMPARE(grille.CellAlignment(ligne, 3), Qt::Alignment(Qt::AlignRight));
+            QCOMPARE(grille.CellAlignment(ligne, 3), Qt::Alignment(marquee ? Qt::AlignHCenter : Qt::AlignRight));
+            QCOMPARE(grille.CellAlignment(ligne, 1), Qt::Alignment(Qt::AlignLeft));
             QCOMPARE(grille.RowHeight(ligne - 1) > 450, marquee);
         }
     }

@@ -6,6 +6,8 @@
 #include "noyau/common/FichiersDossier.h"
 #include "OutilsEnregistrements.h"
 
+#include <QTest>
+
 namespace Essai {
 
 inline EnrCotisation TypeLigne(const QString& code, int type, int caisse = 0, int base = 0)
@@ -127,6 +129,90 @@ inline QStringList Colonne(const Grille& g, int colonne)
 inline int Ligne(const Grille& g, const QString& code)
 {
     return static_cast<int>(Colonne(g, 1).indexOf(code));
+}
+
+// The title of the section heading a row (list row) stands under: the
+// nearest row above it without a code.
+inline QString TitreAuDessus(const Grille& g, int ligne)
+{
+    for (int i = ligne - 1; i >= 0; --i)
+        if (g.CellText(i + 1, 1).isEmpty())
+            return g.CellText(i + 1, 2);
+    return QString();
+}
+
+// Labels holding Tabs, as a clerk pasting two spreadsheet cells into the
+// editor stores them, and a fund name holding one: the line type "TABUL"
+// takes the free slot, with its rates or amount, and must show whole in
+// its cells under its section heading.
+inline void CasTabulations()
+{
+    QTest::addColumn<QString>("libelle");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("caisse");
+    QTest::addColumn<QString>("nomCaisse");   // "" keeps the fund's name
+    QTest::addColumn<QString>("titre");
+    QTest::addColumn<QString>("salarial");
+    QTest::addColumn<QString>("patronal");
+    QTest::newRow("cotisation d'une caisse")
+        << "Prime\texceptionnelle" << 11 << 1 << "" << QString::fromUtf8("Cotisations « Urssaf »") << "1,000 %"
+        << "2,000 %";
+    QTest::newRow("rémunération") << "Prime\texceptionnelle" << 50 << 0 << ""
+                                  << QString::fromUtf8("Rémunérations soumises à cotisations") << "150,00 EUR" << "";
+    QTest::newRow("tabulations en tête et en fin")
+        << "\t\tIndemnité\t" << 60 << 0 << ""
+        << QString::fromUtf8("Rémunérations sous allègement spécial de charges") << "1,00 EUR" << "2,00 EUR";
+    QTest::newRow("nom de caisse") << "Prime exceptionnelle" << 11 << 1 << "Urs\tsaf"
+                                   << QString::fromUtf8("Cotisations « Urs\tsaf »") << "1,000 %" << "2,000 %";
+}
+
+// Writes the case's line type into the free slot (record 2) and the fund
+// name, as the data row of CasTabulations gives them.
+inline void EcrireCasTabulation()
+{
+    QFETCH(QString, libelle);
+    QFETCH(int, type);
+    QFETCH(int, caisse);
+    QFETCH(QString, nomCaisse);
+    EnrCotisation e = TypeLigne(QStringLiteral("TABUL"), type, caisse, 3);
+    e.Libelle = libelle;
+    if (type == 50) {
+        e.MontantSalarial = 150;
+    } else {
+        e.TauxSalarial = 1.0 / 100;
+        e.TauxPatronal = 2.0 / 100;
+    }
+    QVERIFY(EcrireEnr(kFichierCotisations, 2, e));
+    if (!nomCaisse.isEmpty()) {
+        EnrCaisse c;
+        QVERIFY(LireEnr(kFichierCaisses, caisse, &c));
+        c.Nom = nomCaisse;
+        QVERIFY(EcrireEnr(kFichierCaisses, caisse, c));
+    }
+}
+
+// What the grid shows of the case's line type: its label whole in column
+// 2, its rates or amount in their two columns, under its heading,
+// every heading whole and every fund line under its fund.
+inline void VerifierCasTabulation(const Grille& g, int colonneSalarial, int colonnePatronal)
+{
+    QFETCH(QString, libelle);
+    QFETCH(int, caisse);
+    QFETCH(QString, titre);
+    QFETCH(QString, salarial);
+    QFETCH(QString, patronal);
+    const int ligne = Ligne(g, QStringLiteral("TABUL"));
+    QVERIFY(ligne >= 0);
+    QCOMPARE(g.CellText(ligne + 1, 2), libelle);
+    QCOMPARE(g.CellText(ligne + 1, colonneSalarial), salarial);
+    QCOMPARE(g.CellText(ligne + 1, colonnePatronal), patronal);
+    QCOMPARE(TitreAuDessus(g, ligne), titre);
+    QVERIFY(Colonne(g, 2).contains(titre));
+    if (caisse == 1)
+        QCOMPARE(TitreAuDessus(g, Ligne(g, QStringLiteral("CSG"))), titre);
+    // Headings and codes only: no piece of a label took a row of its own.
+    for (int i = 0; i < g.RowCount(); ++i)
+        QVERIFY2(!g.CellText(i + 1, 1).isEmpty() || !g.CellText(i + 1, 2).isEmpty(), qPrintable(QString::number(i)));
 }
 
 } // namespace Essai

@@ -104,6 +104,23 @@ private slots:
         QCOMPARE(c.isVisible(), choisi.isEmpty());
     }
 
+    // A stored label or fund name holding a Tab stays in its cell: the
+    // rates keep their columns and the row its section; it is chosen whole.
+    void tabulationDansUnTexte_data() { CasTabulations(); }
+    void tabulationDansUnTexte()
+    {
+        EcrireCasTabulation();
+        if (QTest::currentTestFailed())
+            return;
+        ChoixCotisation& c = Ouvrir("TABUL", false);
+        VerifierCasTabulation(*c.ListCotisations, 3, 4);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(c.ListCotisations->SelectedRow(), Ligne(*c.ListCotisations, "TABUL"));
+        c.ListCotisations_DoubleClick();
+        QCOMPARE(LaSession().CodeChoisi, QString("TABUL"));
+    }
+
     // A code that is not listed leaves no row current: nothing to choose.
     void codeAbsent()
     {

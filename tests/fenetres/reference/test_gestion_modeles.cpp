@@ -387,6 +387,35 @@ private slots:
                                                           : QString("Salaire de base"));
     }
 
+    // A line type's label stored with a Tab shows whole in its cell and in
+    // the line editor, moves with its code and is copied with a blank.
+    void libelle_avec_tabulation_data()
+    {
+        QTest::addColumn<QString>("libelle");
+        QTest::newRow("au milieu") << "Sécurité\tsociale";
+        QTest::newRow("en tête") << "\t\tSécurité sociale";
+    }
+    void libelle_avec_tabulation()
+    {
+        QFETCH(QString, libelle);
+        Ecrire(essai.Chemin("Cotisations 2004-0-1."),
+               LigneNommee("SALBASE", "Salaire de base") + LigneNommee("CSG", "CSG déductible")
+                   + LigneNommee("URSSAF", libelle));
+        Choisir("NONCADRE");
+        f->Cmd_Modifier->click();
+        Grille& g = *f->ListeCotisations;
+        QCOMPARE(Colonne(g, 1), kLignesNonCadre);
+        QCOMPARE(Colonne(g, 2), (QStringList{"Salaire de base", libelle, "CSG déductible"}));
+        g.SetSelectedRow(1);
+        f->Cmd_monter->click();
+        QCOMPARE(Colonne(g, 2), (QStringList{libelle, "Salaire de base", "CSG déductible"}));
+        g.SetSelectedRow(0);
+        QCOMPARE(f->LibelleCotisation->text(), libelle);
+        Taper(&g, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text().split("\r\n").at(1),
+                 "URSSAF\t" + QString(libelle).replace('\t', ' '));
+    }
+
     // Deleting the only line leaves no selection and the line buttons off.
     void supprimer_la_seule()
     {

@@ -3,12 +3,18 @@
 #include "LocaleEssai.h"
 #include "DossierLignes.h"
 #include "fenetres/common/FrmImages.h"
+#include "fenetres/common/PrintPreviewMDI.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Modal.h"
 #include "fenetres/reference/Gestion_cotisations.h"
 #include "fenetres/reference/Liste_Cotisations.h"
 #include "noyau/common/Catalogue.h"
+#include "noyau/common/CodesClavier.h"
+#include "../platform/test_document_outils.h"
+
+#include <QApplication>
+#include <QClipboard>
 
 #include <QAction>
 #include <QLabel>
@@ -47,6 +53,7 @@ private slots:
     }
     void cleanup()
     {
+        PrintPreviewMDI::Decharger();
         Liste_Cotisations::Decharger();
         QCoreApplication::processEvents();
         zone.reset();
@@ -77,6 +84,51 @@ private slots:
         QCOMPARE(g.CellAlignment(forfait, 4), Qt::AlignRight);
         QCOMPARE(g.CellText(Ligne(g, "TEPA") + 1, 4), QString("R. h spéciales"));
         QVERIFY(l.Ajouter->isEnabled() && !l.Modifier->isEnabled());
+    }
+
+    // A stored label or fund name holding a Tab stays in its cell: the
+    // calculation, base and rates keep their columns and the row its
+    // section, on the screen, in the printed list (Ctrl+K) and in its copy
+    // on the clipboard.
+    void tabulationDansUnTexte_data() { CasTabulations(); }
+    void tabulationDansUnTexte()
+    {
+        QFETCH(QString, libelle);
+        QFETCH(int, type);
+        EcrireCasTabulation();
+        if (QTest::currentTestFailed())
+            return;
+        Liste_Cotisations& l = Ouvrir();
+        const Grille& g = *l.ListCotisations;
+        VerifierCasTabulation(g, 7, 8);
+        if (QTest::currentTestFailed())
+            return;
+        const int ligne = Ligne(g, "TABUL") + 1;
+        QCOMPARE(g.CellText(ligne, 3), type == 11 ? QString("Taux en %") : type == 60 ? QString("h x taux") : QString());
+        QCOMPARE(g.CellText(ligne, 4), QString("R. brute"));
+        QCOMPARE(g.CellAlignment(ligne, 4), Qt::AlignHCenter);
+
+        int k = 'K';
+        l.ListCotisations_KeyDown(k, EtatsMajuscules::Controle);
+        QVERIFY(PrintPreviewMDI::EstCharge());
+        DocumentImprimable& document = *PrintPreviewMDI::Instance().VSPrinter1;
+        QTemporaryDir dossier;
+        const LecturePdf pdf = EcrireEtLirePdf(document, dossier.filePath("liste.pdf"));
+        QVERIFY2(pdf.erreur.isEmpty(), qPrintable(pdf.erreur));
+        const PageDocument& page = document.Pages().constFirst();
+        for (const QString& texte : {libelle, g.CellText(ligne, 7)}) {
+            const QStringList problemes = TextesHorsCellule(page, pdf, texte);
+            QVERIFY2(problemes.isEmpty(), qPrintable(problemes.join('\n')));
+        }
+        QVERIFY(Texte(page, libelle));
+        QVERIFY(Texte(page, TitreAuDessus(g, ligne - 1)));
+
+        // One line a row, eight cells a line; the Tab of a text is a blank there.
+        const QStringList copie = QApplication::clipboard()->text().split("\r\n");
+        QCOMPARE(copie.size(), g.RowCount() + 2);
+        for (const QString& rangee : copie.mid(0, g.RowCount() + 1))
+            QCOMPARE(rangee.count('\t'), 7);
+        QCOMPARE(copie.at(ligne).section('\t', 1, 1), QString(libelle).replace('\t', ' '));
     }
 
     // With an entry in progress elsewhere, nothing opens the editor: not

@@ -112,6 +112,52 @@ private slots:
         QCOMPARE(g.CellText(bernard + 1, 6), QStringLiteral("Mai 2005"));
     }
 
+    // A name or a job stored with a Tab stays in its cell: the dates keep
+    // their columns, so a present employee is offered a new payslip, and
+    // the row keeps its place on the last paid month.
+    void tabulationDansUnTexte_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("epouse");
+        QTest::addColumn<QString>("emploi");
+        QTest::addColumn<QString>("affiche");
+        QTest::newRow("nom") << "DU\tPONT" << "" << "Animateur" << "DU\tPONT Jean";
+        QTest::newRow("emploi") << "DUPONT" << "" << "Aide\tcuisinier" << "DUPONT Jean";
+        QTest::newRow("nom d'épouse et emploi")
+            << "DUPONT" << "\tMARTIN" << "\tAide\t\tcuisinier" << QString::fromUtf8("DUPONT Jean ép. \tMARTIN");
+    }
+    void tabulationDansUnTexte()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QString, epouse);
+        QFETCH(QString, emploi);
+        QFETCH(QString, affiche);
+        EnrPersonne e;
+        QVERIFY(LireEnr(kFichierPersonnes, 4, &e));
+        e.CodeSalarie = "TAB";
+        e.Nom_de_naissance = nom;
+        e.Prenom = "Jean";
+        e.Nom_d_epouse = epouse;
+        e.Nature_emploi = emploi;
+        QVERIFY(EcrireEnr(kFichierPersonnes, 5, e));
+        QVERIFY(OuvrirFichier(kFichierPersonnes));
+        liste_personnel f;
+        f.Form_Activate();
+        const Grille& g = *f.TListSalaries;
+        QCOMPARE(Colonne(g, 1), (QStringList{"ABEL", "MARTIN", "TAB", "ZOE"}));
+        const int ligne = Ligne(g, "TAB") + 1;
+        QCOMPARE(g.CellText(ligne, 2), affiche);
+        QCOMPARE(g.CellText(ligne, 3), emploi);
+        QCOMPARE(g.CellText(ligne, 4), QStringLiteral("01/09/2004"));
+        QCOMPARE(g.CellText(ligne, 5), QString());
+        QCOMPARE(g.CellText(ligne, 6), QString());
+        f.TListSalaries->SetSelectedRow(ligne - 1);
+        f.TListSalaries_RowChange();
+        QVERIFY(f.Cmd_nouveau_bulletin->isEnabled());
+        f.Check_TriMois->click();
+        QCOMPARE(Colonne(g, 1), (QStringList{"TAB", "ZOE", "ABEL", "MARTIN"}));
+    }
+
     // On the last paid month: no payslip first, then oldest first.
     void triSurLeMois()
     {

@@ -128,6 +128,35 @@ private slots:
         QCOMPARE(LeDossier().SuffixeDossier, QString("ZZ1"));
     }
 
+    // An employer's name or town stored with a Tab stays in its cell: the
+    // time of access keeps its column and the rows their order by name; the
+    // dossier is chosen from its row.
+    void tabulationDansUnTexte_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("ville");
+        QTest::newRow("nom") << "AL\tPHA" << "LYON";
+        QTest::newRow("ville") << "ALPHA" << "\tLY\tON";
+    }
+    void tabulationDansUnTexte()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QString, ville);
+        essai.CreerDossier("MIRTO-PC.ZZ1", Employeur(nom, ville, VersDateOle(kMaintenant.addSecs(-3600))));
+        essai.CreerDossier("MIRTO-PC.AA1", Employeur("OMEGA", "PARIS"));
+        ChoixSuffixe choix;
+        choix.show();
+        const Grille& g = *choix.ListeDossiers;
+        QCOMPARE(Colonne(g, 1), (QStringList{"ZZ1", "AA1"}));
+        QCOMPARE(Colonne(g, 2), (QStringList{nom, "OMEGA"}));
+        QCOMPARE(Colonne(g, 3), (QStringList{"75011 " + ville, "75011 PARIS"}));
+        QCOMPARE(Colonne(g, 4), (QStringList{"13h07", ""}));
+        QCOMPARE(Colonne(g, 5), (QStringList{"75011", "75011"}));
+        QVERIFY(g.CellFont(1, 2).bold());
+        choix.ListeDossiers->SetSelectedRow(0);
+        QCOMPARE(choix.Suffixe->text(), QString("ZZ1"));
+    }
+
     // The chooser's links on a desktop that answers nothing: each says so,
     // naming the address or the program.
     void liensBureauMuet()

@@ -63,7 +63,7 @@ private slots:
         QVERIFY(LignesListePersonnel(presents, &lignes));
         QStringList vues;
         for (const LignePersonnel& l : lignes)
-            vues.append(l.TexteGrille().replace('\t', '|'));
+            vues.append(l.Cellules().join('|'));
         QCOMPARE(vues, attendu);
     }
 
