@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -83,9 +84,16 @@ int main(int argc, char** argv)
     t.restart();
     const bool cumule = RecalculerCumuls();
     Ligne(cumule ? "RecalculerCumuls (every cumul changes)" : "RecalculerCumuls (FAILED)", Secondes(t), lectureBulletins);
-    t.restart();
-    RecalculerCumuls();
-    Ligne("RecalculerCumuls (nothing to change)", Secondes(t), lectureBulletins);
+    // The best of a few runs: the machine may be shared, and what is
+    // measured here is the pass itself, once the file is in the cache.
+    double meilleur = 0;
+    for (int essai = 0; essai < 7; ++essai) {
+        t.restart();
+        RecalculerCumuls();
+        const double s = Secondes(t);
+        meilleur = essai == 0 ? s : std::min(meilleur, s);
+    }
+    Ligne("RecalculerCumuls (nothing to change, best of 7)", meilleur, lectureBulletins);
     // Employee 1's December 2000: no later payslip of that year, so every
     // later payslip is read.
     t.restart();

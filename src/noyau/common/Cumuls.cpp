@@ -7,6 +7,7 @@
 #include "noyau/platform/FichiersDurables.h"
 #include "noyau/platform/Nombres.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -31,9 +32,16 @@ bool Echouer(const QString& cause)
 
 } // namespace
 
-double CumulerAuCentime(double cumul, double imposable)
+void CumulAuCentime::Ajouter(double imposableDuMois)
 {
-    return ArrondirDecimal(cumul + imposable, 2);
+    // The rounded amount times 100 lies within far less than half a cent
+    // of its whole number of cents, for any amount below 2^51 cents.
+    centimes_ += std::round(ArrondirDecimal(imposableDuMois, 2) * 100);
+}
+
+double CumulAuCentime::Montant() const
+{
+    return centimes_ / 100;
 }
 
 bool RecalculerCumuls()
@@ -46,24 +54,27 @@ bool RecalculerCumuls()
         return Echouer(f.Erreur());
 
     const qint64 nbSalaries = LeDossier().NbSalaries;
-    // The employee's latest payslip seen so far, 0 for none.
+    // The employee's latest payslip seen so far (0 for none) and its cumul.
     std::vector<qint64> dernier(static_cast<std::size_t>(nbSalaries) + 1, 0);
+    std::vector<CumulAuCentime> cumuls(static_cast<std::size_t>(nbSalaries) + 1);
     bool modifie = false;
     for (qint64 i = 1; i <= f.Nombre(); ++i) {
         char* b = contenu.data() + (i - 1) * EnrBulletin::Longueur;
         const qint16 salarie = Entier16(b, EnrBulletin::PositionNumeroSalarie);
-        double cumul = CumulerAuCentime(0, Reel(b, kPositionElement4));
+        CumulAuCentime seul;
+        CumulAuCentime* cumul = &seul;
         if (salarie >= 0 && salarie <= nbSalaries) {
-            const qint64 p = dernier[static_cast<std::size_t>(salarie)];
-            if (p > 0) {
-                const char* precedent = contenu.constData() + (p - 1) * EnrBulletin::Longueur;
-                if (MemeAnnee(precedent, b))
-                    cumul = CumulerAuCentime(Reel(precedent, kPositionElement5), Reel(b, kPositionElement4));
-            }
-            dernier[static_cast<std::size_t>(salarie)] = i;
+            const auto k = static_cast<std::size_t>(salarie);
+            const qint64 p = dernier[k];
+            if (p == 0 || !MemeAnnee(contenu.constData() + (p - 1) * EnrBulletin::Longueur, b))
+                cumuls[k] = CumulAuCentime();
+            dernier[k] = i;
+            cumul = &cumuls[k];
         }
-        if (std::memcmp(b + kPositionElement5, &cumul, sizeof cumul) != 0) {
-            EcrireReel(b, kPositionElement5, cumul);
+        cumul->Ajouter(Reel(b, kPositionElement4));
+        const double montant = cumul->Montant();
+        if (std::memcmp(b + kPositionElement5, &montant, sizeof montant) != 0) {
+            EcrireReel(b, kPositionElement5, montant);
             modifie = true;
         }
     }

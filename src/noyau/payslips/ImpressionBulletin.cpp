@@ -2,6 +2,7 @@
 
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/CodesCalcul.h"
+#include "noyau/common/Cumuls.h"
 #include "noyau/common/EnrBulletin.h"
 #include "noyau/common/EnrCaisse.h"
 #include "noyau/common/EnrCotisation.h"
@@ -471,6 +472,8 @@ void ImprimerBulletinPaye(Document& d, int NumBulletin, ImpressionEnTete enTete)
 SommesAnnee CumulsAnnee(int NumBulletin, int NumeroSalarie, const QString& Annee)
 {
     SommesAnnee s;
+    // The taxable cumul is the one validation stores in the payslip.
+    CumulAuCentime imposable;
     ParcourirBulletins(NumBulletin, SensParcours::Descendant, [&](const ApercuBulletin& a) {
         if (a.NumeroSalarie != NumeroSalarie)
             return true;
@@ -480,10 +483,11 @@ SommesAnnee CumulsAnnee(int NumBulletin, int NumeroSalarie, const QString& Annee
         s.CumulHeures += b.HeuresTravaillees;
         s.CumulHeuresAllegement += b.HeuresAllegement;
         s.CumulBrutSoumis += b.Totaux[E::RemunerationSoumise];
-        s.CumulImposable += b.Totaux[E::Imposable];
+        imposable.Ajouter(b.Totaux[E::Imposable]);
         s.CumulMontantAllegement += b.MontantAllegement;
         return true;
     });
+    s.CumulImposable = imposable.Montant();
     return s;
 }
 

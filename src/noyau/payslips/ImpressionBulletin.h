@@ -28,7 +28,7 @@ struct SommesAnnee {
     double CumulHeures = 0;              // HeuresTravaillees
     double CumulHeuresAllegement = 0;    // HeuresAllegement
     double CumulBrutSoumis = 0;          // Totaux(0)
-    double CumulImposable = 0;           // Totaux(4)
+    double CumulImposable = 0;           // Totaux(4), each month to the cent (CumulAuCentime)
     double CumulMontantAllegement = 0;   // MontantAllegement
 };
 SommesAnnee CumulsAnnee(int NumBulletin, int NumeroSalarie, const QString& Annee);

@@ -72,17 +72,18 @@ void CopierSalarie(const EnrPersonne& s, EnrBulletin& b)
 
 double CumulImposableAnnee(int numero, int numeroSalarie, const QString& periode, double imposable)
 {
-    double cumul = CumulerAuCentime(0, imposable);
+    CumulAuCentime cumul;
+    cumul.Ajouter(imposable);
     const QString annee = periode.left(4);
     ParcourirBulletins(numero - 1, SensParcours::Descendant, [&](const ApercuBulletin& b) {
         if (b.NumeroSalarie != numeroSalarie)
             return true;
         if (b.Periode.left(4) != annee)
             return false;
-        cumul = CumulerAuCentime(cumul, ChampsEnr::Reel(b.Octets, EnrBulletin::PositionTotaux + ElementsTotaux::Imposable * 8));
+        cumul.Ajouter(ChampsEnr::Reel(b.Octets, EnrBulletin::PositionTotaux + ElementsTotaux::Imposable * 8));
         return true;
     });
-    return cumul;
+    return cumul.Montant();
 }
 
 BulletinAEnregistrer PreparerBulletin(int numero, const EnrBulletin& courant, const BulletinEnCours& bulletin,

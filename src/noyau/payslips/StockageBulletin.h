@@ -41,7 +41,7 @@ void CopierSalarie(const EnrPersonne& salarie, EnrBulletin& bulletin);
 
 // Taxable pay of payslip `numero` (`imposable`) plus that of the same
 // employee's earlier payslips, going down, until the first of another year,
-// to the cent as it is summed (CumulerAuCentime).
+// each month rounded to the cent (CumulAuCentime).
 double CumulImposableAnnee(int numero, int numeroSalarie, const QString& periode, double imposable);
 
 // Where the lines go: their own run when it is long enough, else past the

@@ -5,7 +5,10 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -63,16 +66,155 @@ QString SeparateurMilliers()
     return s;
 }
 
+using Entier128 = unsigned __int128;
+
+constexpr std::uint64_t kPuissances5[] = {
+    1ULL, 5ULL, 25ULL, 125ULL, 625ULL, 3125ULL, 15625ULL, 78125ULL, 390625ULL, 1953125ULL, 9765625ULL,
+    48828125ULL, 244140625ULL, 1220703125ULL, 6103515625ULL, 30517578125ULL, 152587890625ULL,
+    762939453125ULL, 3814697265625ULL, 19073486328125ULL, 95367431640625ULL, 476837158203125ULL,
+    2384185791015625ULL, 11920928955078125ULL, 59604644775390625ULL, 298023223876953125ULL,
+    1490116119384765625ULL, 7450580596923828125ULL};
+constexpr int kPuissance5Max = 27;
+static_assert(std::size(kPuissances5) == kPuissance5Max + 1);
+constexpr std::uint64_t kPuissances10[] = {
+    1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL,
+    1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL,
+    100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL,
+    1000000000000000000ULL, 10000000000000000000ULL};
+// The powers of ten a double holds exactly: a quotient or product by one of
+// them is the double nearest to the exact result, as reading its digits gives.
+constexpr double kPuissances10Exactes[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kPuissance10ExacteMax = 22;
+static_assert(std::size(kPuissances10Exactes) == kPuissance10ExacteMax + 1);
+constexpr std::uint64_t k10Puissance15 = 1000000000000000ULL;
+
+// x = m x 2^e (above 0) times 10^s, rounded half to even to a whole number,
+// worked exactly. False when the exact product does not fit the integers
+// worked with, or is 10^16 or more.
+bool EchelleArrondie(std::uint64_t m, int e, int s, std::uint64_t* resultat)
+{
+    Entier128 quotient;
+    Entier128 reste = 0;
+    Entier128 demi = 1;   // half the divisor; the remainder is compared with it
+    if (s >= 0) {
+        // x x 10^s = m x 5^s x 2^(e + s): the divisor is a power of two.
+        if (s > kPuissance5Max)
+            return false;
+        const Entier128 produit = static_cast<Entier128>(m) * kPuissances5[s];   // below 2^116
+        const int decalage = e + s;
+        if (decalage >= 0) {
+            if (decalage > 10)   // far past 10^16, which the estimate rules out
+                return false;
+            quotient = produit << decalage;
+        } else if (-decalage >= 120) {
+            return false;
+        } else {
+            quotient = produit >> -decalage;
+            reste = produit & ((Entier128(1) << -decalage) - 1);
+            demi = Entier128(1) << (-decalage - 1);
+        }
+    } else {
+        // x x 10^s = m x 2^e / 10^-s.
+        if (-s >= static_cast<int>(std::size(kPuissances10)) || e > 70 || e < -60)
+            return false;
+        Entier128 numerateur = m;
+        Entier128 diviseur = kPuissances10[-s];   // below 2^64
+        if (e >= 0)
+            numerateur <<= e;   // below 2^123
+        else
+            diviseur <<= -e;
+        quotient = numerateur / diviseur;
+        reste = (numerateur % diviseur) * 2;   // compared with the whole divisor
+        demi = diviseur;
+    }
+    if (reste > demi || (reste == demi && (quotient & 1) != 0))
+        ++quotient;
+    if (quotient >= k10Puissance15 * 10)
+        return false;
+    *resultat = static_cast<std::uint64_t>(quotient);
+    return true;
+}
+
+// ArrondirDecimal worked in integers: |v| is first taken to 15 significant
+// digits (half to even on its binary value, as printf writes them), that
+// decimal is rounded half away from zero to `decimales` places, and the
+// result is the double nearest to it. False outside the range this covers
+// (very large or very small magnitudes, more than 22 places), which the
+// caller then works through the digits.
+bool ArrondirEnEntiers(double v, int decimales, double* resultat)
+{
+    if (decimales < 0 || decimales > kPuissance10ExacteMax)
+        return false;
+    const double x = std::fabs(v);
+    // Below 0.4 units of the last place kept, x rounds to zero even once
+    // taken to 15 digits.
+    if (x * kPuissances10Exactes[decimales] < 0.4) {
+        *resultat = 0.0;
+        return true;
+    }
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int champExposant = static_cast<int>(bits >> 52);   // x is positive
+    if (champExposant == 0)
+        return false;   // subnormal, and 0.4 units of some place further than 22
+    // x = m x 2^e, with 2^(k) <= x < 2^(k+1).
+    const std::uint64_t m = (bits & ((std::uint64_t(1) << 52) - 1)) | std::uint64_t(1) << 52;
+    const int e = champExposant - 1075;
+    const int k = champExposant - 1023;
+    // 10^p <= x < 10^(p+1) for p = estime or estime + 1, estime being the
+    // whole part of k x log10(2) (78913 / 2^18 is close enough for any k a
+    // double has; k x log10(2) is never a whole number but for k = 0).
+    const int estime = k >= 0 ? (k * 78913) >> 18 : -((-k * 78913) >> 18) - 1;
+    int s = 14 - estime;
+    std::uint64_t chiffres;   // the 15 significant digits: x taken to them is chiffres x 10^-s
+    if (!EchelleArrondie(m, e, s, &chiffres))
+        return false;
+    // Above 10^15, x had a digit more before the point than estimated.
+    // Exactly 10^15 is the same value with either count of digits.
+    if (chiffres > k10Puissance15) {
+        --s;
+        if (!EchelleArrondie(m, e, s, &chiffres))
+            return false;
+    }
+    if (chiffres < k10Puissance15 / 10)
+        return false;   // not reached: the estimate is never above p
+    const int ecart = s - decimales;   // digits of `chiffres` beyond the places kept
+    if (ecart <= 0) {
+        // Every digit is kept: the result is the 15-digit decimal itself.
+        if (s > kPuissance10ExacteMax || -s > kPuissance10ExacteMax)
+            return false;
+        const auto d = static_cast<double>(chiffres);
+        *resultat = s >= 0 ? d / kPuissances10Exactes[s] : d * kPuissances10Exactes[-s];
+        return true;
+    }
+    std::uint64_t unites = 0;   // chiffres has at most 16 digits: beyond, it rounds to 0
+    if (ecart < static_cast<int>(std::size(kPuissances10))) {
+        const std::uint64_t diviseur = kPuissances10[ecart];
+        unites = chiffres / diviseur;
+        if (chiffres % diviseur * 2 >= diviseur)
+            ++unites;
+    }
+    *resultat = static_cast<double>(unites) / kPuissances10Exactes[decimales];
+    return true;
+}
+
 } // namespace
 
 double ArrondirDecimal(double v, int decimales)
 {
     if (!std::isfinite(v))
         return v;
-    const QByteArray n = ChiffresArrondis(v, decimales);
-    if (ToutZero(n))
-        return 0.0;
-    const double absolu = std::strtod((n + "e-" + QByteArray::number(decimales)).constData(), nullptr);
+    double absolu;
+    if (ArrondirEnEntiers(v, decimales, &absolu)) {
+        if (absolu == 0.0)
+            return 0.0;
+    } else {
+        const QByteArray n = ChiffresArrondis(v, decimales);
+        if (ToutZero(n))
+            return 0.0;
+        absolu = std::strtod((n + "e-" + QByteArray::number(decimales)).constData(), nullptr);
+    }
     return v < 0 ? -absolu : absolu;
 }
 

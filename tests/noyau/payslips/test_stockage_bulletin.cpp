@@ -1,12 +1,18 @@
 // Storing a validated payslip: where its lines go (byte by byte), the yearly
-// cumulated taxable pay, which payslip must be validated again after it, and
-// a machine stopped at every write of the storage.
+// cumulated taxable pay (as the repair and the printed payslip count it too),
+// which payslip must be validated again after it, and a machine stopped at
+// every write of the storage.
+#include "LocaleEssai.h"
+#include "OutilsListeAffichage.h"
 #include "OutilsStockage.h"
 #include "noyau/common/CodesCalcul.h"
+#include "noyau/common/Cumuls.h"
 #include "noyau/payslips/ConversionsBulletin.h"
 #include "noyau/payslips/DossierCalculMemoire.h"
+#include "noyau/payslips/ImpressionBulletin.h"
 #include "noyau/payslips/StockageBulletin.h"
 #include "noyau/payslips/ValidationBulletin.h"
+#include "noyau/platform/Nombres.h"
 
 #include <QDir>
 
@@ -48,7 +54,39 @@ bool Valider(int numero, const BulletinEnCours& saisi)
     return EcrireBulletin(a, courant);
 }
 
+// Every bit of a double shows: QCOMPARE on doubles is fuzzy.
+QString TousLesChiffres(double v)
+{
+    return QString::number(v, 'g', 17);
+}
+
+// Texts are as wide as their characters and one line high: what is read
+// here is the figures, not where they fall.
+class MesureSimple final : public MesureTexte {
+public:
+    double HauteurTexte(const QString&, double, const PoliceDocument&, int) const override { return 200; }
+    double LargeurTexte(const QString& texte, const PoliceDocument&) const override { return 10.0 * texte.size(); }
+};
+
+// The year's taxable cumul that printed payslip `numero` shows.
+QString CumulImprime(int numero)
+{
+    MesureSimple mesure;
+    Document d(mesure);
+    PreparerPageBulletin(d);
+    d.StartDoc();
+    ImprimerBulletinPaye(d, numero, [](Document&) {});
+    d.EndDoc();
+    const QStringList textes = Textes(d.Pages().first());
+    const int rubrique = static_cast<int>(textes.indexOf(QStringLiteral("Cumuls année")));
+    if (rubrique < 0 || rubrique + 2 >= textes.size() || textes[rubrique + 1] != QStringLiteral("Net imposable"))
+        return QStringLiteral("<absent>");
+    return textes[rubrique + 2];
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QVector<double>)
 
 class TestStockageBulletin : public QObject {
     Q_OBJECT
@@ -67,6 +105,7 @@ class TestStockageBulletin : public QObject {
     }
 
 private slots:
+    void initTestCase() { FixerLocaleFrancaise(); }
     void init() { essai.Preparer(); }
     void cleanup() { essai.Liberer(); }
 
@@ -255,6 +294,60 @@ private slots:
         Rouvrir();
         const double cumul = CumulImposableAnnee(3, 1, QStringLiteral("202603"), 4999.9);
         QCOMPARE(QString::number(cumul, 'g', 17), QStringLiteral("13600"));
+    }
+
+    // Element 5 is the sum of the months' taxable totals, each rounded to
+    // the cent as its payslip prints it: the same for the validation (which
+    // adds the year going down), the repair (going up) and the printed
+    // payslip, for every month, and the printed cumul of the last month is
+    // the one given. Employee 1's months lie between another employee's
+    // payslips, after a December of the year before.
+    void cumulDesMoisAuCentime_data()
+    {
+        QTest::addColumn<QVector<double>>("mois");
+        QTest::addColumn<QString>("imprime");
+        QTest::newRow("1 312,773 chaque mois") << QVector<double>(12, 1312.773) << QStringLiteral("15\u00A0753,24");
+        QTest::newRow("1 312,776 chaque mois") << QVector<double>(12, 1312.776) << QStringLiteral("15\u00A0753,36");
+        QTest::newRow("100,00 puis -0,005") << (QVector<double>{100} + QVector<double>(11, -0.005))
+                                           << QStringLiteral("99,89");
+        QTest::newRow("-0,005 puis 100,00") << (QVector<double>(11, -0.005) + QVector<double>{100})
+                                            << QStringLiteral("99,89");
+        QTest::newRow("demi-centimes") << QVector<double>(12, 0.005) << QStringLiteral("0,12");
+        QTest::newRow("somme flottante") << QVector<double>{4000.24, 4599.86, 4999.9}
+                                         << QStringLiteral("13\u00A0600,00");
+        QTest::newRow("un seul mois") << QVector<double>{2.675} << QStringLiteral("2,68");
+    }
+    void cumulDesMoisAuCentime()
+    {
+        QFETCH(QVector<double>, mois);
+        QFETCH(QString, imprime);
+        QByteArray octets = Bulletin(1, "202512", 777.777) + Bulletin(2, "202601", 0.125);
+        QVector<int> numeros;
+        for (int m = 0; m < mois.size(); ++m) {
+            const QString periode = QStringLiteral("2026%1").arg(m + 1, 2, 10, QLatin1Char('0'));
+            octets += Bulletin(1, periode, mois[m]) + Bulletin(2, periode, 1.005);
+            numeros.append(3 + 2 * m);
+        }
+        Ecrire(Chemin(kBulletins), octets);
+        Ecrire(Chemin("Personne."), Personne(QStringLiteral("A")) + Personne(QStringLiteral("B")));
+        Rouvrir();
+        QVERIFY(OuvrirFichier(kFichierPersonnes));
+        QVERIFY(RecalculerCumuls());
+
+        QStringList validation, reparation, impression;
+        for (int m = 0; m < mois.size(); ++m) {
+            const EnrBulletin b = LireBulletin(numeros[m]);
+            validation << TousLesChiffres(CumulImposableAnnee(numeros[m], 1, b.Periode, mois[m]));
+            reparation << TousLesChiffres(b.Totaux[ElementsTotaux::ImposableCumule]);
+            impression << TousLesChiffres(CumulsAnnee(numeros[m], 1, QStringLiteral("2026")).CumulImposable);
+        }
+        QCOMPARE(reparation, validation);
+        QCOMPARE(impression, validation);
+        LesParametres().SymbolesMonnaie = QStringLiteral("EUR   EUR");
+        QCOMPARE(CumulImprime(numeros.last()), imprime + QStringLiteral(" EUR"));
+        double attendu = 0;
+        QVERIFY(LireNombre(imprime, &attendu));
+        QCOMPARE(validation.last(), TousLesChiffres(attendu));
     }
 
     // The payslips file is read in blocks: walks that cross several of

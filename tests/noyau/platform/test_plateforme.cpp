@@ -10,8 +10,48 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+
+namespace {
+
+// Every bit of a double shows: QCOMPARE on doubles is fuzzy.
+QString TousLesChiffres(double v)
+{
+    return QString::number(v, 'g', 17);
+}
+
+// What rounding "on the decimal value" means: printf's 15 significant
+// digits, rounded half away from zero to the places kept, read back.
+double ArrondiParLesChiffres(double v, int decimales)
+{
+    char texte[64];
+    std::snprintf(texte, sizeof texte, "%.14e", std::fabs(v));
+    QByteArray chiffres;
+    const char* p = texte;
+    for (; *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            chiffres.append(*p);
+    const int garder = std::atoi(p + 1) + 1 + decimales;
+    if (garder < 0)
+        return 0.0;
+    QByteArray n = chiffres.left(garder).leftJustified(garder, '0');
+    bool retenue = garder < chiffres.size() && chiffres[garder] >= '5';
+    for (int i = static_cast<int>(n.size()) - 1; retenue && i >= 0; --i) {
+        retenue = n[i] == '9';
+        n[i] = retenue ? '0' : static_cast<char>(n[i] + 1);
+    }
+    if (retenue || n.isEmpty())
+        n.prepend(retenue ? '1' : '0');
+    if (n.count('0') == n.size())
+        return 0.0;
+    const double absolu = std::strtod((n + "e-" + QByteArray::number(decimales)).constData(), nullptr);
+    return v < 0 ? -absolu : absolu;
+}
+
+} // namespace
 
 class TestPlateforme : public QObject {
     Q_OBJECT
@@ -140,6 +180,111 @@ private slots:
         QCOMPARE(ArrondirDecimal(0.3194, 3), 0.319);
         QCOMPARE(ArrondirDecimal(1234.5, 0), 1235.0);
         QCOMPARE(ArrondirDecimal(-0.0004, 3), 0.0);
+    }
+
+    // Stored header fields are rounded by ArrondirDecimal: its result is
+    // the double nearest to the value's 15 significant digits (as printf
+    // writes them) rounded half away from zero, to the last bit and the
+    // sign of zero, whatever the magnitude.
+    void arrondiAuBit_data()
+    {
+        QTest::addColumn<double>("valeur");
+        QTest::addColumn<int>("decimales");
+        QTest::addColumn<double>("attendu");
+        QTest::newRow("2,675 sous sa valeur binaire") << 2.675 << 2 << 2.68;
+        QTest::newRow("-2,675") << -2.675 << 2 << -2.68;
+        QTest::newRow("1,005") << 1.005 << 2 << 1.01;
+        QTest::newRow("1,015") << 1.015 << 2 << 1.02;
+        QTest::newRow("0,285") << 0.285 << 2 << 0.29;
+        QTest::newRow("-0,005") << -0.005 << 2 << -0.01;
+        QTest::newRow("-0,0049999") << -0.0049999 << 2 << 0.0;
+        QTest::newRow("16 chiffres, 15 retenus") << 1.004999999999999 << 2 << 1.01;
+        QTest::newRow("14 chiffres") << 1.00499999999999 << 2 << 1.0;
+        QTest::newRow("1 312,773") << 1312.773 << 2 << 1312.77;
+        QTest::newRow("99,995 vers 100") << 99.995 << 2 << 100.0;
+        QTest::newRow("999 999,995 vers 1 000 000") << 999999.995 << 2 << 1000000.0;
+        QTest::newRow("somme de trois mois") << 4000.24 + 4599.86 + 4999.9 << 2 << 13600.0;
+        QTest::newRow("0,1 + 0,2") << 0.1 + 0.2 << 2 << 0.3;
+        QTest::newRow("0,5 à l'unité") << 0.5 << 0 << 1.0;
+        QTest::newRow("-2,5 à l'unité") << -2.5 << 0 << -3.0;
+        QTest::newRow("0,4 à l'unité") << 0.4 << 0 << 0.0;
+        QTest::newRow("taux 0,0005") << 0.0005 << 3 << 0.001;
+        QTest::newRow("taux 0,31945") << 0.31945 << 4 << 0.3195;
+        QTest::newRow("0,00005 à 4") << 0.00005 << 4 << 0.0001;
+        QTest::newRow("0,000049 à 4") << 0.000049 << 4 << 0.0;
+        QTest::newRow("congés 24,95 à 1") << 24.95 << 1 << 25.0;
+        QTest::newRow("congés -2,45 à 1") << -2.45 << 1 << -2.5;
+        QTest::newRow("15 chiffres") << 123456789012.345 << 2 << 123456789012.35;
+        // Halves at the 16th digit, exact in binary: printf keeps the even
+        // digit, and the rounding to the places kept starts from there.
+        QTest::newRow("demi au 16e chiffre, pair") << 12345678901234.25 << 2 << 12345678901234.2;
+        QTest::newRow("demi au 16e chiffre, impair") << 12345678901234.75 << 2 << 12345678901234.8;
+        QTest::newRow("demi au 16e chiffre, entier") << 1000000000000005.0 << 0 << 1e15;
+        QTest::newRow("demi au 16e chiffre, entier impair") << 1000000000000015.0 << 0 << 1000000000000020.0;
+        QTest::newRow("2^53") << 9007199254740992.0 << 2 << 9007199254740990.0;
+        QTest::newRow("sous une puissance de dix") << 999.9999999999999 << 2 << 1000.0;
+        QTest::newRow("1e22") << 1e22 << 2 << 1e22;
+        QTest::newRow("1e300") << 1e300 << 2 << 1e300;
+        QTest::newRow("1e-300") << 1e-300 << 2 << 0.0;
+        QTest::newRow("-1e-300") << -1e-300 << 2 << 0.0;
+        QTest::newRow("plus petit dénormal") << 5e-324 << 2 << 0.0;
+        QTest::newRow("zéro négatif") << -0.0 << 2 << 0.0;
+        QTest::newRow("20 décimales") << 0.123456789012345678 << 20 << 0.123456789012346;
+        QTest::newRow("24 décimales") << 1.5e-23 << 24 << 1.5e-23;
+    }
+    void arrondiAuBit()
+    {
+        QFETCH(double, valeur);
+        QFETCH(int, decimales);
+        QFETCH(double, attendu);
+        const QString obtenu = TousLesChiffres(ArrondirDecimal(valeur, decimales));
+        QCOMPARE(obtenu, TousLesChiffres(attendu));
+        QCOMPARE(obtenu, TousLesChiffres(ArrondiParLesChiffres(valeur, decimales)));
+    }
+
+    // The same rule, against its definition through the digits, for the
+    // half units of the last place kept and their neighbours at every
+    // scale, the powers of ten and whatever else a double may hold.
+    void arrondiCommeParLesChiffres()
+    {
+        quint64 graine = 987654321;
+        auto hasard = [&graine] {
+            graine = graine * 6364136223846793005ULL + 1442695040888963407ULL;
+            return graine >> 11;
+        };
+        QVector<QPair<double, int>> cas;
+        for (int i = 0; i < 60000; ++i) {
+            const int decimales = static_cast<int>(hasard() % 5);
+            const double echelle = std::pow(10.0, static_cast<double>(hasard() % 16));
+            const double unites = std::floor(static_cast<double>(hasard() % 1000000) / 1000000 * echelle);
+            double v = (unites + (hasard() % 2 ? 0.5 : 0.0)) / std::pow(10.0, decimales) * (hasard() % 2 ? -1 : 1);
+            for (int pas = static_cast<int>(hasard() % 5) - 2; pas < 0; ++pas)
+                v = std::nextafter(v, -1e300);
+            for (int pas = static_cast<int>(hasard() % 5) - 2; pas > 0; --pas)
+                v = std::nextafter(v, 1e300);
+            cas.append({v, decimales});
+        }
+        for (int p = -30; p <= 30; ++p) {
+            const double dix = std::pow(10.0, p);
+            for (double v : {dix, std::nextafter(dix, 0.0), std::nextafter(dix, 1e300), dix * (1 - 1e-15),
+                             dix * (1 + 1e-15)})
+                for (int decimales = 0; decimales <= 24; decimales += 3)
+                    cas.append({v, decimales});
+        }
+        for (int i = 0; i < 20000; ++i) {
+            const quint64 bits = hasard() << 11 | hasard() % 2048;
+            double v;
+            std::memcpy(&v, &bits, sizeof v);
+            if (std::isfinite(v))
+                cas.append({v, static_cast<int>(hasard() % 8)});
+        }
+        for (const auto& [v, decimales] : cas) {
+            const QString obtenu = TousLesChiffres(ArrondirDecimal(v, decimales));
+            const QString attendu = TousLesChiffres(ArrondiParLesChiffres(v, decimales));
+            if (obtenu != attendu)
+                QFAIL(qPrintable(QStringLiteral("%1 to %2 places: %3 instead of %4")
+                                     .arg(TousLesChiffres(v)).arg(decimales).arg(obtenu, attendu)));
+        }
     }
 
     void lecture_data()
