@@ -227,25 +227,33 @@ private slots:
                 QVERIFY(!f.isVisible());
             });
         QCOMPARE(LaSession().DrapeauxSaisie, QStringLiteral("NNNNNN"));
+        const QStringList ditsEnQuittant = boites->messages;
+        boites->messages.clear();
+        if (!disqueRetabli) {
+            InjectionPannes::Desactiver();
+            fermer();
+            ouvrir();
+        }
+        fermer();
+        const QMap<QString, QByteArray> apres = FichiersDossier(dossier);
+        QCOMPARE(EnregistrementsChanges(ouvert, apres, kFichierAssociation), 1);
+        QCOMPARE(EnregistrementsChanges(ouvert, apres, kFichierCaisses), 3);
+        QCOMPARE(EnregistrementsChanges(ouvert, apres, kFichierCotisations), 11);
+        QCOMPARE(apres, controle);
         QCOMPARE(boites->questions.size(), 2);
         if (disqueRetabli) {
-            QCOMPARE(boites->messages,
+            QCOMPARE(ditsEnQuittant,
                      (QStringList{NonConfirmeExemple(QStringLiteral("Associat.")),
                                   LireMessage(TextesEnregistrementEmployeur::TermineEnQuittant, ValeursDeLaSaisie())}));
+            QCOMPARE(boites->messages, QStringList());
         } else {
-            QCOMPARE(boites->messages,
+            QCOMPARE(ditsEnQuittant,
                      (QStringList{NonConfirmeExemple(QStringLiteral("Associat.")),
                                   NonConfirmeExemple(QStringLiteral("Associat.")),
                                   LireMessage(TextesEnregistrementEmployeur::NonTermine, ValeursDeLaSaisie())}));
-            InjectionPannes::Desactiver();
-            fermer();
-            boites->messages.clear();
-            ouvrir();
             QCOMPARE(boites->messages,
                      QStringList{LireMessage(TextesEnregistrementEmployeur::TermineALOuverture, ValeursDeLaSaisie())});
         }
-        fermer();
-        QCOMPARE(FichiersDossier(dossier), controle);
         InstallerDialogues(script);
     }
 

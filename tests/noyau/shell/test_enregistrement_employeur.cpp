@@ -208,16 +208,17 @@ private slots:
         ValeursLegales ouverture = ValeursLegalesDossier();
         InjectionPannes::ArreterApres(ecritures);
         QVERIFY(!EnregistrerParametresEmployeur(s, &sortie, &ouverture));
-        QCOMPARE(boites->messages.size(), 1);   // the write that failed
-        QCOMPARE(boites->questions.size(), 2);
+        const QStringList questions = boites->questions;
         InjectionPannes::Desactiver();
         QVERIFY(EnregistrerParametresEmployeur(s, &sortie, &ouverture));
-        QCOMPARE(boites->messages.size(), 1);
-        QCOMPARE(boites->questions.size(), ecritures == 0 ? 4 : 2);
-        QVERIFY(!EnregistrementEmployeurEnAttente());
         Fermer();
         QCOMPARE(FichiersDossier(Dossier()), controle);
         VerifierDocument();
+        QVERIFY(!EnregistrementEmployeurEnAttente());
+        QCOMPARE(boites->messages.size(), 1);   // the write that failed
+        // Answered once: a save begun keeps its answers.
+        QCOMPARE(questions.size(), 2);
+        QCOMPARE(boites->questions.size(), ecritures == 0 ? 4 : 2);
     }
 
     // The run stopped after each write of the save in turn, then the dossier
