@@ -424,6 +424,8 @@ enum class Lecture { Absente, Lue, Illisible, Endommagee };
 
 Lecture LireTrace(TraceEnregistrement* t, QString* raison)
 {
+    if (LeDossier().CheminDossier.isEmpty())
+        return Lecture::Absente;
     QFile f(CheminTraceEnregistrement());
     if (!f.exists())
         return Lecture::Absente;

@@ -182,18 +182,24 @@ private slots:
     void echecPuisNouvelOK_data()
     {
         QTest::addColumn<int>("ecritures");
-        QTest::newRow("trace refusee") << 0;
-        QTest::newRow("employeur refuse") << 2;
-        QTest::newRow("premiere caisse refusee") << 3;
-        QTest::newRow("apres une caisse") << 4;
-        QTest::newRow("apres les caisses et une ligne") << 7;
-        QTest::newRow("apres six lignes") << 12;
-        QTest::newRow("derniere ligne refusee") << 16;
-        QTest::newRow("trace non retiree") << 17;
+        QTest::addColumn<QString>("table");   // of the file the clerk is told could not be written
+        const QString trace = QStringLiteral("PropagationEnCours.");
+        const QString caisses = NomTableFichier(kFichierCaisses);
+        const QString lignes = NomTableFichier(kFichierCotisations);
+        QTest::newRow("trace refusee") << 0 << trace;
+        QTest::newRow("trace sans son nom") << 1 << trace;
+        QTest::newRow("employeur refuse") << 2 << NomTableFichier(kFichierAssociation);
+        QTest::newRow("premiere caisse refusee") << 3 << caisses;
+        QTest::newRow("apres une caisse") << 4 << caisses;
+        QTest::newRow("apres les caisses et une ligne") << 7 << lignes;
+        QTest::newRow("apres six lignes") << 12 << lignes;
+        QTest::newRow("derniere ligne refusee") << 16 << lignes;
+        QTest::newRow("trace non retiree") << 17 << trace;
     }
     void echecPuisNouvelOK()
     {
         QFETCH(int, ecritures);
+        QFETCH(QString, table);
         const Fichiers ouvert = Preparer();
         const SaisieEmployeur s = [&] {
             [&] { QVERIFY(Ouvrir()); }();
@@ -216,9 +222,12 @@ private slots:
         VerifierDocument();
         QVERIFY(!EnregistrementEmployeurEnAttente());
         QCOMPARE(boites->messages.size(), 1);   // the write that failed
-        // Answered once: a save begun keeps its answers.
+        QVERIFY2(boites->messages.first().contains(QLatin1Char('"') + table + kSuffixeExemple + QLatin1Char('"')),
+                 qPrintable(boites->messages.first()));
+        // Answered once: a save begun keeps its answers; one that wrote
+        // nothing is asked again.
         QCOMPARE(questions.size(), 2);
-        QCOMPARE(boites->questions.size(), ecritures == 0 ? 4 : 2);
+        QCOMPARE(boites->questions.size(), ecritures < 2 ? 4 : 2);
     }
 
     // The run stopped after each write of the save in turn, then the dossier
@@ -279,6 +288,38 @@ private slots:
         QVERIFY(Ouvrir());
         Fermer();
         QCOMPARE(boites->messages, QStringList());
+        QCOMPARE(FichiersDossier(Dossier()), controle);
+    }
+
+    // A save stopped once its trace was written, and a disk that refuses
+    // every write at the next opening: the clerk is told which values are
+    // not carried over yet and the dossier is not opened half done; the
+    // opening after that finishes the save.
+    void repriseImpossibleALOuverture()
+    {
+        const Fichiers ouvert = Preparer();
+        const SaisieEmployeur s = [&] {
+            [&] { QVERIFY(Ouvrir()); }();
+            const SaisieEmployeur saisie = SaisieDuDossier();
+            Fermer();
+            return saisie;
+        }();
+        const Fichiers controle = Controle(ouvert, s);
+        QCOMPARE(EnregistrerEtArreter(2, s), 1);   // the trace in place, the employer refused
+
+        InjectionPannes::ArreterApres(0);
+        QCOMPARE(OuvrirDossier(true), ResultatOuverture::Refuse);
+        QVERIFY(!VerrouDossierOuvert().EstPris());
+        InjectionPannes::Desactiver();
+        QCOMPARE(boites->messages.size(), 2);   // the write refused, then what is left to do
+        QCOMPARE(boites->messages.last(),
+                 LireMessage(TextesEnregistrementEmployeur::NonTermine, ValeursDeLaSaisie()));
+        QVERIFY(QFileInfo::exists(CheminTraceEnregistrement()));
+
+        boites->messages.clear();
+        QVERIFY(Ouvrir());
+        Fermer();
+        QCOMPARE(boites->messages, QStringList{TexteTermine()});
         QCOMPARE(FichiersDossier(Dossier()), controle);
     }
 
