@@ -94,19 +94,29 @@ class TestEnregistrementEmployeur : public QObject {
         return FichiersDossier(Dossier());
     }
 
-    // What the sample becomes once `s` is saved without a hitch, and the
-    // sample put back as it was.
-    Fichiers Controle(const Fichiers& ouvert, const SaisieEmployeur& s)
+    // The sample as the clerk finds it, the settings window's fields with
+    // the new legal values (and the name `nom`, "" keeping it), and what
+    // the sample becomes once they are saved without a hitch; the sample
+    // is then put back as the clerk found it.
+    struct Depart {
+        Fichiers ouvert;
+        SaisieEmployeur saisie;
+        Fichiers controle;
+    };
+    Depart Demarrer(const QString& nom = QString())
     {
+        Depart d;
+        d.ouvert = Preparer();
         [&] { QVERIFY(Ouvrir()); }();
-        [&] { QVERIFY(Enregistrer(s)); }();
+        d.saisie = SaisieDuDossier(nom);
+        [&] { QVERIFY(Enregistrer(d.saisie)); }();
         Fermer();
-        const Fichiers controle = FichiersDossier(Dossier());
-        RetablirSortie(ouvert);
-        RetablirDossier(Dossier(), ouvert);
+        d.controle = FichiersDossier(Dossier());
+        RetablirSortie(d.ouvert);
+        RetablirDossier(Dossier(), d.ouvert);
         boites->messages.clear();
         boites->questions.clear();
-        return controle;
+        return d;
     }
 
     // The output folders as `fichiers` name them: the employer's only, with
@@ -200,14 +210,7 @@ private slots:
     {
         QFETCH(int, ecritures);
         QFETCH(QString, table);
-        const Fichiers ouvert = Preparer();
-        const SaisieEmployeur s = [&] {
-            [&] { QVERIFY(Ouvrir()); }();
-            const SaisieEmployeur saisie = SaisieDuDossier();
-            Fermer();
-            return saisie;
-        }();
-        const Fichiers controle = Controle(ouvert, s);
+        const auto [ouvert, s, controle] = Demarrer();
 
         QVERIFY(Ouvrir());
         QString sortie = DossierSortieExistant();
@@ -243,14 +246,7 @@ private slots:
     void arretsPendantLEnregistrement()
     {
         QFETCH(QString, nom);
-        const Fichiers ouvert = Preparer();
-        const SaisieEmployeur s = [&] {
-            [&] { QVERIFY(Ouvrir()); }();
-            const SaisieEmployeur saisie = SaisieDuDossier(nom);
-            Fermer();
-            return saisie;
-        }();
-        const Fichiers controle = Controle(ouvert, s);
+        const auto [ouvert, s, controle] = Demarrer(nom);
         QVERIFY(controle != ouvert);
 
         int arrets = 0, termines = 0;
@@ -297,14 +293,7 @@ private slots:
     // opening after that finishes the save.
     void repriseImpossibleALOuverture()
     {
-        const Fichiers ouvert = Preparer();
-        const SaisieEmployeur s = [&] {
-            [&] { QVERIFY(Ouvrir()); }();
-            const SaisieEmployeur saisie = SaisieDuDossier();
-            Fermer();
-            return saisie;
-        }();
-        const Fichiers controle = Controle(ouvert, s);
+        const auto [ouvert, s, controle] = Demarrer();
         QCOMPARE(EnregistrerEtArreter(2, s), 1);   // the trace in place, the employer refused
 
         InjectionPannes::ArreterApres(0);
@@ -328,14 +317,7 @@ private slots:
     // the clerk told that this one did not get the new values.
     void enregistrementModifieDepuis()
     {
-        const Fichiers ouvert = Preparer();
-        const SaisieEmployeur s = [&] {
-            [&] { QVERIFY(Ouvrir()); }();
-            const SaisieEmployeur saisie = SaisieDuDossier();
-            Fermer();
-            return saisie;
-        }();
-        const Fichiers controle = Controle(ouvert, s);
+        const auto [ouvert, s, controle] = Demarrer();
         QCOMPARE(EnregistrerEtArreter(8, s), 1);   // the funds and two line types carried over
 
         const QString table = NomTableFichier(kFichierCotisations) + kSuffixeExemple;
