@@ -233,6 +233,49 @@ private slots:
         QCOMPARE(boites->questions.size(), ecritures < 2 ? 4 : 2);
     }
 
+    // A flush the disk does not confirm, then OK again once it does: the
+    // save stops at the first flush that fails and is finished from there.
+    // Flushes: the trace (the file, its folder), the employer, the funds,
+    // the line types, the folder once the trace is removed.
+    void synchronisationRefuseePuisNouvelOK_data()
+    {
+        QTest::addColumn<int>("synchronisations");
+        QTest::addColumn<int>("texte");       // told on the first OK, 0 for none
+        QTest::addColumn<QString>("table");
+        const QString trace = QStringLiteral("PropagationEnCours.");
+        const int nonConfirme = TextesFichiers::EcritureNonConfirmee;
+        QTest::newRow("trace") << 0 << int(TextesEnregistrementEmployeur::TraceNonEcrite) << trace;
+        QTest::newRow("nom de la trace") << 1 << nonConfirme << trace;
+        QTest::newRow("employeur") << 2 << nonConfirme << NomTableFichier(kFichierAssociation);
+        QTest::newRow("caisses") << 3 << nonConfirme << NomTableFichier(kFichierCaisses);
+        QTest::newRow("lignes") << 4 << nonConfirme << NomTableFichier(kFichierCotisations);
+        // A trace that a power cut would bring back finds every record done.
+        QTest::newRow("trace retiree") << 5 << 0 << QString();
+    }
+    void synchronisationRefuseePuisNouvelOK()
+    {
+        QFETCH(int, synchronisations);
+        QFETCH(int, texte);
+        QFETCH(QString, table);
+        const auto [ouvert, s, controle] = Demarrer();
+        QVERIFY(Ouvrir());
+        QString sortie = DossierSortieExistant();
+        ValeursLegales ouverture = ValeursLegalesDossier();
+        InjectionPannes::EchouerSynchronisationsApres(synchronisations);
+        QCOMPARE(EnregistrerParametresEmployeur(s, &sortie, &ouverture), texte == 0);
+        QVERIFY(InjectionPannes::SynchronisationRefusee());
+        InjectionPannes::Desactiver();
+        if (texte != 0) {
+            QCOMPARE(boites->messages,
+                     QStringList{LireMessage(texte, table + kSuffixeExemple, QString::fromLocal8Bit(std::strerror(EIO)))});
+            QVERIFY(EnregistrerParametresEmployeur(s, &sortie, &ouverture));
+        }
+        Fermer();
+        QCOMPARE(FichiersDossier(Dossier()), controle);
+        QCOMPARE(boites->messages.size(), texte == 0 ? 0 : 1);
+        QCOMPARE(boites->questions.size(), synchronisations == 0 ? 4 : 2);
+    }
+
     // The run stopped after each write of the save in turn, then the dossier
     // opened again: every record is carried over once, the clerk told so,
     // or nothing of the save was written. With a new name, the output
