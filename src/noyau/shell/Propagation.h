@@ -50,8 +50,8 @@ struct ChangementEnregistrement {
     QByteArray apres;
 };
 
-// The same on the open dossier's funds and line-type files, questions
-// included, but nothing written: the funds and line types that change, in
+// The propagation on the open dossier's funds and line-type files,
+// questions included, but nothing written: the funds and line types that change, in
 // record order, funds first, each with the bytes read from its file. False
 // when a file could not be read (the record layer has shown why).
 bool PreparerPropagationDossier(const ValeursLegales& avant, const ValeursLegales& apres,
