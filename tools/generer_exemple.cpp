@@ -306,7 +306,9 @@ void CreerDossier(const QString& suffixe, const SaisieEmployeur& employeur)
     DesignerDossier(suffixe);
     Verifier(OuvrirDossier(false) == ResultatOuverture::Ouvert, QStringLiteral("the dossier could not be created"));
     Verifier(!VerifierSaisieEmployeur(employeur).message, QStringLiteral("employer settings refused"));
-    Verifier(EnregistrerParametresEmployeur(employeur, QString(), ValeursLegalesDossier()), QStringLiteral("employer not written"));
+    QString dossierSortie;
+    ValeursLegales ouverture = ValeursLegalesDossier();
+    Verifier(EnregistrerParametresEmployeur(employeur, &dossierSortie, &ouverture), QStringLiteral("employer not written"));
 }
 
 void AjouterSalaries(QVector<Salarie>& salaries)

@@ -223,7 +223,7 @@ void Gestion_Dossier_Courant::OK_Click()
         AfficherErreur(refus.message);
         return;
     }
-    if (!EnregistrerParametresEmployeur(s, AncienDossierSortie, ValeursOuverture))
+    if (!EnregistrerParametresEmployeur(s, &AncienDossierSortie, &ValeursOuverture))
         return;
     accept();
 }
@@ -251,6 +251,10 @@ void Gestion_Dossier_Courant::closeEvent(QCloseEvent* evenement)
 
 void Gestion_Dossier_Courant::done(int resultat)
 {
+    // A save that OK began cannot be undone halfway: leaving the window in
+    // any way finishes it.
+    if (resultat != QDialog::Accepted)
+        TerminerEnregistrementEmployeurEnQuittant();
     QDialog::done(resultat);
     Form_Unload();
 }

@@ -15,6 +15,7 @@
 #include "noyau/shell/ListeDossiers.h"
 #include "noyau/shell/MiseAJour.h"
 #include "noyau/shell/MiseAJourDossier.h"
+#include "noyau/shell/ParametresEmployeur.h"
 #include "noyau/shell/VerrouDossier.h"
 
 #include <QDir>
@@ -178,6 +179,12 @@ ResultatOuverture OuvrirDossier(bool listee, bool* cheminIntrouvable)
         SignalerVersionRecente(version);
         return Abandonner(ResultatOuverture::Refuse);
     }
+
+    // A save of the employer settings that a failure or the end of the
+    // program stopped is finished before anything reads the records it
+    // changes; the dossier is not used half carried over.
+    if (!ReprendreEnregistrementEmployeur())
+        return Abandonner(ResultatOuverture::Refuse);
 
     if (!OuvrirFichier(kFichierAssociation))
         return Abandonner(ResultatOuverture::Refuse);

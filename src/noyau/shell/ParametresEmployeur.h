@@ -42,13 +42,55 @@ QString DossierSortieExistant();
 // The open dossier's legal values, as the propagation compares them.
 ValeursLegales ValeursLegalesDossier();
 
-// Stores a checked entry in DossierCourant, writes the employer record,
-// gives `ancienDossierSortie` (when not "") the folder name of the new name
-// and postcode, makes sure the output folders exist, and carries the legal
-// values changed since `ouverture` over (the values the window opened on:
-// an OK tried again after a flush the disk did not confirm still carries
-// them over). False when the record could not be written,
-// or its flush to disk failed (told as written but not confirmed): then
-// nothing further is done.
-bool EnregistrerParametresEmployeur(const SaisieEmployeur& saisie, const QString& ancienDossierSortie,
-                                    const ValeursLegales& ouverture);
+// Saves a checked entry: the employer record, the output folder
+// `*ancienDossierSortie` (when not "") given the name of the new name and
+// postcode, the output folders made sure of, and the legal values changed
+// since `*ouverture` (the values the window opened on) carried over to the
+// funds and line types, the questions asked before anything is written.
+// From the first write on, the save is finished exactly once: a trace of
+// it is written durably beside the dossier files first, and a save stopped
+// by a failure is finished by the next OK, by leaving the window, or at
+// the next opening of the dossier, never done again. A save waiting to be
+// finished is finished first; `*ancienDossierSortie` and `*ouverture` then
+// become what it left. False when the save could not be finished (told):
+// the window stays open.
+bool EnregistrerParametresEmployeur(const SaisieEmployeur& saisie, QString* ancienDossierSortie,
+                                    ValeursLegales* ouverture);
+
+// Whether a save of the employer settings was begun and is not finished.
+bool EnregistrementEmployeurEnAttente();
+// The window left without a new OK while a save is waiting: the save is
+// finished all the same, since it cannot be undone halfway, and the clerk
+// is told so, or told what is still to be carried over.
+void TerminerEnregistrementEmployeurEnQuittant();
+// At the opening of a dossier: a save stopped by a failure or by the end of
+// the program is finished, and the clerk told so; what could not be
+// carried over, or a trace that cannot be read, is told. False when the
+// save could not be finished now: the dossier is then not opened.
+bool ReprendreEnregistrementEmployeur();
+
+// The trace of a save under way: the legal values it carries over, the
+// output folder it renames, and each record it changes (the employer's
+// first) with the bytes the record held and those it takes.
+struct TraceEnregistrement {
+    ValeursLegales avant;
+    ValeursLegales apres;
+    QString ancienDossierSortie;   // "" when no folder is renamed
+    QList<ChangementEnregistrement> changements;
+};
+// The trace file of the open dossier, beside its record files.
+QString CheminTraceEnregistrement();
+QByteArray EncoderTrace(const TraceEnregistrement& trace);
+// False, with the reason, for anything but a whole trace of this program
+// whose every record fits the file it names.
+bool DecoderTrace(const QByteArray& octets, TraceEnregistrement* trace, QString* raison);
+
+namespace TextesEnregistrementEmployeur {
+constexpr int TraceNonEcrite = 250;       // p1 file name, p2 cause
+constexpr int TermineEnQuittant = 251;    // p1 the values carried over
+constexpr int NonTermine = 252;           // p1 the values not yet carried over
+constexpr int TermineALOuverture = 253;   // p1 the values carried over
+constexpr int NonReportes = 254;          // p1 the records left, p2 the values
+constexpr int TraceIllisible = 255;       // p1 file name, p2 cause
+constexpr int ValeursConcernees = 256;    // p1 the legal values and their change
+}

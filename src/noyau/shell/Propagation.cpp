@@ -19,11 +19,6 @@ constexpr double kTauxMaximal = 2;
 
 const QString kFinLigne = QStringLiteral("\r\n");
 
-bool AChange(double avant, double apres)
-{
-    return std::fabs(apres - avant) >= kEcartSignificatif;
-}
-
 // A computed value replaces the stored one only when it is a number.
 void Remplacer(double& valeur, double nouvelle)
 {
@@ -55,7 +50,7 @@ public:
     void PhaseA()
     {
         const double ps = avant_.PlafondSS;
-        if (!AChange(ps, apres_.PlafondSS) || ps < kPlafondMinimal)
+        if (!ValeurLegaleChangee(ps, apres_.PlafondSS) || ps < kPlafondMinimal)
             return;
         for (int i = 0; i < caisses_.size(); ++i) {
             EnrCaisse& caisse = caisses_[i];
@@ -70,7 +65,7 @@ public:
 
     void PhaseB()
     {
-        if (!AChange(avant_.SMICHoraire, apres_.SMICHoraire) && !AChange(avant_.HoraireMensuel, apres_.HoraireMensuel))
+        if (!ValeurLegaleChangee(avant_.SMICHoraire, apres_.SMICHoraire) && !ValeurLegaleChangee(avant_.HoraireMensuel, apres_.HoraireMensuel))
             return;
         r_ = RapportSMICMensuel(avant_, apres_);
         if (r_ <= 0 || !std::isfinite(r_))
@@ -239,6 +234,11 @@ private:
 
 } // namespace
 
+bool ValeurLegaleChangee(double avant, double apres)
+{
+    return std::fabs(apres - avant) >= kEcartSignificatif;
+}
+
 bool EstMultipleExact(double x, double r)
 {
     const double xr = std::nearbyint(x);
@@ -281,19 +281,46 @@ RecordsModifies PropagerValeursLegales(QList<EnrCaisse>& caisses, QList<EnrCotis
     return modifies;
 }
 
-bool PropagerValeursLegalesDossier(const ValeursLegales& avant, const ValeursLegales& apres)
+namespace {
+
+// Every record of a dossier file as it lies on disk, and decoded.
+template <class Enr>
+bool LireFichier(int numero, QByteArray* octets, QList<Enr>* enrs)
 {
+    enrs->clear();
+    octets->clear();
+    if (!FichierDossierOuvert(numero))
+        return false;
+    const qint64 nombre = NombreEnregistrementsDossier(numero);
+    if (nombre > 0 && !LireEnregistrements(numero, 1, nombre, octets))
+        return false;
+    for (qint64 n = 0; n < nombre; ++n)
+        enrs->append(Enr::Decoder(octets->constData() + n * Enr::Longueur));
+    return true;
+}
+
+template <class Enr>
+void AjouterChangements(int fichier, const QByteArray& octets, const QList<Enr>& enrs, const QList<int>& modifies,
+                        QList<ChangementEnregistrement>* changements)
+{
+    for (int n : modifies)
+        changements->append({fichier, n, octets.mid((n - 1) * Enr::Longueur, Enr::Longueur), enrs[n - 1].Encoder()});
+}
+
+} // namespace
+
+bool PreparerPropagationDossier(const ValeursLegales& avant, const ValeursLegales& apres,
+                                QList<ChangementEnregistrement>* changements)
+{
+    changements->clear();
+    QByteArray octetsCaisses, octetsCotisations;
     QList<EnrCaisse> caisses;
     QList<EnrCotisation> cotisations;
-    if (!FichierDossierOuvert(kFichierCaisses) || !FichierDossierOuvert(kFichierCotisations)
-        || !LireTousEnr(kFichierCaisses, &caisses) || !LireTousEnr(kFichierCotisations, &cotisations))
+    if (!LireFichier(kFichierCaisses, &octetsCaisses, &caisses)
+        || !LireFichier(kFichierCotisations, &octetsCotisations, &cotisations))
         return false;
     const RecordsModifies modifies = PropagerValeursLegales(caisses, cotisations, avant, apres);
-    for (int n : modifies.caisses)
-        if (!EcrireEnr(kFichierCaisses, n, caisses[n - 1]))
-            return false;
-    for (int n : modifies.cotisations)
-        if (!EcrireEnr(kFichierCotisations, n, cotisations[n - 1]))
-            return false;
+    AjouterChangements(kFichierCaisses, octetsCaisses, caisses, modifies.caisses, changements);
+    AjouterChangements(kFichierCotisations, octetsCotisations, cotisations, modifies.cotisations, changements);
     return true;
 }

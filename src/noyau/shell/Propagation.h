@@ -9,6 +9,7 @@
 #include "noyau/common/EnrCaisse.h"
 #include "noyau/common/EnrCotisation.h"
 
+#include <QByteArray>
 #include <QList>
 
 struct ValeursLegales {
@@ -16,6 +17,9 @@ struct ValeursLegales {
     double SMICHoraire = 0;
     double HoraireMensuel = 0;
 };
+
+// Whether a legal value moved enough to be carried over.
+bool ValeurLegaleChangee(double avant, double apres);
 
 // Whether x counts as a whole multiple of the reference r: the floating
 // quotient equals the quotient of x and r each rounded to a whole number
@@ -37,7 +41,18 @@ struct RecordsModifies {
 RecordsModifies PropagerValeursLegales(QList<EnrCaisse>& caisses, QList<EnrCotisation>& cotisations,
                                        const ValeursLegales& avant, const ValeursLegales& apres);
 
-// The same on the open dossier's funds and line-type files, each changed
-// record rewritten in place. False when a file could not be read or written
-// (the record layer has shown why).
-bool PropagerValeursLegalesDossier(const ValeursLegales& avant, const ValeursLegales& apres);
+// One record a save changes: its file number and record number, the bytes
+// it held ("" when it did not exist yet) and the bytes it takes.
+struct ChangementEnregistrement {
+    int fichier = 0;
+    qint64 numero = 0;
+    QByteArray avant;
+    QByteArray apres;
+};
+
+// The propagation on the open dossier's funds and line-type files,
+// questions included, but nothing written: the funds and line types that change, in
+// record order, funds first, each with the bytes read from its file. False
+// when a file could not be read (the record layer has shown why).
+bool PreparerPropagationDossier(const ValeursLegales& avant, const ValeursLegales& apres,
+                                QList<ChangementEnregistrement>* changements);

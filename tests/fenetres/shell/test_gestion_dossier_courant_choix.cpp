@@ -3,6 +3,8 @@
 // byte, and a new dossier that opens its employer settings without a way out
 // but OK.
 #include "EssaiDossiers.h"
+#include "ExempleEssai.h"
+#include "LocaleEssai.h"
 #include "fenetres/common/Arret.h"
 #include "fenetres/platform/Grille.h"
 #include "fenetres/platform/Modal.h"
@@ -13,6 +15,7 @@
 #include "fenetres/shell/Gestion_Dossier_Courant.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/EnrChamps.h"
+#include "noyau/platform/FichiersDurables.h"
 #include "noyau/shell/OuvertureDossier.h"
 #include "noyau/shell/VerrouDossier.h"
 
@@ -37,6 +40,29 @@ QMap<QString, QByteArray> Contenu(const QString& dossier)
             contenu.insert(QFileInfo(chemin).fileName(), Lire(chemin));
     }
     return contenu;
+}
+
+// How the clerk leaves the employer settings without a new OK.
+enum class Sortie { Annuler, CaseDeFermeture, Echap };
+
+// The sample's employer settings opened from the menu, the ceiling and the
+// SMIC moved and OK clicked; `avant(fenetre)` runs before OK, `apres` after.
+void ModifierParametresExemple(const std::function<void(Gestion_Dossier_Courant&)>& avant,
+                               const std::function<void(Gestion_Dossier_Courant&)>& apres)
+{
+    bool vu = false;
+    ScriptModal ancien = InstallerScriptModal([&](QDialog& d) {
+        auto& f = static_cast<Gestion_Dossier_Courant&>(d);
+        vu = true;
+        f.PlafondSS->setText(QStringLiteral("4100"));
+        f.SMICHoraire->setText(QStringLiteral("12,31"));
+        avant(f);
+        f.OK->click();
+        apres(f);
+    });
+    OuvrirParametresEmployeur(false);
+    InstallerScriptModal(ancien);
+    QVERIFY(vu);
 }
 
 // Notes, for each box shown, whether the hourglass was up, and passes the
@@ -104,6 +130,8 @@ struct BarreSousSablier {
 
 } // namespace
 
+Q_DECLARE_METATYPE(Sortie)
+
 class TestGestionDossierCourantChoix : public QObject {
     Q_OBJECT
     DonneesDEssai essai;
@@ -112,6 +140,7 @@ class TestGestionDossierCourantChoix : public QObject {
     DialoguesScriptes& Boites() { return essai.Boites(); }
 
 private slots:
+    void initTestCase() { FixerLocaleFrancaise(); }
     void init()
     {
         essai.Preparer();
@@ -127,7 +156,105 @@ private slots:
         InstallerParametresNouveauDossier(nullptr);
         InstallerFinProgramme(ancienneFin);
         VerrouDossierOuvert().Liberer();
+        InjectionPannes::Desactiver();
         essai.Liberer();
+    }
+
+    // OK told that the disk did not confirm the employer's record, then the
+    // window left without OK: the save begun is finished all the same, now
+    // or, when the disk still fails, at the next opening, each fund and line
+    // type carried over once, as a save without a hitch does.
+    void enregistrementNonConfirmePuisSortie_data()
+    {
+        QTest::addColumn<Sortie>("sortie");
+        QTest::addColumn<bool>("disqueRetabli");
+        QTest::newRow("Annuler") << Sortie::Annuler << true;
+        QTest::newRow("case de fermeture") << Sortie::CaseDeFermeture << true;
+        QTest::newRow("Echap") << Sortie::Echap << true;
+        QTest::newRow("Annuler, disque toujours en panne") << Sortie::Annuler << false;
+    }
+    void enregistrementNonConfirmePuisSortie()
+    {
+        QFETCH(Sortie, sortie);
+        QFETCH(bool, disqueRetabli);
+        auto boites = std::make_shared<BoitesNoteesOui>();
+        const std::shared_ptr<Dialogues> script = InstallerDialogues(boites);
+        DeballerExemple(essai);
+        const QString dossier = DossierExemple(essai);
+        const auto ouvrir = [] {
+            QCOMPARE(OuvrirDossier(true), ResultatOuverture::Ouvert);
+        };
+        const auto fermer = [] {
+            FermerFichiersDossier();
+            VerrouDossierOuvert().Liberer();
+        };
+        ouvrir();
+        fermer();
+        const QMap<QString, QByteArray> ouvert = FichiersDossier(dossier);
+
+        // The same save without a hitch.
+        ouvrir();
+        ModifierParametresExemple([](Gestion_Dossier_Courant&) {}, [](Gestion_Dossier_Courant& f) {
+            QVERIFY(!f.isVisible());
+        });
+        fermer();
+        const QMap<QString, QByteArray> controle = FichiersDossier(dossier);
+        QCOMPARE(EnregistrementsChanges(ouvert, controle, kFichierAssociation), 1);
+        QCOMPARE(EnregistrementsChanges(ouvert, controle, kFichierCaisses), 3);
+        QCOMPARE(EnregistrementsChanges(ouvert, controle, kFichierCotisations), 11);
+        QCOMPARE(boites->questions.size(), 2);
+        QCOMPARE(boites->messages, QStringList());
+        RetablirDossier(dossier, ouvert);
+        boites->questions.clear();
+
+        ouvrir();
+        ModifierParametresExemple(
+            [](Gestion_Dossier_Courant&) {
+                // The trace of the save is flushed (the file, then its
+                // folder); the employer's record is not.
+                InjectionPannes::EchouerSynchronisationsApres(2);
+            },
+            [&](Gestion_Dossier_Courant& f) {
+                QVERIFY(f.isVisible());
+                QCOMPARE(boites->messages, QStringList{NonConfirmeExemple(QStringLiteral("Associat."))});
+                if (disqueRetabli)
+                    InjectionPannes::Desactiver();
+                switch (sortie) {
+                case Sortie::Annuler: f.Annuler->click(); break;
+                case Sortie::CaseDeFermeture: f.close(); break;
+                case Sortie::Echap: QTest::keyClick(&f, Qt::Key_Escape); break;
+                }
+                QVERIFY(!f.isVisible());
+            });
+        QCOMPARE(LaSession().DrapeauxSaisie, QStringLiteral("NNNNNN"));
+        const QStringList ditsEnQuittant = boites->messages;
+        boites->messages.clear();
+        if (!disqueRetabli) {
+            InjectionPannes::Desactiver();
+            fermer();
+            ouvrir();
+        }
+        fermer();
+        const QMap<QString, QByteArray> apres = FichiersDossier(dossier);
+        QCOMPARE(EnregistrementsChanges(ouvert, apres, kFichierAssociation), 1);
+        QCOMPARE(EnregistrementsChanges(ouvert, apres, kFichierCaisses), 3);
+        QCOMPARE(EnregistrementsChanges(ouvert, apres, kFichierCotisations), 11);
+        QCOMPARE(apres, controle);
+        QCOMPARE(boites->questions.size(), 2);
+        if (disqueRetabli) {
+            QCOMPARE(ditsEnQuittant,
+                     (QStringList{NonConfirmeExemple(QStringLiteral("Associat.")),
+                                  LireMessage(TextesEnregistrementEmployeur::TermineEnQuittant, ValeursDeLaSaisie())}));
+            QCOMPARE(boites->messages, QStringList());
+        } else {
+            QCOMPARE(ditsEnQuittant,
+                     (QStringList{NonConfirmeExemple(QStringLiteral("Associat.")),
+                                  NonConfirmeExemple(QStringLiteral("Associat.")),
+                                  LireMessage(TextesEnregistrementEmployeur::NonTermine, ValeursDeLaSaisie())}));
+            QCOMPARE(boites->messages,
+                     QStringList{LireMessage(TextesEnregistrementEmployeur::TermineALOuverture, ValeursDeLaSaisie())});
+        }
+        InstallerDialogues(script);
     }
 
     void sauvegarderSupprimerRestaurer()

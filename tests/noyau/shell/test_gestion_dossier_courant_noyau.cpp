@@ -114,7 +114,9 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QString ancien = DossierSortieExistant();
-        QVERIFY(EnregistrerParametresEmployeur(s, ancien, ValeursLegalesDossier()));
+        QString dossierSortie = ancien;
+        ValeursLegales ouverture = ValeursLegalesDossier();
+        QVERIFY(EnregistrerParametresEmployeur(s, &dossierSortie, &ouverture));
 
         const EnrAssociation relu = EnrAssociation::Decoder(Essai::Lire(essai_.Chemin(QStringLiteral("Associat."))));
         QCOMPARE(relu.Nom, QStringLiteral("NOUVEAU").leftJustified(40));
@@ -142,10 +144,13 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QString ancien = DossierSortieExistant();
-        const ValeursLegales ouverture = ValeursLegalesDossier();
+        QString dossierSortie = ancien;
+        ValeursLegales ouverture = ValeursLegalesDossier();
         essai_.Boites().AttendreMessage();
-        InjectionPannes::EchouerSynchronisationsApres(0);
-        QVERIFY(!EnregistrerParametresEmployeur(s, ancien, ouverture));
+        // The trace of the save is written and flushed (the file, then its
+        // folder); the disk fails from the employer's record on.
+        InjectionPannes::EchouerSynchronisationsApres(2);
+        QVERIFY(!EnregistrerParametresEmployeur(s, &dossierSortie, &ouverture));
         QVERIFY(InjectionPannes::SynchronisationRefusee());
         QCOMPARE(essai_.Boites().Affiches.size(), 1);
         QCOMPARE(essai_.Boites().Affiches.at(0).texte, Essai::TexteEcritureNonConfirmee(QStringLiteral("Associat.")));
@@ -157,14 +162,17 @@ private slots:
         QVERIFY(LireEnr(kFichierCaisses, 1, &c));
         QCOMPARE(c.PlafondReference, 4000.0);
 
-        // OK tried again once the disk answers: what was held back is done,
-        // the new ceiling carried over from the values the window opened on.
+        // OK tried again once the disk answers: the save begun is finished,
+        // the new ceiling carried over once from the values the window
+        // opened on, and the trace of the save removed.
         InjectionPannes::Desactiver();
-        QVERIFY(EnregistrerParametresEmployeur(s, ancien, ouverture));
+        QVERIFY(EnregistrerParametresEmployeur(s, &dossierSortie, &ouverture));
         QVERIFY(QFileInfo::exists(LesParametres().EmplacementExportations
                                   + QStringLiteral("Gestion/NOUVEAU-TST-75001/garde.pdf")));
         QVERIFY(LireEnr(kFichierCaisses, 1, &c));
         QCOMPARE(c.PlafondReference, 4100.0);
+        QVERIFY(!EnregistrementEmployeurEnAttente());
+        QCOMPARE(essai_.Boites().Affiches.size(), 1);
     }
 
 private:

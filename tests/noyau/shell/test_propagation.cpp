@@ -294,25 +294,32 @@ private slots:
             QCOMPARE(lignes[1].Plafond, 1000.0);
     }
 
+    // On the dossier's files: the records that change, each with the bytes
+    // read from its file and those it takes, and nothing written yet.
     void surLesFichiersDuDossier()
     {
-        Essai::Ecrire(essai_.Chemin(QStringLiteral("Caisses.")),
-                      Caisse(QStringLiteral("URSSAF"), PS).Encoder() + Caisse(QStringLiteral("AUTRE"), 1).Encoder());
+        const QByteArray caisses =
+            Caisse(QStringLiteral("URSSAF"), PS).Encoder() + Caisse(QStringLiteral("AUTRE"), 1).Encoder();
+        Essai::Ecrire(essai_.Chemin(QStringLiteral("Caisses.")), caisses);
         const QByteArray ligneAutre = Ligne(QStringLiteral("AUTRE"), 2, TypeCalcul::CotisationTranche, 0, 0, 7).Encoder();
-        Essai::Ecrire(essai_.Chemin(QStringLiteral("Cotisations 2004-0-1.")),
-                      Ligne(QStringLiteral("T1"), 1, TypeCalcul::CotisationTranche, 1).Encoder() + ligneAutre);
+        const QByteArray lignes = Ligne(QStringLiteral("T1"), 1, TypeCalcul::CotisationTranche, 1).Encoder() + ligneAutre;
+        Essai::Ecrire(essai_.Chemin(QStringLiteral("Cotisations 2004-0-1.")), lignes);
         QVERIFY(OuvrirFichier(kFichierCaisses));
         QVERIFY(OuvrirFichier(kFichierCotisations));
-        QVERIFY(PropagerValeursLegalesDossier(kAvant, {PS2, 10, 151.67}));
-        EnrCaisse c;
-        QVERIFY(LireEnr(kFichierCaisses, 1, &c));
-        QCOMPARE(c.PlafondReference, PS2);
-        EnrCotisation l;
-        QVERIFY(LireEnr(kFichierCotisations, 1, &l));
-        QCOMPARE(l.Plafond, PS2);
-        QCOMPARE(NombreEnregistrementsDossier(kFichierCotisations), qint64(2));
+        QList<ChangementEnregistrement> changements;
+        QVERIFY(PreparerPropagationDossier(kAvant, {PS2, 10, 151.67}, &changements));
+        QCOMPARE(changements.size(), 2);
+        QCOMPARE(changements[0].fichier, int(kFichierCaisses));
+        QCOMPARE(changements[0].numero, qint64(1));
+        QCOMPARE(changements[0].avant, caisses.left(EnrCaisse::Longueur));
+        QCOMPARE(EnrCaisse::Decoder(changements[0].apres).PlafondReference, PS2);
+        QCOMPARE(changements[1].fichier, int(kFichierCotisations));
+        QCOMPARE(changements[1].numero, qint64(1));
+        QCOMPARE(changements[1].avant, lignes.left(EnrCotisation::Longueur));
+        QCOMPARE(EnrCotisation::Decoder(changements[1].apres).Plafond, PS2);
         FermerFichiersDossier();
-        QCOMPARE(Essai::Lire(essai_.Chemin(QStringLiteral("Cotisations 2004-0-1."))).mid(250), ligneAutre);
+        QCOMPARE(Essai::Lire(essai_.Chemin(QStringLiteral("Caisses."))), caisses);
+        QCOMPARE(Essai::Lire(essai_.Chemin(QStringLiteral("Cotisations 2004-0-1."))), lignes);
     }
 
 private:
