@@ -1,5 +1,7 @@
 #include "noyau/platform/FichiersDurables.h"
 
+#include "noyau/platform/VerrouFichier.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,6 +90,16 @@ bool SynchroniserDescripteur(int fd)
     if (!InjectionPannes::AutoriserSynchronisation())
         return false;
     while (::fdatasync(fd) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
+bool SynchroniserDossierOuvert(int fd)
+{
+    if (!InjectionPannes::AutoriserSynchronisation())
+        return false;
+    while (::fsync(fd) != 0)
         if (errno != EINTR)
             return false;
     return true;
@@ -198,11 +210,15 @@ bool EcritureRemplacement::Ouvrir(bool prive)
     // Set apart from the creation so that the umask cannot widen or narrow it.
     if (::fchmod(fd_, mode) != 0) {
         const int e = errno;
-        ::close(fd_);
+        VerrouFichier::Fermer(fd_);
         fd_ = -1;
         QFile::remove(temporaire_);
         return Echec(e);
     }
+    // Held until the file has its name: another copy of the program tidying
+    // what stopped runs left leaves it alone, however long it takes. Where
+    // no lock can be had, that tidying goes by age alone.
+    VerrouFichier::Verrouiller(fd_);
     return true;
 }
 
@@ -234,35 +250,39 @@ bool EcritureRemplacement::Ecrire(const QByteArray& octets)
 
 bool EcritureRemplacement::Terminer()
 {
-    if (fd_ < 0)
-        return false;
-    if (!SynchroniserDescripteur(fd_))
-        return Echec(errno);
+    if (fd_ < 0 || !SynchroniserDescripteur(fd_))
+        return Echec(fd_ < 0 ? EBADF : errno);
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0)
-        return Echec(errno);
+    VerrouFichier::Fermer(fd);
     return true;
 }
 
 bool EcritureRemplacement::Valider()
 {
-    if (!Terminer())
-        return false;
+    if (fd_ < 0 || !SynchroniserDescripteur(fd_))
+        return Echec(fd_ < 0 ? EBADF : errno);
+    // Closed, and its lock released, only once it has its name.
     const bool ok = RenommerDurable(temporaire_, cible_, &erreur_, &remplace_);
     // Renamed, the temporary file is the target: nothing is left to abandon.
     termine_ = remplace_;
+    if (remplace_) {
+        VerrouFichier::Fermer(fd_);
+        fd_ = -1;
+    }
     return ok;
 }
 
 void EcritureRemplacement::Abandonner()
 {
-    if (InjectionPannes::Declenchee())
-        return; // a stopped machine leaves its temporary file behind
+    // A stopped machine leaves its temporary file behind, its lock ended.
+    const bool arrete = InjectionPannes::Declenchee();
     if (fd_ >= 0) {
-        ::close(fd_);
+        VerrouFichier::Fermer(fd_);
         fd_ = -1;
     }
+    if (arrete)
+        return;
     if (!temporaire_.isEmpty())
         QFile::remove(temporaire_);
     termine_ = true;
