@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -346,14 +345,6 @@ bool ExtraireEntree(zip_t* z, zip_uint64_t index, const Entree& entree, Dossiers
     return true;
 }
 
-bool MemeFichier(int fd, const QString& chemin)
-{
-    struct stat ouvert {};
-    struct stat nomme {};
-    return ::fstat(fd, &ouvert) == 0 && ::lstat(QFile::encodeName(chemin).constData(), &nomme) == 0
-        && ouvert.st_dev == nomme.st_dev && ouvert.st_ino == nomme.st_ino;
-}
-
 // The temporary file an archive is written in, beside it: created once,
 // readable by its owner only, locked until it has the archive's name,
 // removed unless it got it.
@@ -364,12 +355,8 @@ struct Temporaire {
 
     bool Reserver(const QString& archive, QString* erreur)
     {
-        static const char kSignes[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
         for (int essai = 0; essai < 100 && fd < 0; ++essai) {
-            QString marque = QStringLiteral(".tmp-");
-            for (int i = 0; i < 6; ++i)
-                marque += QLatin1Char(kSignes[QRandomGenerator::system()->bounded(int(sizeof kSignes) - 1)]);
-            chemin = archive + marque;
+            chemin = archive + QStringLiteral(".tmp-") + SignesAuHasard();
             fd = ::open(QFile::encodeName(chemin).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                         S_IRUSR | S_IWUSR);
             if (fd < 0 && errno != EEXIST) {
@@ -394,7 +381,7 @@ struct Temporaire {
     {
         if (fd < 0)
             return;
-        if (!garde && MemeFichier(fd, chemin))
+        if (!garde && EstLeFichierNomme(fd, chemin))
             ::unlink(QFile::encodeName(chemin).constData());
         VerrouFichier::Fermer(fd);
     }
@@ -676,7 +663,7 @@ bool Creer(const QString& archive, const QList<FichierAArchiver>& fichiers, cons
     if (!renomme)
         return false;
     temporaire.Garder();
-    if (!MemeFichier(temporaire.fd, archive)) {
+    if (!EstLeFichierNomme(temporaire.fd, archive)) {
         *erreur = QStringLiteral("l'archive a été remplacée pendant son enregistrement");
         return false;
     }

@@ -80,29 +80,52 @@ QString TexteErreurSysteme(int numero)
     return QString::fromLocal8Bit(std::strerror(numero));
 }
 
+bool EstLeFichierNomme(int fd, const QString& chemin)
+{
+    struct stat ouvert {};
+    struct stat nomme {};
+    return ::fstat(fd, &ouvert) == 0 && ::lstat(QFile::encodeName(chemin).constData(), &nomme) == 0
+        && ouvert.st_dev == nomme.st_dev && ouvert.st_ino == nomme.st_ino;
+}
+
+QString SignesAuHasard()
+{
+    static const char kSignes[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString signes;
+    for (int i = 0; i < 6; ++i)
+        signes += QLatin1Char(kSignes[QRandomGenerator::system()->bounded(int(sizeof kSignes) - 1)]);
+    return signes;
+}
+
 bool RenommageSpecialNonPrisEnCharge(int numero)
 {
     return numero == EINVAL || numero == ENOSYS || numero == ENOTSUP;
 }
 
-bool SynchroniserDescripteur(int fd)
+namespace {
+
+// One flush to disk through `appel` (fdatasync for a file's data, fsync
+// for a folder's names), unless the fault injection refuses it.
+bool Vider(int fd, int (*appel)(int))
 {
     if (!InjectionPannes::AutoriserSynchronisation())
         return false;
-    while (::fdatasync(fd) != 0)
+    while (appel(fd) != 0)
         if (errno != EINTR)
             return false;
     return true;
 }
 
+} // namespace
+
+bool SynchroniserDescripteur(int fd)
+{
+    return Vider(fd, ::fdatasync);
+}
+
 bool SynchroniserDossierOuvert(int fd)
 {
-    if (!InjectionPannes::AutoriserSynchronisation())
-        return false;
-    while (::fsync(fd) != 0)
-        if (errno != EINTR)
-            return false;
-    return true;
+    return Vider(fd, ::fsync);
 }
 
 bool SynchroniserDossier(const QString& dossier)
@@ -110,7 +133,7 @@ bool SynchroniserDossier(const QString& dossier)
     const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool ok = InjectionPannes::AutoriserSynchronisation() && ::fsync(fd) == 0;
+    const bool ok = SynchroniserDossierOuvert(fd);
     const int e = errno;
     ::close(fd);
     errno = e;

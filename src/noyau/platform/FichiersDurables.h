@@ -82,6 +82,12 @@ bool SupprimerRestesEcriture(const QString& cible, QString* erreur = nullptr);
 QString CheminReel(const QString& chemin);
 // The system's text for an errno value.
 QString TexteErreurSysteme(int numero);
+// Whether the file open on `fd` is still the one named `chemin` (same
+// device and inode, a link not followed): one removed, or another put
+// under its name, is not.
+bool EstLeFichierNomme(int fd, const QString& chemin);
+// Six letters or digits drawn afresh, for a name no other run takes.
+QString SignesAuHasard();
 
 // Fault injection for tests: after `k` more writes (each write call and
 // each rename counts as one) every write fails, as if the machine had

@@ -1,5 +1,7 @@
 #include "noyau/platform/VerrouFichier.h"
 
+#include "noyau/platform/FichiersDurables.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QHash>
@@ -51,14 +53,6 @@ VerrouFichier::Resultat VerrouillerLocalement(int fd)
     }
     verrous.insert(cle, {::getpid(), fd});
     return VerrouFichier::Resultat::Pris;
-}
-
-bool MemeFichier(int fd, const QByteArray& chemin)
-{
-    struct stat ouvert {};
-    struct stat nomme {};
-    return ::fstat(fd, &ouvert) == 0 && ::lstat(chemin.constData(), &nomme) == 0 && ouvert.st_dev == nomme.st_dev
-        && ouvert.st_ino == nomme.st_ino;
 }
 
 int Ouvrir(const QByteArray& chemin, int drapeaux)
@@ -208,7 +202,7 @@ VerrouTravail::Etat VerrouTravail::Tenir(int fd, const QString& fichier)
     }
     // The holder before may have removed the file between its opening and
     // its lock: what is held must be what the name designates.
-    if (!MemeFichier(fd, QFile::encodeName(fichier))) {
+    if (!EstLeFichierNomme(fd, fichier)) {
         VerrouFichier::Fermer(fd);
         return Etat::Tenu;
     }
@@ -254,7 +248,7 @@ VerrouTravail::Titulaire VerrouTravail::LireTitulaire() const
 
 void VerrouTravail::Retirer()
 {
-    if (fd_ >= 0 && MemeFichier(fd_, QFile::encodeName(fichier_)))
+    if (fd_ >= 0 && EstLeFichierNomme(fd_, fichier_))
         ::unlink(QFile::encodeName(fichier_).constData());
     Liberer();
 }

@@ -39,6 +39,23 @@ QString Identite(const Archive::Entree& e)
     return e.nom;
 }
 
+// `nombre` files of `octets` bytes each in `dossier`, hard to compress, to
+// be archived as "MIRTO-PC.AB1/Fichier<i>.AB1".
+QList<Archive::FichierAArchiver> Sources(const QTemporaryDir& dossier, int nombre, quint32 octets)
+{
+    QList<Archive::FichierAArchiver> fichiers;
+    for (int i = 0; i < nombre; ++i) {
+        const QString chemin = dossier.filePath(QStringLiteral("source%1").arg(i));
+        QFile f(chemin);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        for (quint32 n = 0; n < octets; ++n)
+            f.putChar(static_cast<char>((n * 7919 + quint32(i)) % 251));
+        fichiers.append({chemin, QStringLiteral("MIRTO-PC.AB1/Fichier%1.AB1").arg(i)});
+    }
+    return fichiers;
+}
+
 } // namespace
 
 class TestArchive : public QObject {
@@ -228,15 +245,8 @@ private slots:
     void temporairePrive()
     {
         QTemporaryDir dossier;
-        QList<Archive::FichierAArchiver> fichiers;
-        for (int i = 0; i < 3; ++i) {
-            const QString chemin = dossier.filePath(QStringLiteral("source%1").arg(i));
-            QFile f(chemin);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            for (quint32 n = 0; n < 100000; ++n)
-                f.putChar(static_cast<char>((n * 7919 + i) % 251));
-            fichiers.append({chemin, QStringLiteral("MIRTO-PC.AB1/Fichier%1.AB1").arg(i)});
-        }
+        const QList<Archive::FichierAArchiver> fichiers = Sources(dossier, 3, 100000);
+        QCOMPARE(fichiers.size(), 3);
         const QString archive = dossier.filePath(QStringLiteral("a.zip"));
         QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("ancien"), "ancien"}}));
         const QByteArray avant = Lire(archive);
@@ -287,15 +297,8 @@ private slots:
     {
         QFETCH(int, atteinte);
         QTemporaryDir dossier;
-        QList<Archive::FichierAArchiver> fichiers;
-        for (int i = 0; i < 2; ++i) {
-            const QString chemin = dossier.filePath(QStringLiteral("source%1").arg(i));
-            QFile f(chemin);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            for (quint32 n = 0; n < 200000; ++n)
-                f.putChar(static_cast<char>((n * 7919 + i) % 251));
-            fichiers.append({chemin, QStringLiteral("MIRTO-PC.AB1/Fichier%1.AB1").arg(i)});
-        }
+        const QList<Archive::FichierAArchiver> fichiers = Sources(dossier, 2, 200000);
+        QCOMPARE(fichiers.size(), 2);
         const QString archive = dossier.filePath(QStringLiteral("a.zip"));
         QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("ancien"), "ancien"}}));
         const QByteArray avant = Lire(archive);
