@@ -162,22 +162,27 @@ private:
     bool tient_ = false;
 };
 
-// Makes `chemin` look as if last changed long before this run started.
-inline void Vieillir(const QString& chemin)
+// Makes `chemin` look as if last changed at `moment`.
+inline void Vieillir(const QString& chemin, const QDateTime& moment)
 {
-    const struct timespec temps[2] = {{1000000000, 0}, {1000000000, 0}};
+    const struct timespec t = {static_cast<time_t>(moment.toSecsSinceEpoch()), 0};
+    const struct timespec temps[2] = {t, t};
     QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(chemin).constData(), temps, AT_SYMLINK_NOFOLLOW) == 0);
 }
 
-// Another copy of the program, started long after this one made the work
-// folders it has beside the dossiers of `donnees`, reads the dossier list
-// (and with it clears what it takes for the leftovers of stopped runs).
-// The number of dossiers it listed; -1 when it did not run to its end.
-inline int ListeLueParUneAutreCopie(const QString& donnees)
+// Makes `chemin` look as if last changed long before this run started.
+inline void Vieillir(const QString& chemin)
 {
-    for (const QFileInfo& d : QDir(donnees).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        if (d.fileName().startsWith(QLatin1Char('.')))
-            Vieillir(d.absoluteFilePath());
+    Vieillir(chemin, QDateTime::fromSecsSinceEpoch(1000000000));
+}
+
+// Another copy of the program reads the dossier list of `donnees` now (and
+// with it clears what it takes for the leftovers of stopped runs), started
+// after this one: what this one made before it started looks older than
+// it when made to. The number of dossiers it listed; -1 when it did not
+// run to its end.
+inline int ListeLueMaintenantParUneAutreCopie(const QString& donnees)
+{
     const pid_t pid = ::fork();
     if (pid < 0)
         return -1;
@@ -187,6 +192,18 @@ inline int ListeLueParUneAutreCopie(const QString& donnees)
     if (::waitpid(pid, &statut, 0) != pid || !WIFEXITED(statut))
         return -1;
     return WEXITSTATUS(statut);
+}
+
+// Another copy of the program, started long after this one made the work
+// folders it has beside the dossiers of `donnees`, reads the dossier list
+// (and with it clears what it takes for the leftovers of stopped runs).
+// The number of dossiers it listed; -1 when it did not run to its end.
+inline int ListeLueParUneAutreCopie(const QString& donnees)
+{
+    for (const QFileInfo& d : QDir(donnees).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (d.fileName().startsWith(QLatin1Char('.')))
+            Vieillir(d.absoluteFilePath());
+    return ListeLueMaintenantParUneAutreCopie(donnees);
 }
 
 } // namespace Essai

@@ -2,16 +2,17 @@
 
 #include "noyau/platform/Chemins.h"
 #include "noyau/platform/FichiersDurables.h"
+#include "noyau/platform/VerrouFichier.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
-#include <QTemporaryFile>
+#include <QMap>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <memory>
@@ -51,11 +52,13 @@ struct EtatProgression {
     }
 };
 
+// The writing goes up to 99: the last figure comes once the archive has
+// been read back and has its name.
 void RappelProgression(zip_t*, double fraction, void* etat)
 {
     auto* e = static_cast<EtatProgression*>(etat);
     e->fraction = fraction;
-    e->Donner(qBound(0, static_cast<int>(fraction * 100), 100));
+    e->Donner(qBound(0, static_cast<int>(fraction * 99), 99));
 }
 
 // libzip asks at each step of its writing whether to go on: the archive's
@@ -209,30 +212,100 @@ bool ListerOuvert(zip_t* z, QList<Entree>* entrees, bool* refusee, QString* erre
     return true;
 }
 
-bool ExtraireEntree(zip_t* z, zip_uint64_t index, const Entree& entree, const QString& chemin,
-                    qint64* faits, qint64 total, EtatProgression& etat, QString* erreur)
-{
-    if (!QDir().mkpath(QFileInfo(chemin).absolutePath())) {
-        *erreur = QStringLiteral("dossier impossible à créer pour ") + entree.nom;
-        return false;
+// The folders an extraction writes in, each opened once: those below the
+// destination are made when missing, the destination never is. Files are
+// made through these descriptors, so that a destination removed meanwhile
+// takes nothing (a removed folder holds no new name) and is not made again.
+class DossiersExtraction {
+public:
+    ~DossiersExtraction()
+    {
+        for (const int fd : std::as_const(fds_))
+            ::close(fd);
     }
+    bool OuvrirDestination(const QString& destination, QString* erreur)
+    {
+        const int fd = ::open(QFile::encodeName(destination).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            *erreur = destination + QStringLiteral(" : ") + TexteErreurSysteme(errno);
+            return false;
+        }
+        fds_.insert(QString(), fd);
+        return true;
+    }
+    // The folder `relatif` ("" the destination), -1 with the cause in `erreur`.
+    int Dossier(const QString& relatif, QString* erreur)
+    {
+        const auto it = fds_.constFind(relatif);
+        if (it != fds_.constEnd())
+            return *it;
+        const int coupure = relatif.lastIndexOf(QLatin1Char('/'));
+        const int parent = Dossier(coupure < 0 ? QString() : relatif.left(coupure), erreur);
+        if (parent < 0)
+            return -1;
+        const QByteArray nom = QFile::encodeName(relatif.mid(coupure + 1));
+        if (::mkdirat(parent, nom.constData(), S_IRWXU) != 0 && errno != EEXIST) {
+            *erreur = Cause(relatif, errno);
+            return -1;
+        }
+        const int fd = ::openat(parent, nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            *erreur = Cause(relatif, errno);
+            return -1;
+        }
+        fds_.insert(relatif, fd);
+        return fd;
+    }
+    // Every folder written in holds new names: they reach the disk too.
+    bool Synchroniser(QString* erreur) const
+    {
+        for (const int fd : std::as_const(fds_))
+            if (!SynchroniserDossierOuvert(fd)) {
+                *erreur = TexteErreurSysteme(errno);
+                return false;
+            }
+        return true;
+    }
+    static QString Cause(const QString& nom, int numero)
+    {
+        if (numero == ENOENT)
+            return QStringLiteral("le dossier où l'archive est extraite a disparu");
+        return nom + QStringLiteral(" : ") + TexteErreurSysteme(numero);
+    }
+
+private:
+    QMap<QString, int> fds_;
+};
+
+bool ExtraireEntree(zip_t* z, zip_uint64_t index, const Entree& entree, DossiersExtraction& dossiers,
+                    const QString& relatif, qint64* faits, qint64 total, EtatProgression& etat, QString* erreur)
+{
+    const int coupure = relatif.lastIndexOf(QLatin1Char('/'));
+    const int dossier = dossiers.Dossier(coupure < 0 ? QString() : relatif.left(coupure), erreur);
+    if (dossier < 0)
+        return false;
     zip_file_t* f = zip_fopen_index(z, index, 0);
     if (!f) {
         *erreur = ErreurZip(z);
         return false;
     }
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> garde(f, zip_fclose);
-    QFile sortie(chemin);
     if (!InjectionPannes::AutoriserEcriture()) {
         *erreur = QStringLiteral("écriture interrompue");
         return false;
     }
     // Dossier files hold names and pay: readable by their owner only.
-    if (!sortie.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
-        *erreur = sortie.exists() ? QStringLiteral("entrée en double : ") + entree.nom
-                                  : entree.nom + QStringLiteral(" : ") + sortie.errorString();
+    const int sortie = ::openat(dossier, QFile::encodeName(relatif.mid(coupure + 1)).constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (sortie < 0) {
+        *erreur = errno == EEXIST ? QStringLiteral("entrée en double : ") + entree.nom
+                                  : DossiersExtraction::Cause(entree.nom, errno);
         return false;
     }
+    const struct Fermeture {
+        int fd;
+        ~Fermeture() { ::close(fd); }
+    } fermeture{sortie};
     char tampon[65536];
     qint64 lus = 0;
     for (;;) {
@@ -248,9 +321,15 @@ bool ExtraireEntree(zip_t* z, zip_uint64_t index, const Entree& entree, const QS
             *erreur = QStringLiteral("entrée plus longue qu'annoncé : ") + entree.nom;
             return false;
         }
-        if (sortie.write(tampon, n) != n) {
-            *erreur = sortie.errorString();
-            return false;
+        for (zip_int64_t ecrits = 0; ecrits < n;) {
+            const ssize_t r = ::write(sortie, tampon + ecrits, size_t(n - ecrits));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r < 0) {
+                *erreur = entree.nom + QStringLiteral(" : ") + TexteErreurSysteme(errno);
+                return false;
+            }
+            ecrits += r;
         }
         *faits += n;
         etat.Donner(total > 0 ? static_cast<int>(*faits * 100 / total) : 100);
@@ -259,13 +338,265 @@ bool ExtraireEntree(zip_t* z, zip_uint64_t index, const Entree& entree, const QS
         *erreur = QStringLiteral("entrée tronquée : ") + entree.nom;
         return false;
     }
-    if (!sortie.flush()) {
-        *erreur = sortie.errorString();
-        return false;
-    }
-    if (!SynchroniserDescripteur(sortie.handle())) {
+    if (!SynchroniserDescripteur(sortie)) {
         *erreur = TexteErreurSysteme(errno);
         return false;
+    }
+    return true;
+}
+
+// The temporary file an archive is written in, beside it: created once,
+// readable by its owner only, locked until it has the archive's name,
+// removed unless it got it.
+struct Temporaire {
+    QString chemin;
+    int fd = -1;
+    bool garde = false;
+
+    bool Reserver(const QString& archive, QString* erreur)
+    {
+        for (int essai = 0; essai < 100 && fd < 0; ++essai) {
+            chemin = archive + QStringLiteral(".tmp-") + SignesAuHasard();
+            fd = ::open(QFile::encodeName(chemin).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        S_IRUSR | S_IWUSR);
+            if (fd < 0 && errno != EEXIST) {
+                *erreur = TexteErreurSysteme(errno);
+                return false;
+            }
+        }
+        if (fd < 0) {
+            *erreur = TexteErreurSysteme(EEXIST);
+            return false;
+        }
+        // Set apart from the creation so that the umask cannot change it.
+        if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+            *erreur = TexteErreurSysteme(errno);
+            return false;
+        }
+        VerrouFichier::Verrouiller(fd);
+        return true;
+    }
+    void Garder() { garde = true; }
+    ~Temporaire()
+    {
+        if (fd < 0)
+            return;
+        if (!garde && EstLeFichierNomme(fd, chemin))
+            ::unlink(QFile::encodeName(chemin).constData());
+        VerrouFichier::Fermer(fd);
+    }
+};
+
+// libzip's view of the temporary file's descriptor: written once from
+// empty (it is no archive yet), or read to check what was written.
+struct SourceDescripteur {
+    int fd;
+    bool lecture;
+    zip_error_t erreur;
+    zip_uint64_t position = 0;
+
+    SourceDescripteur(int f, bool l) : fd(f), lecture(l) { zip_error_init(&erreur); }
+    ~SourceDescripteur() { zip_error_fini(&erreur); }
+    SourceDescripteur(const SourceDescripteur&) = delete;
+    SourceDescripteur& operator=(const SourceDescripteur&) = delete;
+
+    zip_int64_t Echec(int code, int systeme)
+    {
+        zip_error_set(&erreur, code, systeme);
+        return -1;
+    }
+    zip_int64_t Taille()
+    {
+        struct stat etat {};
+        return ::fstat(fd, &etat) == 0 ? zip_int64_t(etat.st_size) : Echec(ZIP_ER_READ, errno);
+    }
+    zip_int64_t Deplacer(void* donnees, zip_uint64_t longueur)
+    {
+        const zip_int64_t taille = Taille();
+        if (taille < 0)
+            return -1;
+        const zip_int64_t nouvelle =
+            zip_source_seek_compute_offset(position, zip_uint64_t(taille), donnees, longueur, &erreur);
+        if (nouvelle < 0)
+            return -1;
+        position = zip_uint64_t(nouvelle);
+        return 0;
+    }
+};
+
+zip_int64_t RappelSource(void* etat, void* donnees, zip_uint64_t longueur, zip_source_cmd_t commande)
+{
+    auto* s = static_cast<SourceDescripteur*>(etat);
+    switch (commande) {
+    case ZIP_SOURCE_SUPPORTS:
+        return s->lecture ? ZIP_SOURCE_SUPPORTS_SEEKABLE : ZIP_SOURCE_SUPPORTS_WRITABLE;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&s->erreur, donnees, longueur);
+    case ZIP_SOURCE_FREE:
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_COMMIT_WRITE:
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+    case ZIP_SOURCE_REMOVE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        // Being written, the archive is taken as not there yet.
+        if (!s->lecture)
+            return s->Echec(ZIP_ER_READ, ENOENT);
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, donnees, longueur, &s->erreur);
+        const zip_int64_t taille = s->Taille();
+        if (!st || taille < 0)
+            return -1;
+        zip_stat_init(st);
+        st->size = zip_uint64_t(taille);
+        st->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_OPEN:
+    case ZIP_SOURCE_BEGIN_WRITE:
+        s->position = 0;
+        if (commande == ZIP_SOURCE_BEGIN_WRITE && ::ftruncate(s->fd, 0) != 0)
+            return s->Echec(ZIP_ER_WRITE, errno);
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const ssize_t lus = ::pread(s->fd, donnees, size_t(longueur), off_t(s->position));
+        if (lus < 0)
+            return s->Echec(ZIP_ER_READ, errno);
+        s->position += zip_uint64_t(lus);
+        return lus;
+    }
+    case ZIP_SOURCE_WRITE: {
+        if (s->lecture)
+            break;
+        const char* octets = static_cast<const char*>(donnees);
+        for (zip_uint64_t faits = 0; faits < longueur;) {
+            const ssize_t ecrits = ::pwrite(s->fd, octets + faits, size_t(longueur - faits), off_t(s->position));
+            if (ecrits < 0) {
+                if (errno == EINTR)
+                    continue;
+                return s->Echec(ZIP_ER_WRITE, errno);
+            }
+            faits += zip_uint64_t(ecrits);
+            s->position += zip_uint64_t(ecrits);
+        }
+        return zip_int64_t(longueur);
+    }
+    case ZIP_SOURCE_SEEK:
+    case ZIP_SOURCE_SEEK_WRITE:
+        return s->Deplacer(donnees, longueur);
+    case ZIP_SOURCE_TELL:
+    case ZIP_SOURCE_TELL_WRITE:
+        return zip_int64_t(s->position);
+    default:
+        break;
+    }
+    return s->Echec(ZIP_ER_OPNOTSUPP, 0);
+}
+
+// The archive over the descriptor `fd`; `source` must outlive it.
+Zip OuvrirSurDescripteur(SourceDescripteur& source, int drapeaux, QString* erreur)
+{
+    zip_error_t e;
+    zip_error_init(&e);
+    zip_source_t* zs = zip_source_function_create(RappelSource, &source, &e);
+    zip_t* z = zs ? zip_open_from_source(zs, drapeaux, &e) : nullptr;
+    if (!z) {
+        if (zs)
+            zip_source_free(zs);
+        *erreur = QString::fromLocal8Bit(zip_error_strerror(&e));
+    }
+    zip_error_fini(&e);
+    return Zip(z);
+}
+
+// Compresses every file into the archive written on `fd`.
+bool EcrireCorps(int fd, const QList<FichierAArchiver>& fichiers, EtatProgression& etat, QString* erreur)
+{
+    SourceDescripteur sortie(fd, false);
+    Zip z = OuvrirSurDescripteur(sortie, ZIP_CREATE | ZIP_TRUNCATE, erreur);
+    if (!z)
+        return false;
+    for (const FichierAArchiver& f : fichiers) {
+        zip_source_t* source = zip_source_file(z.get(), QFile::encodeName(f.chemin).constData(), 0, -1);
+        if (!source) {
+            *erreur = ErreurZip(z.get());
+            return false;
+        }
+        const zip_int64_t i = zip_file_add(z.get(), f.nom.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        if (i < 0) {
+            zip_source_free(source);
+            *erreur = ErreurZip(z.get());
+            return false;
+        }
+        zip_set_file_compression(z.get(), static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 9);
+        zip_file_set_external_attributes(z.get(), static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
+                                         static_cast<zip_uint32_t>(S_IFREG | 0644) << 16);
+    }
+    zip_register_progress_callback_with_state(z.get(), 0.01, RappelProgression, nullptr, &etat);
+    zip_register_cancel_callback_with_state(z.get(), RappelAnnulation, nullptr, &etat);
+    const bool ferme = zip_close(z.get()) == 0;
+    if (ferme)
+        z.release();
+    // An archive whose body never reported its progress is counted here; a
+    // refusal that came too late to stop libzip holds all the same.
+    if (!etat.ecritureComptee)
+        etat.interrompue = !InjectionPannes::AutoriserEcriture();
+    if (etat.interrompue || !ferme) {
+        *erreur = etat.interrompue ? QStringLiteral("écriture interrompue") : ErreurZip(z.get());
+        return false;
+    }
+    return true;
+}
+
+struct Attendu {
+    QString nom;
+    qint64 taille;
+};
+
+// The archive written on `fd` read back whole: it opens as a zip archive
+// that passes the consistency check, and holds exactly the entries asked
+// for, in their order, each of its size and read to its end (libzip checks
+// each entry's CRC as it reaches it).
+bool VerifierArchive(int fd, const QList<Attendu>& attendus, QString* erreur)
+{
+    const QString refus = QStringLiteral("l'archive écrite ne se relit pas entière : ");
+    SourceDescripteur lecture(fd, true);
+    QString cause;
+    Zip z = OuvrirSurDescripteur(lecture, ZIP_RDONLY | ZIP_CHECKCONS, &cause);
+    if (!z) {
+        *erreur = refus + cause;
+        return false;
+    }
+    if (zip_get_num_entries(z.get(), 0) != attendus.size()) {
+        *erreur = refus + QStringLiteral("%1 entrées au lieu de %2").arg(zip_get_num_entries(z.get(), 0)).arg(attendus.size());
+        return false;
+    }
+    QByteArray tampon(65536, Qt::Uninitialized);
+    for (int i = 0; i < attendus.size(); ++i) {
+        const Attendu& a = attendus[i];
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z.get(), zip_uint64_t(i), 0, &st) != 0 || !st.name || QString::fromUtf8(st.name) != a.nom
+            || !(st.valid & ZIP_STAT_SIZE) || qint64(st.size) != a.taille) {
+            *erreur = refus + a.nom;
+            return false;
+        }
+        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> f(zip_fopen_index(z.get(), zip_uint64_t(i), 0), zip_fclose);
+        if (!f) {
+            *erreur = refus + a.nom + QStringLiteral(" : ") + ErreurZip(z.get());
+            return false;
+        }
+        qint64 lus = 0;
+        for (zip_int64_t n; (n = zip_fread(f.get(), tampon.data(), zip_uint64_t(tampon.size()))) != 0;) {
+            if (n < 0) {
+                *erreur = refus + a.nom + QStringLiteral(" : ") + QString::fromLocal8Bit(zip_file_strerror(f.get()));
+                return false;
+            }
+            lus += n;
+        }
+        if (lus != a.taille) {
+            *erreur = refus + a.nom;
+            return false;
+        }
     }
     return true;
 }
@@ -283,77 +614,65 @@ void DefinirTailleMaximaleEntree(qint64 octets)
 }
 
 bool Creer(const QString& archive, const QList<FichierAArchiver>& fichiers, const Progression& progression,
-           QString* erreur)
+           QString* erreur, bool* enPlace)
 {
+    if (enPlace)
+        *enPlace = false;
     // An archive holds the whole dossier: its temporary file is its owner's
-    // only from its creation. libzip writes beside it a file of the same
-    // mode, which then takes its place. Every path that does not give it
-    // the archive's name removes it.
-    QTemporaryFile temporaire(archive + QStringLiteral(".tmp-XXXXXX"));
-    if (!temporaire.open()) {
-        *erreur = temporaire.errorString();
+    // only from its creation, locked until it has its name, and written
+    // through its own descriptor, so that it is never made again once
+    // reserved. Every path that does not give it the archive's name
+    // removes it.
+    Temporaire temporaire;
+    if (!temporaire.Reserver(archive, erreur))
         return false;
-    }
-    temporaire.close();
-    const QString chemin = temporaire.fileName();
-    int code = 0;
-    Zip z(zip_open(QFile::encodeName(chemin).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
-    if (!z) {
-        *erreur = QStringLiteral("archive impossible à créer");
-        return false;
-    }
+    QList<Attendu> attendus;
     for (const FichierAArchiver& f : fichiers) {
-        zip_source_t* source = zip_source_file(z.get(), QFile::encodeName(f.chemin).constData(), 0, -1);
-        if (!source) {
-            *erreur = ErreurZip(z.get());
+        const QFileInfo info(f.chemin);
+        if (!info.isFile()) {
+            *erreur = f.chemin + QStringLiteral(" : fichier introuvable");
             return false;
         }
-        const zip_int64_t i = zip_file_add(z.get(), f.nom.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
-        if (i < 0) {
-            zip_source_free(source);
-            *erreur = ErreurZip(z.get());
-            return false;
-        }
-        zip_set_file_compression(z.get(), static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 9);
-        zip_file_set_external_attributes(z.get(), static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
-                                         static_cast<zip_uint32_t>(S_IFREG | 0644) << 16);
+        attendus.append({f.nom, info.size()});
     }
     EtatProgression etat{&progression};
-    zip_register_progress_callback_with_state(z.get(), 0.01, RappelProgression, nullptr, &etat);
-    zip_register_cancel_callback_with_state(z.get(), RappelAnnulation, nullptr, &etat);
-    const bool ferme = zip_close(z.get()) == 0;
-    if (ferme)
-        z.release();
-    // An archive whose body never reported its progress (no entries) is
-    // counted here; a refusal that came too late to stop libzip holds all
-    // the same.
-    if (!etat.ecritureComptee)
-        etat.interrompue = !InjectionPannes::AutoriserEcriture();
-    if (etat.interrompue || !ferme) {
-        *erreur = etat.interrompue ? QStringLiteral("écriture interrompue") : ErreurZip(z.get());
+    if (fichiers.isEmpty()) {
+        // The end record of an archive without entries.
+        static const char kFinVide[22] = {'P', 'K', 5, 6};
+        if (!InjectionPannes::AutoriserEcriture()) {
+            *erreur = QStringLiteral("écriture interrompue");
+            return false;
+        }
+        if (::pwrite(temporaire.fd, kFinVide, sizeof kFinVide, 0) != sizeof kFinVide) {
+            *erreur = TexteErreurSysteme(errno);
+            return false;
+        }
+    } else if (!EcrireCorps(temporaire.fd, fichiers, etat, erreur)) {
         return false;
     }
-    QFile f(chemin);
-    // libzip removes an archive left without entries: it is given one, the
-    // end record of an empty archive.
-    const bool vide = !QFileInfo::exists(chemin);
-    if (!f.open(QIODevice::ReadWrite, QFile::ReadOwner | QFile::WriteOwner)) {
-        *erreur = f.errorString();
+    // Checked through the descriptor it was written on before it takes the
+    // archive's name: a whole archive, or none.
+    if (!VerifierArchive(temporaire.fd, attendus, erreur))
+        return false;
+    if (!SynchroniserDescripteur(temporaire.fd)) {
+        *erreur = TexteErreurSysteme(errno);
         return false;
     }
-    static const char kFinVide[22] = {'P', 'K', 5, 6};
-    if (vide && f.write(kFinVide, sizeof kFinVide) != sizeof kFinVide) {
-        *erreur = f.errorString();
+    bool renomme = false;
+    const bool ok = RenommerDurable(temporaire.chemin, archive, erreur, &renomme);
+    if (!renomme)
+        return false;
+    temporaire.Garder();
+    if (!EstLeFichierNomme(temporaire.fd, archive)) {
+        *erreur = QStringLiteral("l'archive a été remplacée pendant son enregistrement");
         return false;
     }
-    if (!f.flush() || ::fchmod(f.handle(), S_IRUSR | S_IWUSR) != 0 || !SynchroniserDescripteur(f.handle())) {
-        *erreur = f.error() != QFileDevice::NoError ? f.errorString() : TexteErreurSysteme(errno);
+    if (!ok) {
+        // Under its name, whole, only its folder's flush failed.
+        if (enPlace)
+            *enPlace = true;
         return false;
     }
-    f.close();
-    if (!RenommerDurable(chemin, archive, erreur))
-        return false;
-    temporaire.setAutoRemove(false);
     etat.Donner(100);
     return true;
 }
@@ -388,30 +707,21 @@ bool Extraire(const QString& archive, const QString& destination,
         if (!relatif.isEmpty())
             total += e.taille;
     }
+    DossiersExtraction dossiers;
+    if (!dossiers.OuvrirDestination(destination, erreur))
+        return false;
     EtatProgression etat{&progression};
     etat.Donner(0);
     qint64 faits = 0;
-    QSet<QString> dossiers;
     for (int i = 0; i < entrees.size(); ++i) {
         if (chemins[i].isEmpty())
             continue;
-        const QString chemin = AvecSeparateur(destination) + chemins[i];
-        if (!ExtraireEntree(z.get(), static_cast<zip_uint64_t>(i), entrees[i], chemin, &faits, total, etat, erreur))
+        if (!ExtraireEntree(z.get(), static_cast<zip_uint64_t>(i), entrees[i], dossiers, chemins[i], &faits, total,
+                            etat, erreur))
             return false;
-        // Every folder from the file's up to the destination holds a new name.
-        const QString racine = QFileInfo(destination).absoluteFilePath();
-        for (QString d = QFileInfo(chemin).absolutePath(); !dossiers.contains(d); d = QFileInfo(d).absolutePath()) {
-            dossiers.insert(d);
-            if (d == racine || d.size() <= racine.size())
-                break;
-        }
     }
-    // The names of the files extracted reach the disk with their contents.
-    for (const QString& dossier : std::as_const(dossiers))
-        if (!SynchroniserDossier(dossier)) {
-            *erreur = TexteErreurSysteme(errno);
-            return false;
-        }
+    if (!dossiers.Synchroniser(erreur))
+        return false;
     etat.Donner(100);
     return true;
 }

@@ -19,13 +19,18 @@ struct FichierAArchiver {
 };
 
 // Writes `archive` with every file compressed at level 9. The archive is
-// written under a temporary name beside it and takes its name only once
-// complete: an earlier archive of that name stays whole until then, and a
-// failure leaves nothing behind. The archive, and its temporary file from
-// its creation, are readable by their owner only. The writing of its body
-// counts as one write for the fault injection, its rename as another.
+// written under a temporary name beside it, read back, and takes its name
+// only once it opens as a sound zip archive holding every file, whole: an
+// earlier archive of that name stays whole until then, and a failure
+// leaves nothing behind. The temporary file is made once and never again,
+// readable by its owner only from its creation and locked until it has
+// its name, so that another copy of the program tidying what stopped runs
+// left does not take it. The writing of its body counts as one write for
+// the fault injection, its rename as another. False with `enPlace` set
+// when the archive, checked, has its name but the flush of its folder
+// failed: written, not confirmed.
 bool Creer(const QString& archive, const QList<FichierAArchiver>& fichiers, const Progression& progression,
-           QString* erreur);
+           QString* erreur, bool* enPlace = nullptr);
 
 struct Entree {
     QString nom;            // "/" between components, as stored or with "\" turned to "/"
@@ -47,7 +52,8 @@ bool Lister(const QString& archive, QList<Entree>* entrees, bool* refusee, QStri
 // `cible` returns a relative path ("" skips the entry); the archive is listed
 // and checked first and nothing is written when it is refused. Files are
 // created readable by their owner only. A file longer than its entry
-// announced, or past the size limit, stops the extraction.
+// announced, or past the size limit, stops the extraction, and so does a
+// destination removed meanwhile: it is never made again.
 // What was written before a failure stays in `destination`: callers extract
 // into a temporary folder of their own.
 bool Extraire(const QString& archive, const QString& destination,

@@ -1,5 +1,7 @@
 #include "noyau/platform/FichiersDurables.h"
 
+#include "noyau/platform/VerrouFichier.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,19 +80,52 @@ QString TexteErreurSysteme(int numero)
     return QString::fromLocal8Bit(std::strerror(numero));
 }
 
+bool EstLeFichierNomme(int fd, const QString& chemin)
+{
+    struct stat ouvert {};
+    struct stat nomme {};
+    return ::fstat(fd, &ouvert) == 0 && ::lstat(QFile::encodeName(chemin).constData(), &nomme) == 0
+        && ouvert.st_dev == nomme.st_dev && ouvert.st_ino == nomme.st_ino;
+}
+
+QString SignesAuHasard()
+{
+    static const char kSignes[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString signes;
+    for (int i = 0; i < 6; ++i)
+        signes += QLatin1Char(kSignes[QRandomGenerator::system()->bounded(int(sizeof kSignes) - 1)]);
+    return signes;
+}
+
 bool RenommageSpecialNonPrisEnCharge(int numero)
 {
     return numero == EINVAL || numero == ENOSYS || numero == ENOTSUP;
 }
 
-bool SynchroniserDescripteur(int fd)
+namespace {
+
+// One flush to disk through `appel` (fdatasync for a file's data, fsync
+// for a folder's names), unless the fault injection refuses it.
+bool Vider(int fd, int (*appel)(int))
 {
     if (!InjectionPannes::AutoriserSynchronisation())
         return false;
-    while (::fdatasync(fd) != 0)
+    while (appel(fd) != 0)
         if (errno != EINTR)
             return false;
     return true;
+}
+
+} // namespace
+
+bool SynchroniserDescripteur(int fd)
+{
+    return Vider(fd, ::fdatasync);
+}
+
+bool SynchroniserDossierOuvert(int fd)
+{
+    return Vider(fd, ::fsync);
 }
 
 bool SynchroniserDossier(const QString& dossier)
@@ -98,7 +133,7 @@ bool SynchroniserDossier(const QString& dossier)
     const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool ok = InjectionPannes::AutoriserSynchronisation() && ::fsync(fd) == 0;
+    const bool ok = SynchroniserDossierOuvert(fd);
     const int e = errno;
     ::close(fd);
     errno = e;
@@ -198,11 +233,15 @@ bool EcritureRemplacement::Ouvrir(bool prive)
     // Set apart from the creation so that the umask cannot widen or narrow it.
     if (::fchmod(fd_, mode) != 0) {
         const int e = errno;
-        ::close(fd_);
+        VerrouFichier::Fermer(fd_);
         fd_ = -1;
         QFile::remove(temporaire_);
         return Echec(e);
     }
+    // Held until the file has its name: another copy of the program tidying
+    // what stopped runs left leaves it alone, however long it takes. Where
+    // no lock can be had, that tidying goes by age alone.
+    VerrouFichier::Verrouiller(fd_);
     return true;
 }
 
@@ -234,35 +273,39 @@ bool EcritureRemplacement::Ecrire(const QByteArray& octets)
 
 bool EcritureRemplacement::Terminer()
 {
-    if (fd_ < 0)
-        return false;
-    if (!SynchroniserDescripteur(fd_))
-        return Echec(errno);
+    if (fd_ < 0 || !SynchroniserDescripteur(fd_))
+        return Echec(fd_ < 0 ? EBADF : errno);
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0)
-        return Echec(errno);
+    VerrouFichier::Fermer(fd);
     return true;
 }
 
 bool EcritureRemplacement::Valider()
 {
-    if (!Terminer())
-        return false;
+    if (fd_ < 0 || !SynchroniserDescripteur(fd_))
+        return Echec(fd_ < 0 ? EBADF : errno);
+    // Closed, and its lock released, only once it has its name.
     const bool ok = RenommerDurable(temporaire_, cible_, &erreur_, &remplace_);
     // Renamed, the temporary file is the target: nothing is left to abandon.
     termine_ = remplace_;
+    if (remplace_) {
+        VerrouFichier::Fermer(fd_);
+        fd_ = -1;
+    }
     return ok;
 }
 
 void EcritureRemplacement::Abandonner()
 {
-    if (InjectionPannes::Declenchee())
-        return; // a stopped machine leaves its temporary file behind
+    // A stopped machine leaves its temporary file behind, its lock ended.
+    const bool arrete = InjectionPannes::Declenchee();
     if (fd_ >= 0) {
-        ::close(fd_);
+        VerrouFichier::Fermer(fd_);
         fd_ = -1;
     }
+    if (arrete)
+        return;
     if (!temporaire_.isEmpty())
         QFile::remove(temporaire_);
     termine_ = true;

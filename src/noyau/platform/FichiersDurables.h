@@ -2,7 +2,9 @@
 // Whole-file replacement that never loses the old file: the new content is
 // written to a temporary file beside the target, flushed to disk, renamed
 // over the target, and the folder is flushed. Until the rename the target is
-// untouched; after it the new content is complete.
+// untouched; after it the new content is complete. The temporary file holds
+// a lock on itself until it has its name, so that another copy of the
+// program never takes it for the leftover of a stopped run.
 //
 // Dossier files hold names and pay: a new file is readable by its owner
 // only, a replacement keeps the mode of the file it replaces, and a target
@@ -70,6 +72,8 @@ bool RenommageSpecialNonPrisEnCharge(int numero);
 // errno set.
 bool SynchroniserDescripteur(int fd);
 bool SynchroniserDossier(const QString& dossier);
+// The same for a folder open on `fd`.
+bool SynchroniserDossierOuvert(int fd);
 // Removes what interrupted replacements of `cible` left beside it (its
 // temporary files); false when one cannot be removed.
 bool SupprimerRestesEcriture(const QString& cible, QString* erreur = nullptr);
@@ -78,6 +82,12 @@ bool SupprimerRestesEcriture(const QString& cible, QString* erreur = nullptr);
 QString CheminReel(const QString& chemin);
 // The system's text for an errno value.
 QString TexteErreurSysteme(int numero);
+// Whether the file open on `fd` is still the one named `chemin` (same
+// device and inode, a link not followed): one removed, or another put
+// under its name, is not.
+bool EstLeFichierNomme(int fd, const QString& chemin);
+// Six letters or digits drawn afresh, for a name no other run takes.
+QString SignesAuHasard();
 
 // Fault injection for tests: after `k` more writes (each write call and
 // each rename counts as one) every write fails, as if the machine had

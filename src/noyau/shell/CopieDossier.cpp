@@ -39,6 +39,30 @@ void SignalerExistant(const QString& suffixe)
     AfficherTexteCatalogue(TextesDuplication::SuffixeExistant, suffixe);
 }
 
+ResultatDuplication Echouer(const QString& suffixe, const QString& cause)
+{
+    AfficherTexteCatalogue(TextesDuplication::Impossible, suffixe, cause, IconeMessage::Exclamation);
+    return ResultatDuplication::Echec;
+}
+
+// The copy about to take its name is the folder made for it, each file as
+// long as its source (a source missing or empty is not copied).
+QString CopieIncomplete(const DossierTravail& provisoire, const QString& suffixe)
+{
+    if (!provisoire.EstEnPlace())
+        return QStringLiteral("le dossier de travail %1 a été retiré ou remplacé pendant la copie")
+            .arg(QFileInfo(provisoire.Chemin()).fileName());
+    for (int numero : kFichiersCopies) {
+        const QString table = NomTableFichier(numero);
+        const QFileInfo source(CheminTableDossier(table));
+        const QFileInfo copie(provisoire.Chemin() + QLatin1Char('/') + table + suffixe);
+        const qint64 attendu = source.isFile() ? source.size() : 0;
+        if ((attendu > 0 || copie.exists()) && (!copie.isFile() || copie.isSymLink() || copie.size() != attendu))
+            return table + suffixe + QStringLiteral(" n'a pas été copié entier");
+    }
+    return QString();
+}
+
 } // namespace
 
 ResultatDuplication DupliquerDossier(const QString& nouveauSuffixe, const VerrouDossier& verrouSource,
@@ -62,21 +86,23 @@ ResultatDuplication DupliquerDossier(const QString& nouveauSuffixe, const Verrou
     // short never shows in the list, and held until it has its name, so
     // that another copy reading the list meanwhile leaves it alone.
     DossierTravail provisoire(TravailDossier::Duplication, suffixe);
-    if (!provisoire.EstValide()) {
-        SignalerExistant(suffixe);
-        return ResultatDuplication::DejaExistant;
-    }
+    if (!provisoire.EstValide())
+        return Echouer(suffixe, provisoire.Erreur());
     QFile::setPermissions(provisoire.Chemin(), QFile::permissions(d.CheminDossier));
     for (int numero : kFichiersCopies) {
         const QString table = NomTableFichier(numero);
         if (copier(CheminTableDossier(table), provisoire.Chemin() + QLatin1Char('/') + table + suffixe) != 0)
             return ResultatDuplication::Echec;
     }
+    const QString incomplete = CopieIncomplete(provisoire, suffixe);
+    if (!incomplete.isEmpty())
+        return Echouer(suffixe, incomplete);
     bool existe = false;
     if (!RenommerSansRemplacer(provisoire.Chemin(), cible.chopped(1), &existe)) {
-        if (existe)
-            SignalerExistant(suffixe);
-        return existe ? ResultatDuplication::DejaExistant : ResultatDuplication::Echec;
+        if (!existe)
+            return Echouer(suffixe, TexteErreurSysteme(errno));
+        SignalerExistant(suffixe);
+        return ResultatDuplication::DejaExistant;
     }
     provisoire.Garder();
     // The copy has its name and is used from now on; the user still hears

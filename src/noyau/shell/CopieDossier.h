@@ -12,7 +12,8 @@ enum class ResultatDuplication {
     SuffixeInvalide,
     DejaExistant,   // a dossier folder of that suffix is there (text 155 shown)
     NonVerrouille,  // the source's lock is not held by the caller
-    Echec,          // a copy failed (the copy routine told the user)
+    Echec,          // a copy failed (the copy routine told the user), or the copy
+                    // could not be made or take its name (text 240 with the cause)
 };
 
 // Copies one file; 0 when done (also for a missing source), else an error
@@ -30,4 +31,5 @@ ResultatDuplication DupliquerDossier(const QString& nouveauSuffixe, const Verrou
 namespace TextesDuplication {
 constexpr int SuffixeExistant = 155;   // p1 the new suffix
 constexpr int NonConfirmee = 232;      // p1 the new suffix, p2 cause
+constexpr int Impossible = 240;        // p1 the new suffix, p2 cause
 }

@@ -6,22 +6,36 @@
 // the temporary files of replaced files.
 //
 // Each hidden folder is held by the copy of the program that works in it,
-// for as long as it does: a work folder by the flock of the folder itself
+// for as long as it does: a work folder through a lock file beside it
 // (DossierTravail), a dossier moved aside by its own in-use lock, which
-// goes along with it. Reading the dossier list passes over whatever
-// another copy holds, however long ago that copy began.
+// goes along with it; a temporary file by a lock on itself. Reading the
+// dossier list passes over whatever another copy holds, however long ago
+// that copy began. A lock taken proves little on a share whose locks stay
+// on each computer: a lock file that names a process of this computer
+// still running is passed over all the same, and where the file system
+// offers no lock, or another computer wrote the lock file, what is younger
+// than a generous age is passed over.
+#include "noyau/platform/VerrouFichier.h"
 #include "noyau/shell/VerrouDossier.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
 
 enum class TravailDossier { Restauration, AvantRestauration, Suppression, Duplication };
 
+// The lock file of a work folder: its name followed by this, beside it.
+inline constexpr char kSuffixeVerrouTravail[] = ".verrou";
+
 // A hidden work folder beside the dossiers of the data folder, for dossier
-// `suffixe`, readable by its owner only and locked as soon as it is made.
-// It is removed with what it holds when the object ends, unless kept; the
-// lock lasts as long as the object, also once the folder has become a
-// dossier.
+// `suffixe`, readable by its owner only. Its lock file is made and locked
+// before the folder, under a name no one else holds (a clean-up that holds
+// a fresh lock file makes another name be taken), and removed, still
+// locked, when the object ends. The folder is removed with what it holds
+// when the object ends, unless kept, and only while it is still the folder
+// made here.
 class DossierTravail {
 public:
     DossierTravail(TravailDossier travail, const QString& suffixe);
@@ -32,15 +46,25 @@ public:
     bool EstValide() const { return !chemin_.isEmpty(); }
     // The folder, without a trailing "/"; "" when it could not be made.
     const QString& Chemin() const { return chemin_; }
+    // Why it could not be made, with the system's reason.
     const QString& Erreur() const { return erreur_; }
+    // Whether the folder at Chemin() is still the one made here (same
+    // device and inode): one removed, or another put in its place, is not.
+    bool EstEnPlace() const;
     // The folder has taken the name it was built for: it stays.
     void Garder() { garder_ = true; }
 
 private:
     QString chemin_;
     QString erreur_;
-    VerrouDossier verrou_;
+    VerrouTravail verrou_;
+    // The lock of the folder itself, which older copies of the program look at.
+    VerrouDossier verrouDossier_;
+    dev_t peripherique_ = 0;
+    ino_t inode_ = 0;
     bool garder_ = false;
+    // Fresh lock files another holder took first, removed when they can be.
+    QStringList abandonnes_;
 };
 
 // A free hidden name beside the dossiers, for dossier `suffixe` moved aside
@@ -50,13 +74,22 @@ QString NomDossierMisDeCote(TravailDossier travail, const QString& suffixe, QStr
 
 // What stopped runs of the program left in the data folder: a restore
 // stopped between its renames is undone (the old dossier takes its name
-// back); the hidden folders of restores, deletions and duplications and the
-// temporary files of replaced files (also inside the dossier folders) are
-// removed. Only names the program makes, only when last changed before
-// `debut`, and never a folder whose lock another copy holds.
+// back); the hidden folders of restores, deletions and duplications, their
+// lock files and the temporary files of replaced files (also inside the
+// dossier folders) are removed. Only names the program makes, only when
+// last changed before `debut`, never what another copy holds, and, where
+// no lock tells whether its holder is gone, only what is older than
+// VerrouFichier::kAgeSansPreuve.
 void RangerRestesDossiers(const QString& cheminDonnees, const QDateTime& debut);
 // The same for the temporary files beside the settings file and the model
 // files, and under the exports' "Gestion" folder.
 void RangerRestesSorties(const QDateTime& debut);
 // When this copy of the program started.
 QDateTime DebutExecutionProgramme();
+
+// Tests: the data folder refuses the work folders with error `numero` (0
+// lets them be made again), as a full disk or a folder without the right
+// to write would.
+namespace EssaiDossierTravail {
+void RefuserCreation(int numero);
+}

@@ -280,7 +280,6 @@ int Renommer2(const QString& de, const QString& vers, unsigned drapeaux)
 void Echanger(const QString& extrait, const QString& dossier, const QString& suffixe)
 {
     const QString donnees = LesParametres().CheminDonnees;
-    Etape(EssaiRestauration::Numero::Extrait);
     if (!QFileInfo::exists(dossier)) {
         // A copy that created the dossier meanwhile keeps it.
         if (Renommer2(extrait, dossier, RENAME_NOREPLACE) == 0) {
@@ -332,6 +331,26 @@ void Echanger(const QString& extrait, const QString& dossier, const QString& suf
     Etape(EssaiRestauration::Numero::AncienRetire);
 }
 
+// What goes in the dossier's place is the folder made for it, holding every
+// file extracted, each of its size: anything else (a folder removed or put
+// in its place meanwhile, a file gone) is no restore.
+void ControlerExtraction(const DossierTravail& extrait, const QList<Archive::Entree>& entrees,
+                         const PlanExtraction& plan)
+{
+    if (!extrait.EstEnPlace())
+        throw EchecRestauration{QStringLiteral("le dossier de travail %1 a été retiré ou remplacé pendant la restauration")
+                                    .arg(QFileInfo(extrait.Chemin()).fileName())};
+    for (const Archive::Entree& e : entrees) {
+        const QString nom = plan.cibles.value(e.nom);
+        if (nom.isEmpty())
+            continue;
+        const QFileInfo fichier(extrait.Chemin() + QLatin1Char('/') + nom);
+        if (!fichier.isFile() || fichier.isSymLink() || fichier.size() != e.taille)
+            throw EchecRestauration{
+                nom + QStringLiteral(" a disparu ou changé dans le dossier de travail pendant la restauration")};
+    }
+}
+
 // Extracts the dossier's files into a hidden folder beside the dossiers,
 // checks them as opening the dossier would, then swaps them in. The files
 // of the archive left out are added to `laissees`.
@@ -356,6 +375,8 @@ void ExtraireEtRemplacer(const QString& suffixe, const QString& archive, Disposi
     if (!EmployeurPresent(extrait.Chemin(), suffixe))
         throw EchecRestauration{QStringLiteral("le fichier de l'employeur de la sauvegarde est vide")};
     ControlerBulletins(extrait.Chemin(), suffixe);
+    Etape(EssaiRestauration::Numero::Extrait);
+    ControlerExtraction(extrait, entrees, plan);
     Echanger(extrait.Chemin(), dossier, suffixe);
     extrait.Garder();
     *laissees = plan.laissees;
@@ -406,6 +427,20 @@ bool TenirVerrou(const DossierChoisi& choisi, VerrouDossier& verrou, bool absent
 }
 
 
+// The automatic backup a restore or a deletion makes first: the command
+// goes on only after an archive that was read back whole and that the disk
+// confirmed (message box 65 when there is none; the unconfirmed one has
+// told its own message).
+bool SauvegardePrealable(const DossierChoisi& choisi, const QString& dossier, const QString& motif)
+{
+    QString nonConfirmee;
+    if (SauvegarderDossierZip(choisi, dossier, QString(), motif, &nonConfirmee).isEmpty()) {
+        AfficherErreur(TextesSauvegarde::SauvegardeEchouee);
+        return false;
+    }
+    return nonConfirmee.isEmpty();
+}
+
 QString ArchiveARestaurer(const DossierChoisi& choisi)
 {
     const QString sortie = CheminDossierSortie(NomSortie(choisi));
@@ -436,8 +471,10 @@ QString NomArchive(const QString& suffixe, const QDateTime& moment, const QStrin
 }
 
 QString SauvegarderDossierZip(const DossierChoisi& choisi, const QString& dossier, const QString& nomArchive,
-                              const QString& motif)
+                              const QString& motif, QString* nonConfirmee)
 {
+    if (nonConfirmee)
+        nonConfirmee->clear();
     const bool automatique = nomArchive.isEmpty();
     QString archive = nomArchive;
     if (automatique) {
@@ -454,8 +491,20 @@ QString SauvegarderDossierZip(const DossierChoisi& choisi, const QString& dossie
         if (!Exclu(f.fileName()))
             fichiers.append({f.absoluteFilePath(), kPrefixeSauvegarde + choisi.suffixe + QLatin1Char('/') + f.fileName()});
     QString erreur;
-    if (!Archive::Creer(archive, fichiers, choisi.progression, &erreur))
-        return QString();
+    bool enPlace = false;
+    if (!Archive::Creer(archive, fichiers, choisi.progression, &erreur, &enPlace)) {
+        if (!enPlace)
+            return QString();
+        // Whole and under its name, only not confirmed by the disk: neither
+        // a success nor a failure. An automatic backup stops what it was
+        // made for.
+        AfficherTexteCatalogue(automatique ? TextesSauvegarde::SauvegardeAutomatiqueNonConfirmee
+                                           : TextesSauvegarde::SauvegardeNonConfirmee,
+                               archive, erreur, IconeMessage::Exclamation);
+        if (nonConfirmee)
+            *nonConfirmee = erreur;
+        return archive;
+    }
     if (automatique)
         AfficherTexteCatalogue(TextesSauvegarde::SauvegardeAutomatiqueFaite, motif, dossier, IconeMessage::Information);
     else
@@ -501,10 +550,8 @@ bool Restaurer(const DossierChoisi& choisi)
     // Whatever the list showed, a folder that is there is backed up before
     // anything replaces it.
     if (QFileInfo(dossier).isDir()
-        && SauvegarderDossierZip(choisi, DossierGestion(), QString(), QStringLiteral("restauration")).isEmpty()) {
-        AfficherErreur(TextesSauvegarde::SauvegardeEchouee);
+        && !SauvegardePrealable(choisi, DossierGestion(), QStringLiteral("restauration")))
         return false;
-    }
     Disposition disposition = Disposition::AvecDossier;
     QString cause;
     if (!ArchiveAcceptee(archive, choisi.suffixe, &disposition, &cause)) {
@@ -543,18 +590,21 @@ bool Supprimer(const DossierChoisi& choisi)
                                      + QStringLiteral(" ?"),
                                  IconeMessage::Critique, false))
         return false;
-    if (SauvegarderDossierZip(choisi, DossierGestion() + QStringLiteral("Corbeille"), QString(),
-                              QStringLiteral("suppression"))
-            .isEmpty()) {
-        AfficherErreur(TextesSauvegarde::SauvegardeEchouee);
+    if (!SauvegardePrealable(choisi, DossierGestion() + QStringLiteral("Corbeille"), QStringLiteral("suppression")))
         return false;
-    }
     // One rename takes the dossier out of the list; what is left of it is
     // then removed at leisure. The lock goes along with the folder, so that
     // the dossier list leaves it to this copy until it is gone.
     QString erreur;
     const QString corbeille = NomDossierMisDeCote(TravailDossier::Suppression, choisi.suffixe, &erreur);
-    if (corbeille.isEmpty() || !RenommerDurable(dossier, corbeille, &erreur)) {
+    bool deplace = false;
+    if (corbeille.isEmpty() || !RenommerDurable(dossier, corbeille, &erreur, &deplace)) {
+        // Moved out of the list but not flushed: the dossier takes its name
+        // back, as the message says, rather than being removed with the
+        // leftovers at the next reading of the list.
+        if (deplace
+            && std::rename(QFile::encodeName(corbeille).constData(), QFile::encodeName(dossier).constData()) == 0)
+            SynchroniserDossier(LesParametres().CheminDonnees);
         AfficherTexteCatalogue(TextesSauvegarde::SuppressionEchouee, erreur, QString(), IconeMessage::Critique);
         return false;
     }

@@ -22,6 +22,8 @@ constexpr int RestaurationEchouee = 1201;       // p1 cause
 constexpr int SuppressionEchouee = 1202;        // p1 cause
 constexpr int FichiersLaisses = 205;            // p1 the archive's files left out
 constexpr int ArchiveRefuseeCause = 206;        // p1 cause
+constexpr int SauvegardeNonConfirmee = 241;     // p1 archive, p2 cause
+constexpr int SauvegardeAutomatiqueNonConfirmee = 242;   // p1 archive, p2 cause
 }
 
 // What the chooser knows of the dossier a command acts on.
@@ -46,12 +48,17 @@ QString NomArchive(const QString& suffixe, const QDateTime& moment, const QStrin
 // One archive of the dossier: every file of its folder but archives and the
 // lock file, named "MIRTO-PC.<suffix>/<file>". With an empty `nomArchive`
 // the archive is automatic: named after `motif` in `dossier`, never
-// replacing an earlier one. Tells the user of success (texts 201 or 195);
-// says nothing on failure. The archive's path on success, "" otherwise.
+// replacing an earlier one. The archive takes its name only once read back
+// whole. Tells the user of success (texts 201 or 195); says nothing on
+// failure. The archive's path on success, "" otherwise. An archive whole
+// and under its name whose folder the disk did not confirm is told as such
+// (texts 241, 242), its path returned and the cause put in `nonConfirmee`.
 QString SauvegarderDossierZip(const DossierChoisi& choisi, const QString& dossier, const QString& nomArchive,
-                              const QString& motif);
+                              const QString& motif, QString* nonConfirmee = nullptr);
 
-// Backup by hand through a save dialog; message box 65 on failure. Like the
+// Backup by hand through a save dialog; message box 65 on failure, text 241
+// when the archive replaced the chosen file but the disk did not confirm
+// it. Like the
 // restore and the deletion, it stops with the lock's message when another
 // copy of the program holds the dossier or its folder is gone. The
 // archive made, for the caller to show it in the file manager; "" when
@@ -77,7 +84,8 @@ bool Restaurer(const DossierChoisi& choisi);
 bool DeballerArchiveDossier(const QString& archive, const QString& suffixe);
 
 // Deletion after a question and an automatic backup into the recycle
-// folder. True when the dossier is gone.
+// folder, which must be whole and confirmed by the disk. True when the
+// dossier is gone.
 bool Supprimer(const DossierChoisi& choisi);
 
 // Tests: the swap of a restore as on a file system without an atomic

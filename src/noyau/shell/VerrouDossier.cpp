@@ -107,28 +107,36 @@ void VerrouDossier::Liberer()
 
 namespace {
 
-// Whether another open description holds the flock of `chemin`; a file
-// that is not there holds nothing.
-bool TenuAilleurs(const QString& chemin, int drapeaux)
+// The flock of `chemin` probed with another open description, given back
+// at once; a file that is not there holds nothing.
+VerrouDossier::Etat Sonder(const QString& chemin, int drapeaux)
 {
     const int fd = Ouvrir(chemin, drapeaux);
     if (fd < 0)
-        return false;
-    const bool libre = Verrouiller(fd) == 0;
+        return VerrouDossier::Etat::Pris;
+    const int r = Verrouiller(fd);
+    const int numero = errno;
     ::close(fd);
-    return !libre;
+    if (r == 0)
+        return VerrouDossier::Etat::Pris;
+    return numero == EWOULDBLOCK ? VerrouDossier::Etat::EnCours : VerrouDossier::Etat::Erreur;
 }
 
 } // namespace
 
+VerrouDossier::Etat SonderVerrou(const QString& dossier)
+{
+    return Sonder(CheminVerrou(dossier), O_RDONLY);
+}
+
 bool VerrouilleAilleurs(const QString& dossier)
 {
-    return TenuAilleurs(CheminVerrou(dossier), O_RDONLY);
+    return SonderVerrou(dossier) != VerrouDossier::Etat::Pris;
 }
 
 bool DossierTravailVerrouilleAilleurs(const QString& dossier)
 {
-    return TenuAilleurs(dossier, O_RDONLY | O_DIRECTORY);
+    return Sonder(dossier, O_RDONLY | O_DIRECTORY) != VerrouDossier::Etat::Pris;
 }
 
 VerrouDossier& VerrouDossierOuvert()

@@ -28,10 +28,10 @@ public:
     // (the folder, with or without a trailing "/"), creating the empty
     // lock file when needed. Never waits.
     Etat Prendre(const QString& dossier);
-    // The same for a hidden work folder beside the dossiers (a restore's
-    // extraction, a duplication being built): the lock is taken on the
-    // folder itself, so that no lock file goes along when it becomes a
-    // dossier.
+    // The lock of a folder itself, which older copies of the program hold
+    // on their work folders and look at before removing one (a folder's
+    // lock stays on the computer that takes it: the work folders are held
+    // through a lock file beside them, RestesInterrompus.h).
     Etat PrendreDossierTravail(const QString& dossier);
     void Liberer();
     bool EstPris() const { return descripteur_ >= 0; }
@@ -47,9 +47,12 @@ private:
     QString dossier_;
 };
 
-// True when another holder has the folder's lock now. A folder without a
-// lock file is free; nothing is created.
+// True when another holder has the folder's lock now, or the file system
+// cannot tell. A folder without a lock file is free; nothing is created.
 bool VerrouilleAilleurs(const QString& dossier);
+// The same, told apart: Pris when free (the lock is given back at once),
+// EnCours when another holder has it, Erreur when no lock can be had.
+VerrouDossier::Etat SonderVerrou(const QString& dossier);
 // True when another holder has the lock of the work folder itself.
 bool DossierTravailVerrouilleAilleurs(const QString& dossier);
 

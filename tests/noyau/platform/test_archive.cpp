@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +37,23 @@ QByteArray Lire(const QString& chemin)
 QString Identite(const Archive::Entree& e)
 {
     return e.nom;
+}
+
+// `nombre` files of `octets` bytes each in `dossier`, hard to compress, to
+// be archived as "MIRTO-PC.AB1/Fichier<i>.AB1".
+QList<Archive::FichierAArchiver> Sources(const QTemporaryDir& dossier, int nombre, quint32 octets)
+{
+    QList<Archive::FichierAArchiver> fichiers;
+    for (int i = 0; i < nombre; ++i) {
+        const QString chemin = dossier.filePath(QStringLiteral("source%1").arg(i));
+        QFile f(chemin);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        for (quint32 n = 0; n < octets; ++n)
+            f.putChar(static_cast<char>((n * 7919 + quint32(i)) % 251));
+        fichiers.append({chemin, QStringLiteral("MIRTO-PC.AB1/Fichier%1.AB1").arg(i)});
+    }
+    return fichiers;
 }
 
 } // namespace
@@ -226,15 +245,8 @@ private slots:
     void temporairePrive()
     {
         QTemporaryDir dossier;
-        QList<Archive::FichierAArchiver> fichiers;
-        for (int i = 0; i < 3; ++i) {
-            const QString chemin = dossier.filePath(QStringLiteral("source%1").arg(i));
-            QFile f(chemin);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            for (quint32 n = 0; n < 100000; ++n)
-                f.putChar(static_cast<char>((n * 7919 + i) % 251));
-            fichiers.append({chemin, QStringLiteral("MIRTO-PC.AB1/Fichier%1.AB1").arg(i)});
-        }
+        const QList<Archive::FichierAArchiver> fichiers = Sources(dossier, 3, 100000);
+        QCOMPARE(fichiers.size(), 3);
         const QString archive = dossier.filePath(QStringLiteral("a.zip"));
         QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("ancien"), "ancien"}}));
         const QByteArray avant = Lire(archive);
@@ -268,6 +280,80 @@ private slots:
             QVERIFY2(Lire(archive) == avant, qPrintable(ici));
         }
         ::umask(masque);
+    }
+
+    // What stands under the temporary name once written is read back
+    // before the archive takes its name: damaged, cut or gone (another
+    // program removed it), it never becomes the archive, the earlier one
+    // stays as it was, and a temporary file removed is not made again.
+    void verifieeAvantSonNom_data()
+    {
+        QTest::addColumn<int>("atteinte");
+        QTest::newRow("octets altérés") << 0;
+        QTest::newRow("tronquée") << 1;
+        QTest::newRow("retirée") << 2;
+    }
+    void verifieeAvantSonNom()
+    {
+        QFETCH(int, atteinte);
+        QTemporaryDir dossier;
+        const QList<Archive::FichierAArchiver> fichiers = Sources(dossier, 2, 200000);
+        QCOMPARE(fichiers.size(), 2);
+        const QString archive = dossier.filePath(QStringLiteral("a.zip"));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("ancien"), "ancien"}}));
+        const QByteArray avant = Lire(archive);
+        const QStringList temporaires{QStringLiteral("a.zip.tmp-*")};
+        QStringList atteints;
+        const auto atteindre = [&](int pourcentage) {
+            if (pourcentage < 99 || !atteints.isEmpty())
+                return;
+            for (const QFileInfo& t : QDir(dossier.path()).entryInfoList(temporaires, QDir::Files | QDir::Hidden)) {
+                atteints << t.fileName();
+                const QByteArray chemin = QFile::encodeName(t.filePath());
+                if (atteinte == 2) {
+                    QVERIFY(::unlink(chemin.constData()) == 0);
+                    continue;
+                }
+                const int fd = ::open(chemin.constData(), O_WRONLY);
+                QVERIFY(fd >= 0);
+                if (atteinte == 1)
+                    QVERIFY(::ftruncate(fd, t.size() / 2) == 0);
+                else
+                    QVERIFY(::pwrite(fd, QByteArray(64, 'X').constData(), 64, t.size() / 3) == 64);
+                ::close(fd);
+            }
+        };
+        QString erreur;
+        QVERIFY(!Archive::Creer(archive, fichiers, atteindre, &erreur));
+        QVERIFY(!atteints.isEmpty());
+        QVERIFY(!erreur.isEmpty());
+        QCOMPARE(Lire(archive), avant);
+        QCOMPARE(QDir(dossier.path()).entryList(temporaires, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A destination removed while the archive is extracted into it (another
+    // program tidying it away) is not made again: the extraction stops.
+    void destinationRetireeEnCours()
+    {
+        QTemporaryDir dossier;
+        const QString archive = dossier.filePath(QStringLiteral("a.zip"));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("Associat.AB1"), QByteArray(5000, 'a')},
+                                           {QStringLiteral("Caisses.AB1"), QByteArray(5000, 'c')},
+                                           {QStringLiteral("Modele_82.AB1"), QByteArray(5000, 'm')}}));
+        const QString destination = dossier.filePath(QStringLiteral("extraction"));
+        QVERIFY(QDir().mkpath(destination));
+        bool retiree = false;
+        const auto retirer = [&](int pourcentage) {
+            if (pourcentage > 0 && !retiree)
+                retiree = QDir(destination).removeRecursively();
+        };
+        bool refusee = false;
+        QString erreur;
+        QVERIFY(!Archive::Extraire(archive, destination, Identite, retirer, &refusee, &erreur));
+        QVERIFY(retiree);
+        QVERIFY(!refusee);
+        QVERIFY2(erreur.contains(QStringLiteral("disparu")), qPrintable(erreur));
+        QVERIFY(!QFileInfo::exists(destination));
     }
 
     void illisible()

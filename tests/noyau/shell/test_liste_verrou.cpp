@@ -1,6 +1,6 @@
 // The dossier list of the data folder, the in-use lock against a second
-// holder (another open file description, another process), and the access
-// password as the settings file keeps it.
+// holder (another open file description, another process), the lock file
+// of a work folder, and the access password as the settings file keeps it.
 #include "EssaiDossiers.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/Demarrage.h"
@@ -9,9 +9,12 @@
 #include "noyau/shell/MotDePasseAcces.h"
 #include "noyau/shell/VerrouDossier.h"
 #include "noyau/platform/Texte1252.h"
+#include "noyau/platform/VerrouFichier.h"
 
 #include <limits>
 #include <QLocale>
+
+#include <unistd.h>
 
 using namespace Essai;
 
@@ -32,6 +35,7 @@ private slots:
     void init() { essai.Preparer(); }
     void cleanup()
     {
+        EssaiVerrous::InstallerEtape({});
         VerrouDossierOuvert().Liberer();
         essai.Liberer();
     }
@@ -177,6 +181,88 @@ private slots:
         QCOMPARE(verrou.Prendre(dossier), VerrouDossier::Etat::EnCours);
         copie.Terminer();
         QCOMPARE(verrou.Prendre(dossier), VerrouDossier::Etat::Pris);
+    }
+
+    // Between a taker's opening of a work folder's lock file and its lock,
+    // the holder removes the file (still holding it) and another holder
+    // makes the name again: the taker holds a file no longer named, and is
+    // told the name is held, never that it holds it.
+    void verrouDeTravailSansCourse()
+    {
+        const QString fichier = essai.Donnees() + "/.duplication-Essai1.verrou";
+        VerrouTravail premier, second, rangement;
+        QCOMPARE(premier.Reserver(fichier), VerrouTravail::Etat::Pris);
+        QCOMPARE(rangement.Prendre(fichier), VerrouTravail::Etat::Tenu);
+        bool fait = false;
+        EssaiVerrous::InstallerEtape([&](const QString&) {
+            if (fait)
+                return;
+            fait = true;
+            premier.Retirer();
+            QCOMPARE(second.Reserver(fichier), VerrouTravail::Etat::Pris);
+        });
+        const VerrouTravail::Etat etat = rangement.Prendre(fichier);
+        EssaiVerrous::InstallerEtape({});
+        QVERIFY(fait);
+        QCOMPARE(etat, VerrouTravail::Etat::Tenu);
+        QVERIFY(!rangement.EstOuvert());
+        QVERIFY(second.EstVerrouille());
+        VerrouTravail troisieme;
+        QCOMPARE(troisieme.Reserver(fichier), VerrouTravail::Etat::Existe);
+        second.Retirer();
+        QVERIFY(!QFileInfo::exists(fichier));
+        QCOMPARE(rangement.Prendre(fichier), VerrouTravail::Etat::Absent);
+    }
+
+    // What a lock file, once taken, tells of the holder that wrote it.
+    void titulairesDesVerrous_data()
+    {
+        QTest::addColumn<int>("cas");
+        QTest::addColumn<int>("titulaire");
+        QTest::newRow("ce programme") << 0 << int(VerrouTravail::Titulaire::Vivant);
+        QTest::newRow("programme arrêté") << 1 << int(VerrouTravail::Titulaire::Mort);
+        QTest::newRow("ordinateur redémarré") << 2 << int(VerrouTravail::Titulaire::Mort);
+        QTest::newRow("autre ordinateur") << 3 << int(VerrouTravail::Titulaire::Inconnu);
+        QTest::newRow("illisible") << 4 << int(VerrouTravail::Titulaire::Inconnu);
+    }
+    void titulairesDesVerrous()
+    {
+        QFETCH(int, cas);
+        QFETCH(int, titulaire);
+        const QString fichier = essai.Donnees() + "/.duplication-Essai2.verrou";
+        char machine[256] = {};
+        QVERIFY(::gethostname(machine, sizeof machine - 1) == 0);
+        const QByteArray pid = QByteArray::number(::getpid());
+        switch (cas) {
+        case 0: {
+            VerrouTravail ici;
+            QCOMPARE(ici.Reserver(fichier), VerrouTravail::Etat::Pris);
+            break;
+        }
+        case 1: {
+            const pid_t enfant = ::fork();
+            QVERIFY(enfant >= 0);
+            if (enfant == 0) {
+                ::_exit((new VerrouTravail)->Reserver(fichier) == VerrouTravail::Etat::Pris ? 0 : 1);
+            }
+            int statut = 0;
+            QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
+            QVERIFY(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+            break;
+        }
+        case 2:
+            Ecrire(fichier, "machine=" + QByteArray(machine) + "\ndemarrage=00000000-0000-0000-0000-000000000000\n"
+                            "processus=" + pid + "\ndebut=1\n");
+            break;
+        case 3:
+            Ecrire(fichier, "machine=" + QByteArray(machine) + "-autre\ndemarrage=x\nprocessus=" + pid + "\ndebut=1\n");
+            break;
+        default:
+            Ecrire(fichier, "n'importe quoi");
+        }
+        VerrouTravail verrou;
+        QCOMPARE(verrou.Prendre(fichier), VerrouTravail::Etat::Pris);
+        QCOMPARE(int(verrou.LireTitulaire()), titulaire);
     }
 
     // What backup, restore, deletion, duplication and opening are told when

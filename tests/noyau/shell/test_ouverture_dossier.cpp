@@ -8,7 +8,9 @@
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/shell/CopieDossier.h"
 #include "noyau/shell/ListeDossiers.h"
+#include "noyau/platform/VerrouFichier.h"
 #include "noyau/shell/OuvertureDossier.h"
+#include "noyau/shell/RestesInterrompus.h"
 #include "noyau/shell/VerrouDossier.h"
 
 #include <QDirIterator>
@@ -61,6 +63,9 @@ private slots:
     void init() { essai.Preparer(); }
     void cleanup()
     {
+        EssaiVerrous::DefinirMode(EssaiVerrous::Mode::Systeme);
+        EssaiVerrous::InstallerEtape({});
+        EssaiDossierTravail::RefuserCreation(0);
         InstallerParametresNouveauDossier(nullptr);
         VerrouDossierOuvert().Liberer();
         essai.Liberer();
@@ -320,18 +325,39 @@ private slots:
 
     // Another copy of the program reads the dossier list while the copy is
     // being built: the folder it is built in, however long ago it began, is
-    // left alone, and the duplicate gets every file.
+    // left alone, and the duplicate gets every file. So it is on a share
+    // whose locks fail, or stay within each computer, for a folder older
+    // than that copy but younger than the age past which unlocked leftovers
+    // go.
+    void dupliquerPendantLaListeDUneAutreCopie_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("verrous du système") << int(EssaiVerrous::Mode::Systeme);
+        QTest::newRow("verrous impossibles") << int(EssaiVerrous::Mode::Impossible);
+        QTest::newRow("verrous propres à chaque programme") << int(EssaiVerrous::Mode::LocalAuProcessus);
+    }
     void dupliquerPendantLaListeDUneAutreCopie()
     {
+        QFETCH(int, mode);
         const QString source = essai.CreerDossier("MIRTO-PC.AB1", Employeur("ZOE"), "donnees ");
         DesignerDossier("AB1");
         VerrouDossier verrou;
         QVERIFY(PrendreVerrouDossier(verrou));
+        EssaiVerrous::DefinirMode(EssaiVerrous::Mode(mode));
         int copies = 0;
         int listes = -1;
         const auto copier = [&](const QString& s, const QString& d) {
-            if (++copies == 4)
+            if (++copies != 4)
+                return CopieSimple(s, d);
+            if (EssaiVerrous::Mode(mode) != EssaiVerrous::Mode::Impossible) {
                 listes = ListeLueParUneAutreCopie(essai.Donnees());
+            } else {
+                for (const QFileInfo& f : QDir(essai.Donnees()).entryInfoList(QDir::AllEntries | QDir::Hidden
+                                                                              | QDir::NoDotAndDotDot))
+                    if (f.fileName().startsWith('.'))
+                        Vieillir(f.absoluteFilePath(), DebutExecutionProgramme().addSecs(-60));
+                listes = ListeLueMaintenantParUneAutreCopie(essai.Donnees());
+            }
             return CopieSimple(s, d);
         };
         QCOMPARE(DupliquerDossier("AB2", verrou, copier), ResultatDuplication::Duplique);
@@ -339,8 +365,70 @@ private slots:
         QCOMPARE(Contenu(essai.Dossier("MIRTO-PC.AB2")).size(), 7);
         QCOMPARE(Lire(essai.Dossier("MIRTO-PC.AB2/Cotisations 2004-0-1.AB2")),
                  Lire(source + "/Cotisations 2004-0-1.AB1"));
-        QCOMPARE(QDir(essai.Donnees()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+        QCOMPARE(QDir(essai.Donnees()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  (QStringList{"MIRTO-PC.AB1", "MIRTO-PC.AB2"}));
+    }
+
+    // The clean-up of another copy holds the fresh lock file of the folder
+    // the copy is to be built in: the duplication takes another name, never
+    // says the dossier exists, and the name it left is tidied once free.
+    void dupliquerQuandLeRangementTientLeVerrou()
+    {
+        essai.CreerDossier("MIRTO-PC.AB1", Employeur("ZOE"), "donnees ");
+        DesignerDossier("AB1");
+        VerrouDossier verrou;
+        QVERIFY(PrendreVerrouDossier(verrou));
+        VerrouTravail rangement;
+        int appels = 0;
+        bool dansLeRangement = false;
+        EssaiVerrous::InstallerEtape([&](const QString& fichier) {
+            if (dansLeRangement || !fichier.contains(".duplication-"))
+                return;
+            dansLeRangement = true;
+            if (++appels == 1)
+                QCOMPARE(rangement.Prendre(fichier), VerrouTravail::Etat::Pris);
+            else if (appels == 2)
+                rangement.Liberer();
+            dansLeRangement = false;
+        });
+        auto boites = std::make_shared<BoitesNotees>();
+        const auto ancien = InstallerDialogues(boites);
+        const ResultatDuplication resultat = DupliquerDossier("AB2", verrou, CopieSimple);
+        InstallerDialogues(ancien);
+        QCOMPARE(resultat, ResultatDuplication::Duplique);
+        QVERIFY(appels >= 2);
+        QCOMPARE(boites->textes, QStringList());
+        QCOMPARE(Contenu(essai.Dossier("MIRTO-PC.AB2")).size(), 7);
+        QCOMPARE(QDir(essai.Donnees()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 (QStringList{"MIRTO-PC.AB1", "MIRTO-PC.AB2"}));
+    }
+
+    // The folder the copy is built in cannot be made (a full disk, no right
+    // to write): the user is told so, with the system's reason, never that
+    // a dossier of that suffix exists.
+    void dupliquerDossierDeTravailImpossible_data()
+    {
+        QTest::addColumn<int>("numero");
+        QTest::newRow("disque plein") << int(ENOSPC);
+        QTest::newRow("écriture interdite") << int(EACCES);
+    }
+    void dupliquerDossierDeTravailImpossible()
+    {
+        QFETCH(int, numero);
+        essai.CreerDossier("MIRTO-PC.AB1", Employeur("ZOE"), "x");
+        DesignerDossier("AB1");
+        VerrouDossier verrou;
+        QVERIFY(PrendreVerrouDossier(verrou));
+        EssaiDossierTravail::RefuserCreation(numero);
+        Boites().AttendreMessage();
+        QCOMPARE(DupliquerDossier("AB2", verrou, CopieSimple), ResultatDuplication::Echec);
+        const DialogueAffiche& boite = Boites().Affiches.at(0);
+        QVERIFY2(boite.texte.startsWith("Le dossier AB2 n'a pas pu être dupliqué : "), qPrintable(boite.texte));
+        QVERIFY2(boite.texte.contains(QString::fromLocal8Bit(std::strerror(numero))), qPrintable(boite.texte));
+        QCOMPARE(boite.icone, IconeMessage::Exclamation);
+        QCOMPARE(QDir(essai.Donnees()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"MIRTO-PC.AB1"});
+        QCOMPARE(LeDossier().SuffixeDossier, QString("AB1"));
     }
 
     // Whichever flush fails, of a copied file or of a folder, the user hears

@@ -7,6 +7,7 @@
 #include "noyau/common/Etat.h"
 #include "noyau/platform/FichiersDurables.h"
 #include "noyau/platform/Horloge.h"
+#include "noyau/platform/VerrouFichier.h"
 #include "noyau/shell/ListeDossiers.h"
 #include "noyau/shell/RestesInterrompus.h"
 #include "noyau/shell/Sauvegarde.h"
@@ -17,6 +18,8 @@
 #include "EssaiDossiers.h"
 #include "ZipsIncoherents.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -90,6 +93,31 @@ QStringList ContenuDonnees()
     return QDir(LesParametres().CheminDonnees).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+// Every file under `racine` whose name is a temporary one.
+QStringList Temporaires(const QString& racine)
+{
+    QStringList noms;
+    QDirIterator it(racine, {QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        noms << it.next();
+    return noms;
+}
+
+// The hidden work folders and lock files beside the dossiers.
+QStringList CachesDonnees()
+{
+    QStringList noms;
+    for (const QString& nom : ContenuDonnees())
+        if (nom.startsWith(QLatin1Char('.')))
+            noms << LesParametres().CheminDonnees + QLatin1Char('/') + nom;
+    return noms;
+}
+
+QString TexteSysteme(int numero)
+{
+    return QString::fromLocal8Bit(std::strerror(numero));
+}
+
 } // namespace
 
 class TestSauvegarde : public QObject {
@@ -125,6 +153,10 @@ private slots:
     }
     void cleanup()
     {
+        EssaiVerrous::DefinirMode(EssaiVerrous::Mode::Systeme);
+        EssaiVerrous::InstallerEtape({});
+        EssaiRestauration::InstallerEtape({});
+        EssaiRestauration::DefinirEchangeAtomique(true);
         InjectionPannes::Desactiver();
         Archive::DefinirTailleMaximaleEntree(0);
         InstallerHorloge(horloge_);
@@ -505,20 +537,28 @@ private slots:
     // Another copy of the program reads the dossier list while this one is
     // just before its swap, with and without the system's atomic exchange:
     // the folders this restore works in, however long ago it began, are
-    // left alone, and the restore ends with the dossier whole.
+    // left alone, and the restore ends with the dossier whole. So it is on
+    // a share whose locks fail, or stay within each computer, for a work
+    // folder older than that copy but younger than the age past which
+    // unlocked leftovers go.
     void restaurationPendantLaListeDUneAutreCopie_data()
     {
         QTest::addColumn<bool>("atomique");
         QTest::addColumn<int>("etape");
+        QTest::addColumn<int>("mode");
         using N = EssaiRestauration::Numero;
-        QTest::newRow("avant l'échange") << true << int(N::Extrait);
-        QTest::newRow("avant le premier renommage") << false << int(N::Extrait);
-        QTest::newRow("ancien dossier de côté") << false << int(N::AncienDeplace);
+        using M = EssaiVerrous::Mode;
+        QTest::newRow("avant l'échange") << true << int(N::Extrait) << int(M::Systeme);
+        QTest::newRow("avant le premier renommage") << false << int(N::Extrait) << int(M::Systeme);
+        QTest::newRow("ancien dossier de côté") << false << int(N::AncienDeplace) << int(M::Systeme);
+        QTest::newRow("verrous impossibles") << true << int(N::Extrait) << int(M::Impossible);
+        QTest::newRow("verrous propres à chaque programme") << true << int(N::Extrait) << int(M::LocalAuProcessus);
     }
     void restaurationPendantLaListeDUneAutreCopie()
     {
         QFETCH(bool, atomique);
         QFETCH(int, etape);
+        QFETCH(int, mode);
         const QString archive = racine_->filePath(QStringLiteral("a.zip"));
         const Instantane nouveau{{QStringLiteral("Associat.AB1"), Enr("restaure")},
                                  {QStringLiteral("Caisses.AB1"), Enr("caisses", 222)},
@@ -529,9 +569,17 @@ private slots:
         QVERIFY(Essai::EcrireZip(archive, entrees));
         int listes = -1;
         EssaiRestauration::DefinirEchangeAtomique(atomique);
+        EssaiVerrous::DefinirMode(EssaiVerrous::Mode(mode));
         EssaiRestauration::InstallerEtape([&](EssaiRestauration::Numero n) {
-            if (int(n) == etape)
+            if (int(n) != etape)
+                return;
+            if (EssaiVerrous::Mode(mode) != EssaiVerrous::Mode::Impossible) {
                 listes = Essai::ListeLueParUneAutreCopie(LesParametres().CheminDonnees);
+                return;
+            }
+            for (const QString& cache : CachesDonnees())
+                Essai::Vieillir(cache, DebutExecutionProgramme().addSecs(-60));
+            listes = Essai::ListeLueMaintenantParUneAutreCopie(LesParametres().CheminDonnees);
         });
         ScriptDialogues boites;
         boites->AttendreOuvrir(archive).AttendreMessage().AttendreMessage();
@@ -706,6 +754,272 @@ private slots:
         QVERIFY2(boites->Affiches.at(0).texte.startsWith(QStringLiteral("Le dossier \"")),
                  qPrintable(boites->Affiches.at(0).texte));
         QVERIFY(boites->Affiches.at(0).texte.contains(QStringLiteral("n'a pas pu être préparé")));
+    }
+
+    // Another copy of the program reads the dossier list while this one
+    // writes a backup or has just written it (its temporary file looks
+    // older than that copy): the temporary file is left alone, and the
+    // backup is announced, and the deletion done, only with the whole
+    // dossier in it.
+    void sauvegardePendantLaListeDUneAutreCopie_data()
+    {
+        QTest::addColumn<int>("commande");
+        QTest::addColumn<int>("pause");
+        const char* const noms[] = {"avant suppression", "avant restauration", "à la main", "automatique"};
+        for (int commande = 0; commande < 4; ++commande)
+            for (int pause : {50, 99})
+                QTest::addRow("%s, %s", noms[commande], pause == 50 ? "en cours d'écriture" : "écrite")
+                    << commande << pause;
+    }
+    void sauvegardePendantLaListeDUneAutreCopie()
+    {
+        QFETCH(int, commande);
+        QFETCH(int, pause);
+        const QString gestion = LesParametres().EmplacementExportations + QStringLiteral("Gestion/");
+        const QString aRestaurer = racine_->filePath(QStringLiteral("a.zip"));
+        QVERIFY(Essai::EcrireZip(aRestaurer, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), Enr("restaure")}}));
+        const QString aLaMain = gestion + QStringLiteral("ASSOCIATION-AB1-75001/MIRTO-PC.AB1 [2026-03-05 14h07].zip");
+        const QString motif = commande == 0 ? QStringLiteral("suppression")
+                            : commande == 1 ? QStringLiteral("restauration")
+                                            : QStringLiteral("essai");
+        const QString dossierAutomatique = commande == 0 ? gestion + QStringLiteral("Corbeille") : gestion;
+        const QString attendue = commande == 2 ? aLaMain
+                                               : AvecSeparateur(dossierAutomatique)
+                                                     + NomArchive(QStringLiteral("AB1"), LHorloge().Maintenant(), motif);
+        int listes = -2;
+        choisi_.progression = [&](int p) {
+            if (listes != -2 || p < pause)
+                return;
+            for (const QString& t : Temporaires(gestion))
+                Essai::Vieillir(t);
+            listes = Essai::ListeLueMaintenantParUneAutreCopie(LesParametres().CheminDonnees);
+        };
+        auto boites = std::make_shared<DialoguesPermissifs>(commande == 2 ? aLaMain : aRestaurer);
+        auto ancien = InstallerDialogues(boites);
+        bool fait = false;
+        switch (commande) {
+        case 0: fait = Supprimer(choisi_); break;
+        case 1: fait = Restaurer(choisi_); break;
+        case 2: fait = Sauvegarder(choisi_) == aLaMain; break;
+        default: fait = SauvegarderDossierZip(choisi_, dossierAutomatique, QString(), motif) == attendue;
+        }
+        InstallerDialogues(ancien);
+        QCOMPARE(listes, 1);
+        QVERIFY2(fait, qPrintable(boites->messages.join(QStringLiteral(" | "))));
+        Instantane contenu;
+        for (const Essai::EntreeZip& e : Essai::LireZip(attendue))
+            contenu.insert(e.nom.mid(13), e.contenu);
+        QCOMPARE(contenu, archives_);
+        QCOMPARE(boites->messages.at(0),
+                 commande == 2 ? LireMessage(TextesSauvegarde::SauvegardeFaite, attendue)
+                               : LireMessage(TextesSauvegarde::SauvegardeAutomatiqueFaite, motif, dossierAutomatique));
+        QCOMPARE(QFileInfo::exists(dossier_), commande != 0);
+        QCOMPARE(Temporaires(gestion), QStringList());
+    }
+
+    // A file another copy of the program is writing under its temporary
+    // name (an export, a PDF) is not taken for a leftover either.
+    void ecritureDUneAutreCopieGardee()
+    {
+        const QString cible = LesParametres().EmplacementExportations
+                            + QStringLiteral("Gestion/ASSOCIATION-AB1-75001/Duvu/salaries_0.txt");
+        QVERIFY(QDir().mkpath(QFileInfo(cible).absolutePath()));
+        EcritureRemplacement ecriture(cible);
+        QVERIFY(ecriture.Ouvrir());
+        QVERIFY(ecriture.Ecrire(QByteArray("exporté")));
+        for (const QString& t : Temporaires(LesParametres().EmplacementExportations))
+            Essai::Vieillir(t);
+        QCOMPARE(Essai::ListeLueMaintenantParUneAutreCopie(LesParametres().CheminDonnees), 1);
+        QVERIFY2(ecriture.Valider(), qPrintable(ecriture.Erreur()));
+        QFile f(cible);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("exporté"));
+    }
+
+    // The flush of its folder failing once the archive has its name: a
+    // backup by hand that replaced the chosen file says it was written
+    // but not confirmed, never that it failed; a deletion stops before the
+    // dossier goes, saying so. A failure is told only while the file
+    // chosen is as it was.
+    void sauvegardeNonConfirmee_data()
+    {
+        QTest::addColumn<bool>("suppression");
+        QTest::newRow("à la main") << false;
+        QTest::newRow("avant suppression") << true;
+    }
+    void sauvegardeNonConfirmee()
+    {
+        QFETCH(bool, suppression);
+        const QString chemin = suppression
+            ? LesParametres().EmplacementExportations
+                  + QStringLiteral("Gestion/Corbeille/MIRTO-PC.AB1 [2026-03-05 14h07 avant suppression].zip")
+            : racine_->filePath(QStringLiteral("choisie.zip"));
+        bool nonConfirmee = false;
+        for (int k = 0;; ++k) {
+            QVERIFY2(k < 20, "the command never ran to its end");
+            QFile::remove(chemin);
+            if (!suppression)
+                QVERIFY(Essai::EcrireZip(chemin, {{QStringLiteral("ancien"), "ancien"}}));
+            const QByteArray avant = Essai::Lire(chemin);
+            auto boites = std::make_shared<DialoguesPermissifs>(chemin);
+            auto ancien = InstallerDialogues(boites);
+            InjectionPannes::EchouerSynchronisationsApres(k);
+            const bool fait = suppression ? Supprimer(choisi_) : !Sauvegarder(choisi_).isEmpty();
+            const bool refusee = InjectionPannes::SynchronisationRefusee();
+            InjectionPannes::Desactiver();
+            InstallerDialogues(ancien);
+            const QString ici = QStringLiteral("vidage %1 : %2").arg(k).arg(boites->messages.join(QStringLiteral(" | ")));
+            Instantane contenu;
+            for (const Essai::EntreeZip& e : Essai::LireZip(chemin))
+                contenu.insert(e.nom.mid(13), e.contenu);
+            const bool neuve = contenu == archives_;
+            QVERIFY2(neuve || Essai::Lire(chemin) == avant, qPrintable(ici));
+            QVERIFY2(!boites->messages.isEmpty(), qPrintable(ici));
+            const QString premier = boites->messages.at(0);
+            const bool echecAnnonce = premier == QStringLiteral("La sauvegarde du dossier a échoué : l'opération est abandonnée.");
+            QVERIFY2(echecAnnonce == !neuve, qPrintable(ici));
+            if (premier == LireMessage(suppression ? TextesSauvegarde::SauvegardeAutomatiqueNonConfirmee
+                                                   : TextesSauvegarde::SauvegardeNonConfirmee,
+                                       chemin, TexteSysteme(EIO))) {
+                nonConfirmee = true;
+                QVERIFY2(neuve, qPrintable(ici));
+                QVERIFY2(fait != suppression, qPrintable(ici));
+            }
+            if (suppression && !fait)
+                QVERIFY2(Photographier(dossier_) == avant_, qPrintable(ici));
+            if (!refusee) {
+                QVERIFY2(fait, qPrintable(ici));
+                break;
+            }
+            if (suppression && fait)
+                break;
+        }
+        QVERIFY(nonConfirmee);
+        QCOMPARE(QFileInfo::exists(dossier_), !suppression);
+    }
+
+    // A copy of the program killed while it restores and writes a backup:
+    // what it left (work folder, its lock file, the archive's temporary
+    // file) goes at the next reading once a lock shows its holder gone;
+    // where no lock can be had, only once older than the generous age.
+    void restesDUneCopieArretee_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("prouve");
+        QTest::newRow("verrous du système") << int(EssaiVerrous::Mode::Systeme) << true;
+        QTest::newRow("verrous propres à chaque programme") << int(EssaiVerrous::Mode::LocalAuProcessus) << true;
+        QTest::newRow("verrous impossibles") << int(EssaiVerrous::Mode::Impossible) << false;
+    }
+    void restesDUneCopieArretee()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, prouve);
+        EssaiVerrous::DefinirMode(EssaiVerrous::Mode(mode));
+        const QString gestion = LesParametres().EmplacementExportations + QStringLiteral("Gestion");
+        const pid_t enfant = ::fork();
+        QVERIFY(enfant >= 0);
+        if (enfant == 0) {
+            new DossierTravail(TravailDossier::Restauration, QStringLiteral("AB1"));
+            QString erreur;
+            Archive::Creer(gestion + QStringLiteral("/x.zip"),
+                           {{dossier_ + QStringLiteral("/Cotisations 2004-0-1.AB1"), QStringLiteral("c")}},
+                           [](int p) {
+                               if (p >= 50)
+                                   ::_exit(3);
+                           },
+                           &erreur);
+            ::_exit(0);
+        }
+        int statut = 0;
+        QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
+        QVERIFY(WIFEXITED(statut) && WEXITSTATUS(statut) == 3);
+        const QStringList restes = CachesDonnees() + Temporaires(gestion);
+        QCOMPARE(restes.size(), 3);   // the folder, its lock file, the temporary file
+        const QDateTime apres = QDateTime::currentDateTimeUtc().addSecs(5);
+        RangerRestesDossiers(LesParametres().CheminDonnees, apres);
+        RangerRestesSorties(apres);
+        QCOMPARE(CachesDonnees() + Temporaires(gestion), prouve ? QStringList() : restes);
+        if (prouve)
+            return;
+        for (const QString& reste : restes)
+            Essai::Vieillir(reste);
+        RangerRestesDossiers(LesParametres().CheminDonnees, apres);
+        RangerRestesSorties(apres);
+        QCOMPARE(CachesDonnees() + Temporaires(gestion), QStringList());
+    }
+
+    // What goes in the dossier's place is the folder extracted, whole: one
+    // put in its place (same names, same sizes), or a file gone, stops the
+    // restore with its cause, the dossier as it was.
+    void extractionAlteree_data()
+    {
+        QTest::addColumn<int>("atteinte");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("dossier remplacé") << 0 << QStringLiteral("a été retiré ou remplacé pendant la restauration");
+        QTest::newRow("fichier retiré") << 1 << QStringLiteral("Caisses.AB1 a disparu");
+        QTest::newRow("dossier retiré") << 2 << QStringLiteral("a été retiré ou remplacé pendant la restauration");
+    }
+    void extractionAlteree()
+    {
+        QFETCH(int, atteinte);
+        QFETCH(QString, cause);
+        const QString archive = racine_->filePath(QStringLiteral("a.zip"));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), Enr("restaure")},
+                                           {QStringLiteral("MIRTO-PC.AB1/Caisses.AB1"), Enr("caisses", 222)}}));
+        EssaiRestauration::InstallerEtape([&](EssaiRestauration::Numero n) {
+            if (n != EssaiRestauration::Numero::Extrait)
+                return;
+            for (const QString& cache : CachesDonnees()) {
+                if (!QFileInfo(cache).isDir())
+                    continue;
+                if (atteinte == 1) {
+                    QVERIFY(QFile::remove(cache + QStringLiteral("/Caisses.AB1")));
+                    continue;
+                }
+                QVERIFY(QDir(cache).removeRecursively());
+                if (atteinte == 2)
+                    continue;
+                EcrireFichier(cache + QStringLiteral("/Associat.AB1"), Enr("autre"));
+                EcrireFichier(cache + QStringLiteral("/Caisses.AB1"), Enr("autre", 222));
+            }
+        });
+        ScriptDialogues boites;
+        boites->AttendreOuvrir(archive).AttendreMessage().AttendreMessage();
+        QVERIFY(!Restaurer(choisi_));
+        QCOMPARE(Photographier(dossier_), avant_);
+        const DialogueAffiche& boite = boites->Affiches.at(2);
+        QVERIFY2(boite.texte.startsWith(QStringLiteral("La restauration du dossier a échoué : ")), qPrintable(boite.texte));
+        QVERIFY2(boite.texte.contains(cause), qPrintable(boite.texte));
+    }
+
+    // The clean-up of another copy holds a work folder's fresh lock file at
+    // the moment the restore takes it: the restore takes another name and
+    // goes through, and the name it left is tidied once free.
+    void restaurationQuandLeRangementTientLeVerrou()
+    {
+        const QString archive = racine_->filePath(QStringLiteral("a.zip"));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), Enr("restaure")}}));
+        VerrouTravail rangement;
+        int appels = 0;
+        bool dansLeRangement = false;
+        EssaiVerrous::InstallerEtape([&](const QString& fichier) {
+            if (dansLeRangement || !fichier.contains(QStringLiteral(".restauration-")))
+                return;
+            ++appels;
+            dansLeRangement = true;
+            if (appels == 1)
+                QCOMPARE(rangement.Prendre(fichier), VerrouTravail::Etat::Pris);
+            else if (appels == 2)
+                rangement.Liberer();   // done with the name it looked at
+            dansLeRangement = false;
+        });
+        ScriptDialogues boites;
+        boites->AttendreOuvrir(archive).AttendreMessage().AttendreMessage();
+        QVERIFY2(Restaurer(choisi_), qPrintable(boites->Affiches.last().texte));
+        QVERIFY(appels >= 2);
+        QCOMPARE(boites->Affiches.at(2).texte, QStringLiteral("La restauration du dossier est terminée."));
+        QCOMPARE(Photographier(dossier_), Instantane({{QStringLiteral("Associat.AB1"), Enr("restaure")}}));
+        QCOMPARE(ContenuDonnees(), QStringList{QStringLiteral("MIRTO-PC.AB1")});
     }
 
     // What killed runs left: only the program's own names, only from before

@@ -1,0 +1,275 @@
+#include "noyau/platform/VerrouFichier.h"
+
+#include "noyau/platform/FichiersDurables.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QHash>
+#include <QList>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+EssaiVerrous::Mode& ModeEssai()
+{
+    static EssaiVerrous::Mode mode = EssaiVerrous::Mode::Systeme;
+    return mode;
+}
+
+EssaiVerrous::Etape& EtapeEssai()
+{
+    static EssaiVerrous::Etape etape;
+    return etape;
+}
+
+// The locks of a file system that keeps them within each process: who holds
+// which file, by process. A child of fork() does not inherit them.
+struct VerrouLocal {
+    pid_t processus;
+    int fd;
+};
+QHash<QPair<dev_t, ino_t>, VerrouLocal>& VerrousLocaux()
+{
+    static QHash<QPair<dev_t, ino_t>, VerrouLocal> verrous;
+    return verrous;
+}
+
+VerrouFichier::Resultat VerrouillerLocalement(int fd)
+{
+    struct stat etat {};
+    if (::fstat(fd, &etat) != 0)
+        return VerrouFichier::Resultat::Impossible;
+    const auto cle = qMakePair(etat.st_dev, etat.st_ino);
+    auto& verrous = VerrousLocaux();
+    const auto it = verrous.constFind(cle);
+    if (it != verrous.constEnd() && it->processus == ::getpid() && it->fd != fd) {
+        errno = EAGAIN;
+        return VerrouFichier::Resultat::Tenu;
+    }
+    verrous.insert(cle, {::getpid(), fd});
+    return VerrouFichier::Resultat::Pris;
+}
+
+int Ouvrir(const QByteArray& chemin, int drapeaux)
+{
+    int fd;
+    do
+        fd = ::open(chemin.constData(), drapeaux | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+QByteArray LireFichierSysteme(const char* chemin)
+{
+    QFile f(QString::fromLatin1(chemin));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+}
+
+QByteArray NomMachine()
+{
+    char nom[256] = {};
+    if (::gethostname(nom, sizeof nom - 1) != 0)
+        return QByteArray();
+    return QByteArray(nom);
+}
+
+QByteArray DemarrageSysteme()
+{
+    static const QByteArray demarrage = LireFichierSysteme("/proc/sys/kernel/random/boot_id");
+    return demarrage;
+}
+
+// The state and start time of a process, from /proc; false when it has no
+// entry there.
+bool EtatProcessus(qint64 pid, char* etat, QByteArray* debut)
+{
+    const QByteArray stat = LireFichierSysteme(QByteArray("/proc/" + QByteArray::number(pid) + "/stat").constData());
+    const int fin = stat.lastIndexOf(')');
+    if (stat.isEmpty() || fin < 0)
+        return false;
+    const QList<QByteArray> champs = stat.mid(fin + 2).split(' ');
+    // After the command come the state (field 3) and, 19 fields on, the
+    // start time counted from the system's start (field 22).
+    if (champs.size() < 20)
+        return false;
+    *etat = champs[0].isEmpty() ? '?' : champs[0][0];
+    *debut = champs[19];
+    return true;
+}
+
+QByteArray Identite()
+{
+    char etat = '?';
+    QByteArray debut;
+    const qint64 pid = ::getpid();
+    EtatProcessus(pid, &etat, &debut);
+    return "machine=" + NomMachine() + "\ndemarrage=" + DemarrageSysteme() + "\nprocessus=" + QByteArray::number(pid)
+        + "\ndebut=" + debut + "\n";
+}
+
+} // namespace
+
+namespace VerrouFichier {
+
+Resultat Verrouiller(int fd)
+{
+    switch (ModeEssai()) {
+    case EssaiVerrous::Mode::Impossible:
+        errno = ENOLCK;
+        return Resultat::Impossible;
+    case EssaiVerrous::Mode::LocalAuProcessus:
+        return VerrouillerLocalement(fd);
+    case EssaiVerrous::Mode::Systeme:
+        break;
+    }
+    struct flock verrou {};
+    verrou.l_type = F_WRLCK;
+    verrou.l_whence = SEEK_SET;
+    int r;
+    do
+        r = ::fcntl(fd, F_OFD_SETLK, &verrou);
+    while (r != 0 && errno == EINTR);
+    if (r == 0)
+        return Resultat::Pris;
+    return errno == EAGAIN || errno == EACCES ? Resultat::Tenu : Resultat::Impossible;
+}
+
+void Fermer(int fd)
+{
+    if (fd < 0)
+        return;
+    auto& verrous = VerrousLocaux();
+    for (auto it = verrous.begin(); it != verrous.end();)
+        it = it->processus == ::getpid() && it->fd == fd ? verrous.erase(it) : std::next(it);
+    ::close(fd);
+}
+
+} // namespace VerrouFichier
+
+VerrouTravail::~VerrouTravail()
+{
+    Liberer();
+}
+
+VerrouTravail::Etat VerrouTravail::Reserver(const QString& fichier)
+{
+    Liberer();
+    const QByteArray chemin = QFile::encodeName(fichier);
+    const int fd = Ouvrir(chemin, O_RDWR | O_CREAT | O_EXCL);
+    if (fd < 0) {
+        numero_ = errno;
+        return numero_ == EEXIST ? Etat::Existe : Etat::Erreur;
+    }
+    // Written at once: a clean-up that takes the lock first finds the file
+    // names a running process, and leaves it.
+    const QByteArray identite = Identite();
+    if (::pwrite(fd, identite.constData(), size_t(identite.size()), 0) != identite.size()) {
+        numero_ = errno;
+        ::unlink(QFile::encodeName(fichier).constData());
+        ::close(fd);
+        return Etat::Erreur;
+    }
+    if (EtapeEssai())
+        EtapeEssai()(fichier);
+    return Tenir(fd, fichier);
+}
+
+VerrouTravail::Etat VerrouTravail::Prendre(const QString& fichier)
+{
+    Liberer();
+    const int fd = Ouvrir(QFile::encodeName(fichier), O_RDWR);
+    if (fd < 0) {
+        numero_ = errno;
+        return numero_ == ENOENT ? Etat::Absent : Etat::Erreur;
+    }
+    if (EtapeEssai())
+        EtapeEssai()(fichier);
+    return Tenir(fd, fichier);
+}
+
+VerrouTravail::Etat VerrouTravail::Tenir(int fd, const QString& fichier)
+{
+    const VerrouFichier::Resultat resultat = VerrouFichier::Verrouiller(fd);
+    numero_ = resultat == VerrouFichier::Resultat::Pris ? 0 : errno;
+    if (resultat == VerrouFichier::Resultat::Tenu) {
+        VerrouFichier::Fermer(fd);
+        return Etat::Tenu;
+    }
+    // The holder before may have removed the file between its opening and
+    // its lock: what is held must be what the name designates.
+    if (!EstLeFichierNomme(fd, fichier)) {
+        VerrouFichier::Fermer(fd);
+        return Etat::Tenu;
+    }
+    fd_ = fd;
+    fichier_ = fichier;
+    verrouille_ = resultat == VerrouFichier::Resultat::Pris;
+    return verrouille_ ? Etat::Pris : Etat::SansVerrou;
+}
+
+VerrouTravail::Titulaire VerrouTravail::LireTitulaire() const
+{
+    if (fd_ < 0)
+        return Titulaire::Inconnu;
+    char tampon[512];
+    const ssize_t lus = ::pread(fd_, tampon, sizeof tampon, 0);
+    if (lus <= 0)
+        return Titulaire::Inconnu;
+    QHash<QByteArray, QByteArray> champs;
+    for (const QByteArray& ligne : QByteArray(tampon, int(lus)).split('\n')) {
+        const int egal = ligne.indexOf('=');
+        if (egal > 0)
+            champs.insert(ligne.left(egal), ligne.mid(egal + 1));
+    }
+    bool nombre = false;
+    const qint64 pid = champs.value("processus").toLongLong(&nombre);
+    if (!nombre || pid <= 0 || champs.value("machine").isEmpty() || champs.value("machine") != NomMachine())
+        return Titulaire::Inconnu;
+    const QByteArray demarrage = champs.value("demarrage");
+    if (!demarrage.isEmpty() && !DemarrageSysteme().isEmpty() && demarrage != DemarrageSysteme())
+        return Titulaire::Mort;   // this computer has started again since
+    char etat = '?';
+    QByteArray debut;
+    if (!EtatProcessus(pid, &etat, &debut)) {
+        if (QFile::exists(QStringLiteral("/proc/self/stat")))
+            return Titulaire::Mort;
+        return ::kill(pid_t(pid), 0) == 0 || errno == EPERM ? Titulaire::Vivant : Titulaire::Mort;
+    }
+    // A process that has ended, or another that took its number since.
+    if (etat == 'Z' || etat == 'X' || debut != champs.value("debut"))
+        return Titulaire::Mort;
+    return Titulaire::Vivant;
+}
+
+void VerrouTravail::Retirer()
+{
+    if (fd_ >= 0 && EstLeFichierNomme(fd_, fichier_))
+        ::unlink(QFile::encodeName(fichier_).constData());
+    Liberer();
+}
+
+void VerrouTravail::Liberer()
+{
+    VerrouFichier::Fermer(fd_);
+    fd_ = -1;
+    verrouille_ = false;
+    fichier_.clear();
+}
+
+namespace EssaiVerrous {
+void DefinirMode(Mode mode)
+{
+    ModeEssai() = mode;
+}
+Etape InstallerEtape(Etape etape)
+{
+    Etape ancienne = std::move(EtapeEssai());
+    EtapeEssai() = std::move(etape);
+    return ancienne;
+}
+}
