@@ -99,12 +99,7 @@ ValeursLegales ValeursLegalesDossier()
 
 namespace {
 
-// The trace of a save under way, beside the dossier's record files.
-const QString kTableTrace = QStringLiteral("PropagationEnCours.");
 const QByteArray kEnteteTrace = QByteArrayLiteral("MIRTO Duvu - enregistrement des parametres de l'employeur - 1");
-// Every record of the funds and line-type files twice over, in hex, and
-// their numbers: no trace this program writes is longer.
-constexpr qint64 kTailleMaxTrace = 80 * 1024 * 1024;
 // Records named one by one to the clerk; the others are counted.
 constexpr int kEnregistrementsNommes = 20;
 
@@ -433,11 +428,11 @@ Lecture LireTrace(TraceEnregistrement* t, QString* raison)
         *raison = f.errorString();
         return Lecture::Illisible;
     }
-    if (f.size() > kTailleMaxTrace) {
+    if (f.size() > kTailleMaxTraceEnregistrement) {
         *raison = QStringLiteral("fichier trop long");
         return Lecture::Endommagee;
     }
-    const QByteArray octets = f.read(kTailleMaxTrace + 1);
+    const QByteArray octets = f.read(kTailleMaxTraceEnregistrement + 1);
     if (f.error() != QFileDevice::NoError) {
         *raison = f.errorString();
         return Lecture::Illisible;
@@ -509,7 +504,7 @@ EcritureTrace EcrireTrace(const TraceEnregistrement& t)
 
 QString CheminTraceEnregistrement()
 {
-    return CheminTableDossier(kTableTrace);
+    return CheminTableDossier(QString::fromLatin1(kTableTraceEnregistrement));
 }
 
 QByteArray EncoderTrace(const TraceEnregistrement& t)
