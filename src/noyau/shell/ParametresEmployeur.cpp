@@ -9,6 +9,7 @@
 #include "noyau/common/ListesCodes.h"
 #include "noyau/platform/Nombres.h"
 #include "noyau/shell/Completion.h"
+#include "noyau/shell/OuvertureDossier.h"
 #include "noyau/shell/Propagation.h"
 
 #include "noyau/platform/FichiersDurables.h"
@@ -311,15 +312,31 @@ bool AppliquerEmployeur(const ChangementEnregistrement& c, bool* modifie)
     return Confirmer(kFichierAssociation);
 }
 
+// The output folder's name as the save found it: after the record it
+// started from, or after the blank record a new dossier starts with.
+QString NomDossierSortieAvant(const ChangementEnregistrement& employeur, const QString& suffixe)
+{
+    if (employeur.avant.isEmpty())
+        return NomDossierSortie(QString::fromLatin1(kNomNouveauDossier), QString(), suffixe);
+    const EnrAssociation avant = EnrAssociation::Decoder(employeur.avant);
+    return NomDossierSortie(avant.Nom, avant.CodePostal, suffixe);
+}
+
 // The output folder follows the employer's new name; a folder of that name
-// that exists already keeps both as they are.
+// that exists already keeps both as they are. A trace can come with a
+// duplicate or a restore under another suffix: the folder it names is then
+// another dossier's, which keeps its name, and this dossier only gets its
+// own.
 bool RenommerDossierSortie(const TraceEnregistrement& t)
 {
-    const EnrAssociation apres = EnrAssociation::Decoder(t.changements.first().apres);
-    const QString nom = NomDossierSortie(apres.Nom, apres.CodePostal, LeDossier().SuffixeDossier);
+    const QString& suffixe = LeDossier().SuffixeDossier;
+    const ChangementEnregistrement& employeur = t.changements.first();
+    const EnrAssociation apres = EnrAssociation::Decoder(employeur.apres);
+    const QString nom = NomDossierSortie(apres.Nom, apres.CodePostal, suffixe);
     const QString nouveau = CheminDossierSortie(nom);
+    const QFileInfo ancien(t.ancienDossierSortie);
     if (!t.ancienDossierSortie.isEmpty() && t.ancienDossierSortie != nouveau
-        && QFileInfo(t.ancienDossierSortie).isDir()) {
+        && ancien.fileName() == NomDossierSortieAvant(employeur, suffixe) && ancien.isDir()) {
         // A run stopped by the fault injection renames nothing more.
         if (!InjectionPannes::AutoriserEcriture())
             return false;
