@@ -117,11 +117,13 @@ inline QString ValeursDeLaSaisie()
 }
 
 // Answers each question as the program proposes (Oui for the propagation's)
-// and notes the texts of the boxes and of the questions.
+// and each file dialog with `fichier`, and notes the texts of the boxes and
+// of the questions.
 class BoitesNoteesOui final : public Dialogues {
 public:
     QStringList messages;
     QStringList questions;
+    QString fichier;
     void Message(const QString&, const QString& texte, IconeMessage) override { messages.append(texte); }
     bool Question(const QString&, const QString& texte, IconeMessage, bool oui) override
     {
@@ -129,8 +131,8 @@ public:
         return oui;
     }
     Reponse QuestionAvecAnnuler(const QString&, const QString&, IconeMessage, Reponse r) override { return r; }
-    QString FichierEnregistrer(const DemandeFichier&) override { return {}; }
-    QString FichierOuvrir(const DemandeFichier&) override { return {}; }
+    QString FichierEnregistrer(const DemandeFichier&) override { return fichier; }
+    QString FichierOuvrir(const DemandeFichier&) override { return fichier; }
     QString ChoisirDossier(const QString&, const QString&) override { return {}; }
 };
 

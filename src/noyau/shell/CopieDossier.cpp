@@ -7,6 +7,7 @@
 #include "noyau/platform/Chemins.h"
 #include "noyau/platform/FichiersDurables.h"
 #include "noyau/shell/ListeDossiers.h"
+#include "noyau/shell/ParametresEmployeur.h"
 #include "noyau/shell/RestesInterrompus.h"
 #include "noyau/shell/VerrouDossier.h"
 
@@ -20,8 +21,21 @@
 
 namespace {
 
-constexpr int kFichiersCopies[] = {kFichierAssociation, kFichierPersonnes,         kFichierCaisses, kFichierCotisations,
-                                   kFichierBulletins,   kFichierLignesCotisations, kFichierModeles};
+// The seven record files, then the trace of an employer save not finished
+// yet, which the copy finishes at its first opening as the source would:
+// without it the copy would stay half carried over.
+const QStringList& TablesCopiees()
+{
+    static const QStringList tables = [] {
+        QStringList liste;
+        for (int numero : {kFichierAssociation, kFichierPersonnes, kFichierCaisses, kFichierCotisations,
+                           kFichierBulletins, kFichierLignesCotisations, kFichierModeles})
+            liste.append(NomTableFichier(numero));
+        liste.append(QString::fromLatin1(kTableTraceEnregistrement));
+        return liste;
+    }();
+    return tables;
+}
 
 // Renames the finished copy to its dossier name unless that name exists,
 // even as an empty folder made meanwhile.
@@ -52,8 +66,7 @@ QString CopieIncomplete(const DossierTravail& provisoire, const QString& suffixe
     if (!provisoire.EstEnPlace())
         return QStringLiteral("le dossier de travail %1 a été retiré ou remplacé pendant la copie")
             .arg(QFileInfo(provisoire.Chemin()).fileName());
-    for (int numero : kFichiersCopies) {
-        const QString table = NomTableFichier(numero);
+    for (const QString& table : TablesCopiees()) {
         const QFileInfo source(CheminTableDossier(table));
         const QFileInfo copie(provisoire.Chemin() + QLatin1Char('/') + table + suffixe);
         const qint64 attendu = source.isFile() ? source.size() : 0;
@@ -89,8 +102,7 @@ ResultatDuplication DupliquerDossier(const QString& nouveauSuffixe, const Verrou
     if (!provisoire.EstValide())
         return Echouer(suffixe, provisoire.Erreur());
     QFile::setPermissions(provisoire.Chemin(), QFile::permissions(d.CheminDossier));
-    for (int numero : kFichiersCopies) {
-        const QString table = NomTableFichier(numero);
+    for (const QString& table : TablesCopiees()) {
         if (copier(CheminTableDossier(table), provisoire.Chemin() + QLatin1Char('/') + table + suffixe) != 0)
             return ResultatDuplication::Echec;
     }

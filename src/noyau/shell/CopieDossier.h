@@ -1,7 +1,8 @@
 #pragma once
-// Duplication of a dossier under a new suffix: its seven record files are
-// copied into a new folder, which appears under its dossier name only once
-// every copy is complete. The source is only read.
+// Duplication of a dossier under a new suffix: its seven record files, and
+// the trace of an employer save waiting to be finished, are copied into a
+// new folder, which appears under its dossier name only once every copy is
+// complete. The source is only read.
 #include <QString>
 #include <functional>
 

@@ -9,6 +9,7 @@
 #include "noyau/common/ListesCodes.h"
 #include "noyau/platform/Nombres.h"
 #include "noyau/shell/Completion.h"
+#include "noyau/shell/OuvertureDossier.h"
 #include "noyau/shell/Propagation.h"
 
 #include "noyau/platform/FichiersDurables.h"
@@ -99,12 +100,7 @@ ValeursLegales ValeursLegalesDossier()
 
 namespace {
 
-// The trace of a save under way, beside the dossier's record files.
-const QString kTableTrace = QStringLiteral("PropagationEnCours.");
 const QByteArray kEnteteTrace = QByteArrayLiteral("MIRTO Duvu - enregistrement des parametres de l'employeur - 1");
-// Every record of the funds and line-type files twice over, in hex, and
-// their numbers: no trace this program writes is longer.
-constexpr qint64 kTailleMaxTrace = 80 * 1024 * 1024;
 // Records named one by one to the clerk; the others are counted.
 constexpr int kEnregistrementsNommes = 20;
 
@@ -316,15 +312,31 @@ bool AppliquerEmployeur(const ChangementEnregistrement& c, bool* modifie)
     return Confirmer(kFichierAssociation);
 }
 
+// The output folder's name as the save found it: after the record it
+// started from, or after the blank record a new dossier starts with.
+QString NomDossierSortieAvant(const ChangementEnregistrement& employeur, const QString& suffixe)
+{
+    if (employeur.avant.isEmpty())
+        return NomDossierSortie(QString::fromLatin1(kNomNouveauDossier), QString(), suffixe);
+    const EnrAssociation avant = EnrAssociation::Decoder(employeur.avant);
+    return NomDossierSortie(avant.Nom, avant.CodePostal, suffixe);
+}
+
 // The output folder follows the employer's new name; a folder of that name
-// that exists already keeps both as they are.
+// that exists already keeps both as they are. A trace can come with a
+// duplicate or a restore under another suffix: the folder it names is then
+// another dossier's, which keeps its name, and this dossier only gets its
+// own.
 bool RenommerDossierSortie(const TraceEnregistrement& t)
 {
-    const EnrAssociation apres = EnrAssociation::Decoder(t.changements.first().apres);
-    const QString nom = NomDossierSortie(apres.Nom, apres.CodePostal, LeDossier().SuffixeDossier);
+    const QString& suffixe = LeDossier().SuffixeDossier;
+    const ChangementEnregistrement& employeur = t.changements.first();
+    const EnrAssociation apres = EnrAssociation::Decoder(employeur.apres);
+    const QString nom = NomDossierSortie(apres.Nom, apres.CodePostal, suffixe);
     const QString nouveau = CheminDossierSortie(nom);
+    const QFileInfo ancien(t.ancienDossierSortie);
     if (!t.ancienDossierSortie.isEmpty() && t.ancienDossierSortie != nouveau
-        && QFileInfo(t.ancienDossierSortie).isDir()) {
+        && ancien.fileName() == NomDossierSortieAvant(employeur, suffixe) && ancien.isDir()) {
         // A run stopped by the fault injection renames nothing more.
         if (!InjectionPannes::AutoriserEcriture())
             return false;
@@ -433,11 +445,11 @@ Lecture LireTrace(TraceEnregistrement* t, QString* raison)
         *raison = f.errorString();
         return Lecture::Illisible;
     }
-    if (f.size() > kTailleMaxTrace) {
+    if (f.size() > kTailleMaxTraceEnregistrement) {
         *raison = QStringLiteral("fichier trop long");
         return Lecture::Endommagee;
     }
-    const QByteArray octets = f.read(kTailleMaxTrace + 1);
+    const QByteArray octets = f.read(kTailleMaxTraceEnregistrement + 1);
     if (f.error() != QFileDevice::NoError) {
         *raison = f.errorString();
         return Lecture::Illisible;
@@ -509,7 +521,7 @@ EcritureTrace EcrireTrace(const TraceEnregistrement& t)
 
 QString CheminTraceEnregistrement()
 {
-    return CheminTableDossier(kTableTrace);
+    return CheminTableDossier(QString::fromLatin1(kTableTraceEnregistrement));
 }
 
 QByteArray EncoderTrace(const TraceEnregistrement& t)

@@ -78,6 +78,13 @@ struct TraceEnregistrement {
     QString ancienDossierSortie;   // "" when no folder is renamed
     QList<ChangementEnregistrement> changements;
 };
+// The trace's table: its file lies beside the record files, named with the
+// dossier's suffix, and goes with the dossier into its backups, restores
+// and duplicates.
+inline constexpr char kTableTraceEnregistrement[] = "PropagationEnCours.";
+// Every record of the funds and line-type files twice over, in hex, and
+// their numbers: no trace this program writes is longer.
+inline constexpr qint64 kTailleMaxTraceEnregistrement = 80 * 1024 * 1024;
 // The trace file of the open dossier, beside its record files.
 QString CheminTraceEnregistrement();
 QByteArray EncoderTrace(const TraceEnregistrement& trace);

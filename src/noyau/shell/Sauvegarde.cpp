@@ -12,6 +12,7 @@
 #include "noyau/common/EnrBulletin.h"
 #include "noyau/common/EnrChamps.h"
 #include "noyau/shell/ListeDossiers.h"
+#include "noyau/shell/ParametresEmployeur.h"
 #include "noyau/shell/RestesInterrompus.h"
 #include "noyau/shell/VerrouDossier.h"
 
@@ -115,8 +116,9 @@ struct EchecRestauration {
 
 // The files a dossier is made of, as the dossier names them, with their
 // record length and the most records their count can number: the current
-// record files, the older ones that opening converts, and the two files of
-// a compaction whose renames were not finished.
+// record files, the older ones that opening converts, the two files of a
+// compaction whose renames were not finished, and the trace of an employer
+// save that opening finishes (a file of bytes, checked when it is read).
 struct FichierRestaure {
     QString table;
     int longueur;
@@ -143,6 +145,7 @@ const QList<FichierRestaure>& FichiersRestaures()
         liste.append({QString::fromLatin1(kTableTemporaireLignes), LongueurEnregistrement(kFichierLignesCotisations),
                       kMaxLignesRestaurees});
         liste.append({QString::fromLatin1(kTableTemporaireBulletins), EnrBulletin::Longueur, kMaxEnregistrements16});
+        liste.append({QString::fromLatin1(kTableTraceEnregistrement), 1, kTailleMaxTraceEnregistrement});
         return liste;
     }();
     return fichiers;

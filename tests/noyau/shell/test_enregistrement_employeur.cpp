@@ -7,10 +7,13 @@
 #include "ExempleEssai.h"
 #include "LocaleEssai.h"
 #include "noyau/common/Catalogue.h"
+#include "noyau/common/CopieFichier.h"
 #include "noyau/common/DossiersSortie.h"
 #include "noyau/platform/FichiersDurables.h"
+#include "noyau/shell/CopieDossier.h"
 #include "noyau/shell/OuvertureDossier.h"
 #include "noyau/shell/ParametresEmployeur.h"
+#include "noyau/shell/Sauvegarde.h"
 #include "noyau/shell/VerrouDossier.h"
 
 #include <limits>
@@ -43,6 +46,24 @@ bool Enregistrer(const SaisieEmployeur& s)
     QString sortie = DossierSortieExistant();
     ValeursLegales ouverture = ValeursLegalesDossier();
     return EnregistrerParametresEmployeur(s, &sortie, &ouverture);
+}
+
+// The suffix the sample is duplicated to.
+const QString kSuffixeCopie = QStringLiteral("DUP");
+
+// The same files named with `suffixe`.
+Fichiers SousLeSuffixe(const Fichiers& fichiers, const QString& suffixe)
+{
+    Fichiers renommes;
+    for (auto it = fichiers.cbegin(); it != fichiers.cend(); ++it)
+        renommes.insert(it.key().chopped(kSuffixeExemple.size()) + suffixe, it.value());
+    return renommes;
+}
+
+int CopierSansMessage(const QString& source, const QString& destination)
+{
+    QString description;
+    return CopierFichierSansMessage(source, destination, [](int) {}, &description);
 }
 
 // What the clerk is told when the next opening finishes the save.
@@ -388,6 +409,77 @@ private slots:
         attendu[table].replace(dernier * EnrCotisation::Longueur, EnrCotisation::Longueur, modifiee.Encoder());
         QCOMPARE(FichiersDossier(Dossier()), attendu);
         QVERIFY(!QFileInfo::exists(CheminTraceEnregistrement()));
+    }
+
+    // A save stopped partway, then the dossier backed up and restored, or
+    // duplicated: the trace goes along, and opening the restored dossier or
+    // the copy finishes the save as a save without a hitch makes it. The
+    // copy gets an output folder of its own; the source's keeps its name and
+    // its documents. Writes before the stop: the trace (its content, its
+    // name), the employer, with a new name the output folder, then the
+    // funds and line types.
+    void arretPuisRestaurationOuDuplication_data()
+    {
+        QTest::addColumn<bool>("duplication");
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<int>("ecritures");
+        const QString nom = QStringLiteral("JARDINS DU FAUBOURG");
+        QTest::newRow("restauree, caisses et deux lignes reportees") << false << QString() << 8;
+        QTest::newRow("restauree, nouveau nom, employeur seul") << false << nom << 3;
+        QTest::newRow("dupliquee, caisses et deux lignes reportees") << true << QString() << 8;
+        QTest::newRow("dupliquee, nouveau nom, employeur seul") << true << nom << 3;
+    }
+    void arretPuisRestaurationOuDuplication()
+    {
+        QFETCH(bool, duplication);
+        QFETCH(QString, nom);
+        QFETCH(int, ecritures);
+        const auto [ouvert, s, controle] = Demarrer(nom);
+        QCOMPARE(EnregistrerEtArreter(ecritures, s), 1);
+        const Fichiers arrete = FichiersDossier(Dossier());
+        Fichiers sansTrace = arrete;
+        QCOMPARE(sansTrace.remove(QFileInfo(CheminTraceEnregistrement()).fileName()), 1);
+        QVERIFY(sansTrace != ouvert && sansTrace != controle);   // half carried over
+
+        const EnrAssociation source =
+            EnrAssociation::Decoder(ouvert.value(NomTableFichier(kFichierAssociation) + kSuffixeExemple));
+        const QString sortieSource =
+            CheminDossierSortie(NomDossierSortie(source.Nom, source.CodePostal, kSuffixeExemple));
+        QString suffixe = kSuffixeExemple;
+        if (duplication) {
+            VerrouDossier verrou;
+            QVERIFY(PrendreVerrouDossier(verrou));
+            QCOMPARE(DupliquerDossier(kSuffixeCopie, verrou, CopierSansMessage), ResultatDuplication::Duplique);
+            suffixe = kSuffixeCopie;
+        } else {
+            DossierChoisi choisi;
+            choisi.suffixe = kSuffixeExemple;
+            choisi.existe = true;
+            boites->fichier = SauvegarderDossierZip(choisi, essai.Documents() + QStringLiteral("/archives"), QString(),
+                                                    QStringLiteral("essai"));
+            QVERIFY(!boites->fichier.isEmpty());
+            RetablirDossier(Dossier(), ouvert);
+            boites->messages.clear();
+            QVERIFY(Restaurer(choisi));
+            // The backup made first and the restore done: no file left out.
+            QCOMPARE(boites->messages.size(), 2);
+            QCOMPARE(FichiersDossier(Dossier()), arrete);
+        }
+
+        boites->messages.clear();
+        QVERIFY(Ouvrir());
+        Fermer();
+        QCOMPARE(boites->questions, QStringList());
+        QCOMPARE(boites->messages, QStringList{TexteTermine()});
+        QCOMPARE(FichiersDossier(essai.Dossier(QStringLiteral("MIRTO-PC.") + suffixe)),
+                 SousLeSuffixe(controle, suffixe));
+        if (!duplication) {
+            VerifierDocument();
+            return;
+        }
+        QVERIFY(QFileInfo::exists(sortieSource + kDocument));
+        QVERIFY(QFileInfo(CheminDossierSortie(NomDossierSortie())).isDir());
+        QCOMPARE(FichiersDossier(Dossier()), arrete);
     }
 
     // A trace cut short anywhere is never taken for a whole one.

@@ -181,8 +181,9 @@ private:
         Essai::Ecrire(dossier + QStringLiteral("/garde.pdf"), "pdf");
     }
 
-    // A dossier "ANCIEN" with its output folder and the employer fund of
-    // reference 4000, and an entry that renames it and raises the ceiling.
+    // A dossier "ANCIEN", its record on disk as opening leaves it, with its
+    // output folder and the employer fund of reference 4000, and an entry
+    // that renames it and raises the ceiling.
     void PreparerEnregistrement(SaisieEmployeur* s)
     {
         LesParametres().EmplacementExportations = essai_.Dossier() + QStringLiteral("/docs/");
@@ -199,6 +200,7 @@ private:
         d.SMICHoraire = 10;
         d.PlafondSSJour = 200;
         d.VersionDonnees = 82;
+        Essai::Ecrire(essai_.Chemin(QStringLiteral("Associat.")), d.Encoder());
         QVERIFY(CreerDossiersSortie());
         const QString ancien = DossierSortieExistant();
         QVERIFY(ancien.endsWith(QLatin1String("/ANCIEN-TST-75001")));

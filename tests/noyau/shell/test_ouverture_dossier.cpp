@@ -290,6 +290,47 @@ private slots:
         QCOMPARE(Suffixes(), (QStringList{"AB1", "AB2"}));
     }
 
+    // The trace of an employer save not finished goes with the copy, named
+    // with the copy's suffix, so that the copy's first opening finishes the
+    // save; a copy of it cut short makes no duplicate.
+    void dupliquerAvecTrace_data()
+    {
+        QTest::addColumn<bool>("coupee");
+        QTest::newRow("copiee entiere") << false;
+        QTest::newRow("copie coupee") << true;
+    }
+    void dupliquerAvecTrace()
+    {
+        QFETCH(bool, coupee);
+        const QString source = essai.CreerDossier("MIRTO-PC.AB1", Employeur("ZOE"), "donnees ");
+        const QByteArray trace = "trace de l'enregistrement\n";
+        Ecrire(source + "/PropagationEnCours.AB1", trace);
+        const auto avant = Contenu(source);
+        DesignerDossier("AB1");
+        VerrouDossier verrou;
+        QVERIFY(PrendreVerrouDossier(verrou));
+        const auto copier = [coupee](const QString& s, const QString& d) {
+            const int r = CopieSimple(s, d);
+            if (coupee && QFileInfo(d).fileName().startsWith("PropagationEnCours."))
+                QFile::resize(d, 3);
+            return r;
+        };
+        if (coupee)
+            Boites().AttendreMessage();
+        QCOMPARE(DupliquerDossier("AB2", verrou, copier),
+                 coupee ? ResultatDuplication::Echec : ResultatDuplication::Duplique);
+        QCOMPARE(Contenu(source), avant);
+        if (coupee) {
+            QVERIFY2(Boites().Affiches.at(0).texte.contains("PropagationEnCours.AB2 n'a pas été copié entier"),
+                     qPrintable(Boites().Affiches.at(0).texte));
+            QCOMPARE(Suffixes(), QStringList{"AB1"});
+            return;
+        }
+        const auto copie = Contenu(essai.Dossier("MIRTO-PC.AB2"));
+        QCOMPARE(copie.value("PropagationEnCours.AB2"), trace);
+        QCOMPARE(copie.size(), 8);
+    }
+
     void dupliquerVersExistant()
     {
         essai.CreerDossier("MIRTO-PC.AB1", Employeur("ZOE"), "x");

@@ -9,6 +9,7 @@
 #include "noyau/platform/Horloge.h"
 #include "noyau/platform/VerrouFichier.h"
 #include "noyau/shell/ListeDossiers.h"
+#include "noyau/shell/ParametresEmployeur.h"
 #include "noyau/shell/RestesInterrompus.h"
 #include "noyau/shell/Sauvegarde.h"
 #include "noyau/shell/VerrouDossier.h"
@@ -270,6 +271,32 @@ private slots:
         QVERIFY(Restaurer(nouveau));
         QCOMPARE(Photographier(CheminDossierDonnees(QStringLiteral("AB2"))),
                  Instantane({{QStringLiteral("Associat.AB2"), Enr("employeur")}, {QStringLiteral("Caisses.AB2"), Enr("caisses", 222)}}));
+    }
+
+    // The trace of an employer save not finished comes back with the
+    // dossier, whatever the archive's layout, so that opening the dossier
+    // finishes the save; nothing is named as left out.
+    void traceRestauree_data()
+    {
+        QTest::addColumn<QString>("niveau");   // the entries' folder, "" for none
+        QTest::newRow("avec le dossier") << QStringLiteral("MIRTO-PC.AB1/");
+        QTest::newRow("au plat") << QString();
+    }
+    void traceRestauree()
+    {
+        QFETCH(QString, niveau);
+        const Instantane restaure{{QStringLiteral("Associat.AB1"), Enr("restaure")},
+                                  {QStringLiteral("PropagationEnCours.AB1"), "trace de l'enregistrement\n"}};
+        QList<Essai::EntreeZip> entrees;
+        for (auto it = restaure.cbegin(); it != restaure.cend(); ++it)
+            entrees.append({niveau + it.key(), it.value()});
+        const QString archive = racine_->filePath(QStringLiteral("a.zip"));
+        QVERIFY(Essai::EcrireZip(archive, entrees));
+        ScriptDialogues boites;
+        boites->AttendreOuvrir(archive).AttendreMessage().AttendreMessage();
+        QVERIFY(Restaurer(choisi_));
+        QCOMPARE(Photographier(dossier_), restaure);
+        QCOMPARE(boites->Affiches.at(2).texte, QStringLiteral("La restauration du dossier est terminée."));
     }
 
     // A folder the list did not show is backed up all the same.
@@ -638,6 +665,8 @@ private slots:
         QTest::newRow("noms differant par la casse") << 3 << QStringLiteral("ne diffèrent que par la casse");
         QTest::newRow("deux entrees du meme nom") << 4 << QStringLiteral("le même nom : MIRTO-PC.AB1/Caisses.AB1");
         QTest::newRow("entrees chevauchantes") << 5 << QStringLiteral("incohérente");
+        QTest::newRow("trace plus longue que toute trace")
+            << 6 << QStringLiteral("PropagationEnCours.AB1 dépasse ce que ce fichier peut contenir");
     }
     void contenuRefuse()
     {
@@ -667,9 +696,13 @@ private slots:
             QVERIFY(Essai::EcrireZipRenomme(archive, {employeur, {caisses, Enr("un", 222)}, {caisses.chopped(1) + 'X', Enr("deux", 222)}},
                                             "Caisses.ABX", "Caisses.AB1"));
             break;
-        default:
+        case 5:
             QVERIFY(Essai::EcrireZipChevauchant(archive, {employeur, {caisses, Enr("", 222 * 100)},
                                                           {caisses.chopped(1) + 'X', Enr("", 222 * 100)}}));
+            break;
+        default:
+            QVERIFY(Essai::EcrireZip(archive, {employeur, {QStringLiteral("MIRTO-PC.AB1/PropagationEnCours.AB1"),
+                                                           QByteArray(kTailleMaxTraceEnregistrement + 1, '0')}}));
         }
         ScriptDialogues boites;
         boites->AttendreOuvrir(archive).AttendreMessage().AttendreMessage();
