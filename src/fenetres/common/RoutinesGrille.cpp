@@ -88,19 +88,6 @@ void InitialiserGrille(Grille& grille, int nbColonnes, const QString& titres, co
     }
 }
 
-void FormaterDerniereLigne(Grille& grille, const QColor& couleur)
-{
-    const int ligne = grille.LastAddedRow() + 1;
-    if (ligne < 1)
-        return;
-    for (int colonne = 1; colonne <= grille.ColumnCount() - 1; ++colonne) {
-        grille.SetCellBackColor(ligne, colonne, couleur);
-        grille.SetCellFontBold(ligne, colonne, true);
-        grille.SetCellAlignment(ligne, colonne, Qt::AlignLeft);
-    }
-    grille.SetRowHeight(ligne - 1, LaSession().HauteurLigneGrille);
-}
-
 void FormaterDerniereLigne(LigneAAjouter& ligne, const QColor& couleur)
 {
     for (int colonne = 1; colonne <= ligne.NombreColonnes(); ++colonne) {

@@ -18,9 +18,7 @@ class LigneAAjouter;
 void InitialiserGrille(Grille& grille, int nbColonnes, const QString& titres, const QString& alignements,
                        const QString& largeurs, const QString& formats);
 
-// The row just added becomes a section title: background, bold, left-aligned.
-void FormaterDerniereLigne(Grille& grille, const QColor& couleur);
-// The same for a row being made, before it enters the grid.
+// A row being made becomes a section title: background, bold, left-aligned.
 void FormaterDerniereLigne(LigneAAjouter& ligne, const QColor& couleur);
 
 // One cell of the row just added becomes a link cell (underlined, dark blue).

@@ -74,7 +74,8 @@ void Gestion_bulletins::AfficherLignes()
         // Rows made empty: each cell is given its text below, so a label
         // holding a Tab stays in its cell.
         const double hauteur = LaSession().HauteurLigneGrille;
-        g.AjouterLignes(static_cast<int>(Bulletin.Lignes.size()), [hauteur](int, LigneAAjouter& rang) { rang.Hauteur(hauteur); });
+        g.AjouterLignes(static_cast<int>(Bulletin.Lignes.size()),
+                        [hauteur](int, LigneAAjouter& rang) { rang.Hauteur(hauteur); });
     }
     for (int i = 0; i < Bulletin.Lignes.size(); ++i)
         AfficherLigne(i);

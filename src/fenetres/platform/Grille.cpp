@@ -177,9 +177,7 @@ void Grille::AddRow(const QString& texte)
 void Grille::AddRows(const QStringList& textes)
 {
     AjouterLignes(static_cast<int>(textes.size()), [&textes](int i, LigneAAjouter& ligne) {
-        const QStringList champs = textes[i].split(QLatin1Char('\t'));
-        for (int j = 0; j < champs.size(); ++j)
-            ligne.Texte(j + 1, champs[j]);
+        ligne.Textes(1, textes[i].split(QLatin1Char('\t')));
     });
 }
 

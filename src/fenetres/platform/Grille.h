@@ -24,12 +24,24 @@
 #include <QVector>
 
 #include <functional>
+#include <initializer_list>
 
 // A row that Grille::AjouterLignes is making: its cells' texts and looks,
 // set before the row enters the grid (data columns from 1).
 class LigneAAjouter {
 public:
     void Texte(int colonne, const QString& texte);
+    // `textes` into the columns from `premiere` on, one cell each.
+    template <class Liste>
+    void Textes(int premiere, const Liste& textes)
+    {
+        for (const QString& texte : textes)
+            Texte(premiere++, texte);
+    }
+    void Textes(int premiere, std::initializer_list<QString> textes)
+    {
+        Textes<std::initializer_list<QString>>(premiere, textes);
+    }
     void Fond(int colonne, const QColor& couleur);
     void CouleurTexte(int colonne, const QColor& couleur);
     void Gras(int colonne);

@@ -36,8 +36,7 @@ constexpr double kLargeurChiffres = 1000;
 
 void CellulesChoix(const RangeeLignes& r, LigneAAjouter& ligne)
 {
-    ligne.Texte(3, r.salarial);
-    ligne.Texte(4, r.patronal);
+    ligne.Textes(3, {r.salarial, r.patronal});
 }
 
 } // namespace

@@ -39,9 +39,7 @@ constexpr int kColonneBase = 4;
 
 void CellulesListe(const RangeeLignes& r, LigneAAjouter& ligne)
 {
-    const QStringList textes{r.calcul, r.base, r.plancher, r.plafond, r.salarial, r.patronal};
-    for (int i = 0; i < textes.size(); ++i)
-        ligne.Texte(3 + i, textes[i]);
+    ligne.Textes(3, {r.calcul, r.base, r.plancher, r.plafond, r.salarial, r.patronal});
     // A fixed base amount is a number: it stands on the right.
     ligne.Alignement(kColonneBase, r.baseMontant ? Qt::AlignRight : Qt::AlignHCenter);
 }

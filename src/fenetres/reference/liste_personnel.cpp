@@ -148,9 +148,7 @@ void liste_personnel::RemplirListePersonnel()
     // Cell by cell: a name or a job stored with a Tab stays in its cell.
     const double hauteur = LaSession().HauteurLigneGrille;
     g.AjouterLignes(static_cast<int>(lignes.size()), [&](int i, LigneAAjouter& rang) {
-        const QStringList cellules = lignes[i].Cellules();
-        for (int j = 0; j < cellules.size(); ++j)
-            rang.Texte(j + 1, cellules[j]);
+        rang.Textes(1, lignes[i].Cellules());
         rang.Hauteur(hauteur);
         rang.Gras(kColonneCode);
         MettreEnValeurCellule(rang, kColonneCode);

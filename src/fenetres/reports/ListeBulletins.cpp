@@ -169,8 +169,7 @@ void ListeBulletins::Lister_Click()
     // fills them, each with its looks.
     ListBulletins->AjouterLignes(payes + 1, [&](int i, LigneAAjouter& rang) {
         const LigneListeBulletins& ligne = i < payes ? liste.Lignes[i] : liste.Totaux;
-        for (int j = 0; j < static_cast<int>(ligne.Cellules.size()); ++j)
-            rang.Texte(j + 1, ligne.Cellules[j]);
+        rang.Textes(1, ligne.Cellules);
         rang.Hauteur(hauteur);
         if (i < payes) {
             MettreEnValeurCellule(rang, ColonnesListeBulletins::Periode);

@@ -310,8 +310,7 @@ void Recapitulatif1::RemplirGrilles(const Recapitulatif& resultat)
         // with its own looks wherever it is placed.
         g.AjouterLignes(static_cast<int>(lignes.size()), [&](int i, LigneAAjouter& rang) {
             const LigneRecapitulatif& l = lignes[i];
-            for (int j = 0; j < static_cast<int>(l.Cellules.size()); ++j)
-                rang.Texte(j + 1, l.Cellules[j]);
+            rang.Textes(1, l.Cellules);
             rang.Texte(kColonneCle, l.Cle);
             rang.Hauteur(l.DeuxLignes ? kHauteurDeuxLignes : hauteur);
             for (int j = 1; j <= 8; ++j) {

@@ -301,9 +301,7 @@ void ChoixSuffixe::ChargerListeDossiers()
     // its cell.
     ListeDossiers->AjouterLignes(static_cast<int>(dossiers.size()), [&dossiers](int i, LigneAAjouter& rang) {
         const DossierListe& d = dossiers[i];
-        const QStringList cellules{d.Suffixe, d.Nom, d.Ville, d.Acces, d.CodePostal};
-        for (int j = 0; j < cellules.size(); ++j)
-            rang.Texte(j + 1, cellules[j]);
+        rang.Textes(1, {d.Suffixe, d.Nom, d.Ville, d.Acces, d.CodePostal});
         rang.Hauteur(kHauteurLigne);
         rang.Gras(2);
         rang.CouleurTexte(2, kLien);

@@ -355,26 +355,11 @@ struct Temporaire {
 
     bool Reserver(const QString& archive, QString* erreur)
     {
-        for (int essai = 0; essai < 100 && fd < 0; ++essai) {
-            chemin = archive + QStringLiteral(".tmp-") + SignesAuHasard();
-            fd = ::open(QFile::encodeName(chemin).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        S_IRUSR | S_IWUSR);
-            if (fd < 0 && errno != EEXIST) {
-                *erreur = TexteErreurSysteme(errno);
-                return false;
-            }
-        }
-        if (fd < 0) {
-            *erreur = TexteErreurSysteme(EEXIST);
-            return false;
-        }
-        // Set apart from the creation so that the umask cannot change it.
-        if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+        // Read back once written: open for both.
+        fd = CreerTemporaire(archive, S_IRUSR | S_IWUSR, O_RDWR, &chemin);
+        if (fd < 0)
             *erreur = TexteErreurSysteme(errno);
-            return false;
-        }
-        VerrouFichier::Verrouiller(fd);
-        return true;
+        return fd >= 0;
     }
     void Garder() { garde = true; }
     ~Temporaire()
@@ -567,7 +552,8 @@ bool VerifierArchive(int fd, const QList<Attendu>& attendus, QString* erreur)
         return false;
     }
     if (zip_get_num_entries(z.get(), 0) != attendus.size()) {
-        *erreur = refus + QStringLiteral("%1 entrées au lieu de %2").arg(zip_get_num_entries(z.get(), 0)).arg(attendus.size());
+        *erreur = refus
+            + QStringLiteral("%1 entrées au lieu de %2").arg(zip_get_num_entries(z.get(), 0)).arg(attendus.size());
         return false;
     }
     QByteArray tampon(65536, Qt::Uninitialized);

@@ -14,7 +14,8 @@
 #include <unistd.h>
 
 namespace {
-// A temporary file is named after its target, followed by this and a number.
+// A temporary file is named after its target, followed by this and six
+// letters or digits.
 const QString kMarqueTemporaire = QStringLiteral(".tmp-");
 }
 
@@ -95,6 +96,35 @@ QString SignesAuHasard()
     for (int i = 0; i < 6; ++i)
         signes += QLatin1Char(kSignes[QRandomGenerator::system()->bounded(int(sizeof kSignes) - 1)]);
     return signes;
+}
+
+int CreerTemporaire(const QString& cible, mode_t mode, int acces, QString* chemin)
+{
+    int fd = -1;
+    for (int essai = 0; essai < 100 && fd < 0; ++essai) {
+        *chemin = cible + kMarqueTemporaire + SignesAuHasard();
+        fd = ::open(QFile::encodeName(*chemin).constData(), acces | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    S_IRUSR | S_IWUSR);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    // Set apart from the creation so that the umask cannot widen or narrow it.
+    if (fd >= 0 && ::fchmod(fd, mode) != 0) {
+        const int e = errno;
+        ::close(fd);
+        ::unlink(QFile::encodeName(*chemin).constData());
+        errno = e;
+        fd = -1;
+    }
+    if (fd < 0) {
+        const int e = errno;
+        chemin->clear();
+        errno = e;
+        return -1;
+    }
+    // Where no lock can be had, that tidying goes by age alone.
+    VerrouFichier::Verrouiller(fd);
+    return fd;
 }
 
 bool RenommageSpecialNonPrisEnCharge(int numero)
@@ -213,36 +243,8 @@ bool EcritureRemplacement::Ouvrir(bool prive)
     struct stat etat {};
     if (!prive && ::stat(QFile::encodeName(modeleDroits_).constData(), &etat) == 0)
         mode = etat.st_mode & 07777;
-    const QFileInfo info(cible_);
-    for (int essai = 0; essai < 100; ++essai) {
-        temporaire_ = info.absolutePath() + QLatin1Char('/') + info.fileName() + kMarqueTemporaire
-                      + QString::number(QRandomGenerator::global()->generate() % 1000000, 10).rightJustified(6, QLatin1Char('0'));
-        fd_ = ::open(QFile::encodeName(temporaire_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                     S_IRUSR | S_IWUSR);
-        if (fd_ >= 0)
-            break;
-        if (errno != EEXIST) {
-            temporaire_.clear();
-            return Echec(errno);
-        }
-    }
-    if (fd_ < 0) {
-        temporaire_.clear();
-        return Echec(EEXIST);
-    }
-    // Set apart from the creation so that the umask cannot widen or narrow it.
-    if (::fchmod(fd_, mode) != 0) {
-        const int e = errno;
-        VerrouFichier::Fermer(fd_);
-        fd_ = -1;
-        QFile::remove(temporaire_);
-        return Echec(e);
-    }
-    // Held until the file has its name: another copy of the program tidying
-    // what stopped runs left leaves it alone, however long it takes. Where
-    // no lock can be had, that tidying goes by age alone.
-    VerrouFichier::Verrouiller(fd_);
-    return true;
+    fd_ = CreerTemporaire(QFileInfo(cible_).absoluteFilePath(), mode, O_WRONLY, &temporaire_);
+    return fd_ >= 0 || Echec(errno);
 }
 
 bool EcritureRemplacement::Ecrire(const char* octets, qint64 longueur)

@@ -13,6 +13,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/types.h>
+
 class EcritureRemplacement {
 public:
     // `modeleDroits`: the file whose mode the new file takes, when it is not
@@ -88,6 +90,13 @@ QString TexteErreurSysteme(int numero);
 bool EstLeFichierNomme(int fd, const QString& chemin);
 // Six letters or digits drawn afresh, for a name no other run takes.
 QString SignesAuHasard();
+// The temporary file of a replacement of `cible`: made new beside it
+// (`cible`, ".tmp-" and six signs drawn afresh, in `*chemin`), open with
+// `acces` (O_WRONLY or O_RDWR), of `mode` whatever the umask, and locked
+// until it is closed (VerrouFichier::Fermer), so that another copy of the
+// program tidying what stopped runs left never takes it. -1 with errno set,
+// and nothing left behind, when it cannot be made.
+int CreerTemporaire(const QString& cible, mode_t mode, int acces, QString* chemin);
 
 // Fault injection for tests: after `k` more writes (each write call and
 // each rename counts as one) every write fails, as if the machine had

@@ -65,7 +65,8 @@ public:
 
     void PhaseB()
     {
-        if (!ValeurLegaleChangee(avant_.SMICHoraire, apres_.SMICHoraire) && !ValeurLegaleChangee(avant_.HoraireMensuel, apres_.HoraireMensuel))
+        if (!ValeurLegaleChangee(avant_.SMICHoraire, apres_.SMICHoraire)
+            && !ValeurLegaleChangee(avant_.HoraireMensuel, apres_.HoraireMensuel))
             return;
         r_ = RapportSMICMensuel(avant_, apres_);
         if (r_ <= 0 || !std::isfinite(r_))

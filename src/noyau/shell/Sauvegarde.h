@@ -58,10 +58,9 @@ QString SauvegarderDossierZip(const DossierChoisi& choisi, const QString& dossie
 
 // Backup by hand through a save dialog; message box 65 on failure, text 241
 // when the archive replaced the chosen file but the disk did not confirm
-// it. Like the
-// restore and the deletion, it stops with the lock's message when another
-// copy of the program holds the dossier or its folder is gone. The
-// archive made, for the caller to show it in the file manager; "" when
+// it. Like the restore and the deletion, it stops with the lock's message
+// when another copy of the program holds the dossier or its folder is gone.
+// The archive made, for the caller to show it in the file manager; "" when
 // nothing was made.
 QString Sauvegarder(const DossierChoisi& choisi);
 

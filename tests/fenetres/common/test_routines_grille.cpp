@@ -119,8 +119,10 @@ private slots:
         Grille grille;
         InitialiserGrille(grille, 4, QStringLiteral("A|B|C"), QStringLiteral("LRC"), QString(), QString());
         LaSession().HauteurLigneGrille = 345;
-        grille.AddRow(QStringLiteral("Section\t\t"));
-        FormaterDerniereLigne(grille, QColor(247, 242, 181));
+        grille.AjouterLignes(1, [](int, LigneAAjouter& ligne) {
+            ligne.Texte(1, QStringLiteral("Section"));
+            FormaterDerniereLigne(ligne, QColor(247, 242, 181));
+        });
         grille.AddRow(QStringLiteral("CODE\t12,00\tx"));
         MettreEnValeurCellule(grille, 1);
         for (int c = 1; c <= 3; ++c) {
