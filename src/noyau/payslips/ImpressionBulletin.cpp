@@ -125,12 +125,13 @@ void ImprimerSalarie(Document& d, const EnrBulletin& b)
     d.TextAlign = AlignementTexte::GaucheBas;
     Police(d, 9, false);
     d.LineSpacing = 120;
+    // Within the frame drawn around it.
     d.TextBox(QStringList{QStringLiteral("Code salarié : ") + Stocke(b.CodeSalarie),
                           QStringLiteral("N° SS : ") + TexteAffiche(b.Numero_de_SS),
                           QStringLiteral("Emploi : ") + TexteAffiche(b.Nature_emploi),
                           QStringLiteral("Date d'entrée : ") + Stocke(b.Date_entree)}
                   .join(kCrLf),
-              "1.1cm", "5.1cm", "8.8cm", "2cm");
+              "1.1cm", "5.1cm", "7.8cm", "2cm");
     d.LineSpacing = 100;
 
     Police(d, 12, true);
@@ -415,7 +416,9 @@ void ImprimerPied(Document& d, const EnrBulletin& b)
     d.MargeGauche = "1cm";
     d.TextAlign = AlignementTexte::GaucheHaut;
     d.CouleurTrait = kNoir;
-    d.TextBox(TexteAffiche(b.TextBasBulletin), "1cm", "27cm", "19cm", "1.5cm");
+    // Clear of the bottom right-hand corner, where the preview numbers the
+    // page.
+    d.TextBox(TexteAffiche(b.TextBasBulletin), "1cm", "27cm", "18cm", "1.5cm");
     Police(d, 9, true);
     d.TextAlign = AlignementTexte::CentreBas;
     d.TextBox(QStringLiteral("Dans votre intérêt, conservez ce bulletin sans limitation de durée"), "1cm", "28.5cm",

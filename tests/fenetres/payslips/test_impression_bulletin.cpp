@@ -435,6 +435,7 @@ private slots:
         QTest::newRow("adresse en capitales larges") << QStringList{"nom", "larges"};
         QTest::newRow("texte du haut") << QStringList{"haut"};
         QTest::newRow("texte du bas") << QStringList{"bas"};
+        QTest::newRow("emploi en capitales larges") << QStringList{"emploi"};
         QTest::newRow("titre, cadre et employeur") << QStringList{"cadre"};
         QTest::newRow("tout ensemble") << QStringList{"nom", "adresse", "haut", "bas", "cadre"};
     }
@@ -470,6 +471,8 @@ private slots:
                 QStringLiteral("Service de santé au travail : AMETRA"),
                 QStringLiteral("Pour toute question : paie@amis.asso.fr"),
             }.join(QStringLiteral("\r\n"));
+        if (remplis.contains(QLatin1String("emploi")))
+            b.Nature_emploi = QString(26, QLatin1Char('M'));
         if (remplis.contains(QLatin1String("cadre"))) {
             b.LibelleFeuille = QStringLiteral("BULLETIN DE SALAIRE MENSUEL MM");
             b.Nature_emploi = QStringLiteral("ANIMATEUR TECHNICIEN PRINCIPAL");
@@ -506,17 +509,45 @@ private slots:
                  10, 0.6);
         verifier(QStringLiteral("adresse"), mots({b.Adresse1, b.Adresse2, b.CodePostal, b.Adresse3}), 10, 5.6, 10, 1.9);
         verifier(QStringLiteral("haut"), b.TextHautBulletin, 1, 7.4, 8, 1.5);
-        verifier(QStringLiteral("bas"), b.TextBasBulletin, 1, 27, 19, 1.5);
+        verifier(QStringLiteral("bas"), b.TextBasBulletin, 1, 27, 18, 1.5);
         verifier(QStringLiteral("titre"), b.LibelleFeuille, 10, 1, 10, 0.7);
         verifier(QStringLiteral("cadre"),
                  mots({"Code salarié :", b.CodeSalarie, "N° SS :", b.Numero_de_SS, "Emploi :", b.Nature_emploi,
                        "Date d'entrée :", b.Date_entree}),
-                 1.1, 5.1, 8.8, 2);
+                 1.1, 5.1, 7.8, 2);
         verifier(QStringLiteral("employeur"), employeur.Nom, 1, 1, 9, 0.6);
         verifier(QStringLiteral("adresse de l'employeur"),
                  mots({employeur.Adresse1, employeur.Adresse2, employeur.CodePostal, employeur.Ville}), 1, 1.6, 9, 2);
         signaler(QStringLiteral("superposés"), MotsSuperposes(pdf, 1));
         QVERIFY2(problemes.isEmpty(), qPrintable(problemes.join(QLatin1Char('\n'))));
+    }
+
+    // The boxes a free text may fill whole: the footer's keeps clear of the
+    // page number the preview puts in the bottom right-hand corner, and the
+    // employee's identity stays within the frame drawn around it.
+    void boitesDesTextesLibres()
+    {
+        EnrBulletin b = BulletinImprime(1, QStringLiteral("202603"));
+        b.TextBasBulletin = QStringLiteral("Service de santé au travail : AMETRA");
+        Ajouter(b, {LigneImprimee(QStringLiteral("SALBASE"), 50, 1500)});
+        Ecrire();
+        ZoneFillesDeTest fenetre;
+        AfficherBulletinImprime(1);
+        const PageDocument page = PrintPreviewMDI::Instance().VSPrinter1->Pages().first();
+        PrintPreviewMDI::Decharger();
+        const ElementPage* numero = Texte(page, QStringLiteral(" 1"));
+        const ElementPage* pied = Texte(page, b.TextBasBulletin);
+        const ElementPage* identite = nullptr;
+        for (const ElementPage& e : page.elements)
+            if (e.genre == ElementPage::Genre::Texte && e.texte.startsWith(QStringLiteral("Code salarié")))
+                identite = &e;
+        QVERIFY(numero && pied && identite);
+        QVERIFY2(!pied->zone.intersects(numero->zone), "the footer's box runs under the page number");
+        bool encadree = false;
+        for (const ElementPage& e : page.elements)
+            if (e.genre == ElementPage::Genre::Rectangle && e.zone.contains(identite->zone.topLeft()))
+                encadree = e.zone.contains(identite->zone);
+        QVERIFY2(encadree, "the identity's box runs past its frame");
     }
 
     // A payslip whose line range runs past the lines file is printed
