@@ -99,6 +99,50 @@ void FaireTenirDansZone(QWidget* feuille)
         cadre->move(gauche, haut);
 }
 
+// Whether the window manager has put its borders and title bar around a window.
+bool Encadree(const QWidget* cadre)
+{
+    return cadre->frameGeometry() != cadre->geometry();
+}
+
+// A window the window manager had not framed yet when it was first shown
+// is fitted again once its frame is there: what fitted without the frame
+// may not fit with it.
+class AjustementAuCadre final : public QObject {
+public:
+    AjustementAuCadre(QWidget* cadre, QWidget* feuille) : QObject(cadre), feuille_(feuille)
+    {
+        cadre->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        auto* cadre = static_cast<QWidget*>(objet);
+        const QEvent::Type type = evenement->type();
+        // Active, the window stands framed where the window manager put it.
+        const bool encadree = type == QEvent::WindowActivate && Encadree(cadre);
+        if (objet == parent() && (encadree || type == QEvent::Hide)) {
+            cadre->removeEventFilter(this);
+            deleteLater();
+            if (encadree && feuille_)
+                FaireTenirDansZone(feuille_);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> feuille_;
+};
+
+void AjusterQuandEncadree(QWidget* feuille)
+{
+    QWidget* cadre = Cadre(feuille);
+    const QWidget* principale = FenetrePrincipale();
+    // Only where a window manager frames windows, as it framed the main one.
+    if (cadre->isWindow() && !Encadree(cadre) && principale && principale != cadre && Encadree(principale))
+        new AjustementAuCadre(cadre, feuille);
+}
+
 // A placement asked for while the window is being built works on a window
 // that has neither its size nor, for a child window, its frame yet: it is
 // done again when the window is first shown, when both are known, and the
@@ -125,6 +169,7 @@ public:
             for (const std::function<void()>& placer : placements)
                 placer();
             FaireTenirDansZone(feuille);
+            AjusterQuandEncadree(feuille);
         }
         return false;
     }
