@@ -1309,6 +1309,8 @@ private slots:
         if (tenu)
             VerrouFichier::Fermer(fd);
         QVERIFY(WIFEXITED(statut));
+        if (WEXITSTATUS(statut) == 2)
+            QSKIP("the superuser cannot become an ordinary user here");
         QCOMPARE(WEXITSTATUS(statut), 0);
         QCOMPARE(QFileInfo::exists(temporaire), tenu);
     }
