@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <functional>
 #include <memory>
 
 namespace Essai {
@@ -180,14 +181,17 @@ inline void Vieillir(const QString& chemin)
 // with it clears what it takes for the leftovers of stopped runs), started
 // after this one: what this one made before it started looks older than
 // it when made to. The number of dossiers it listed; -1 when it did not
-// run to its end.
-inline int ListeLueMaintenantParUneAutreCopie(const QString& donnees)
+// run to its end. `preparer`, when given, runs in that copy first.
+inline int ListeLueMaintenantParUneAutreCopie(const QString& donnees, const std::function<void()>& preparer = {})
 {
     const pid_t pid = ::fork();
     if (pid < 0)
         return -1;
-    if (pid == 0)
+    if (pid == 0) {
+        if (preparer)
+            preparer();
         ::_exit(static_cast<int>(ListerDossiers(donnees, QDateTime::currentDateTime()).size()));
+    }
     int statut = 0;
     if (::waitpid(pid, &statut, 0) != pid || !WIFEXITED(statut))
         return -1;

@@ -148,9 +148,26 @@ bool NomsEnDouble(zip_t* z, QString* erreur)
 // The archive opened with libzip's consistency checks: entries that overlap
 // (one compressed body behind several names, a classic bomb) or local
 // headers that contradict the directory refuse the archive.
-Zip OuvrirLecture(const QString& archive, bool* refusee, QString* erreur)
+Zip OuvrirLecture(const QString& archive, bool* refusee, QString* erreur, bool* illisible = nullptr)
 {
     const QByteArray chemin = QFile::encodeName(archive);
+    // libzip tells a file it cannot open without the system's cause: it is
+    // asked of the system first.
+    int numero = 0;
+    const int fd = ::open(chemin.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat etat {};
+    if (fd < 0 || ::fstat(fd, &etat) != 0)
+        numero = errno;
+    else if (S_ISDIR(etat.st_mode))
+        numero = EISDIR;
+    if (fd >= 0)
+        ::close(fd);
+    if (numero != 0) {
+        *erreur = TexteErreurSysteme(numero);
+        if (illisible)
+            *illisible = true;
+        return Zip();
+    }
     int code = 0;
     zip_t* z = zip_open(chemin.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (z) {
@@ -663,11 +680,13 @@ bool Creer(const QString& archive, const QList<FichierAArchiver>& fichiers, cons
     return true;
 }
 
-bool Lister(const QString& archive, QList<Entree>* entrees, bool* refusee, QString* erreur)
+bool Lister(const QString& archive, QList<Entree>* entrees, bool* refusee, QString* erreur, bool* illisible)
 {
     *refusee = false;
+    if (illisible)
+        *illisible = false;
     entrees->clear();
-    Zip z = OuvrirLecture(archive, refusee, erreur);
+    Zip z = OuvrirLecture(archive, refusee, erreur, illisible);
     return z && ListerOuvert(z.get(), entrees, refusee, erreur);
 }
 

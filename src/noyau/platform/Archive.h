@@ -45,8 +45,11 @@ struct Entree {
 // (a link, a device), has an absolute name, a drive letter, an empty or "."
 // or ".." component, a control character, or announces more than the size
 // limit; false with `refusee` clear when the file is no readable zip
-// archive.
-bool Lister(const QString& archive, QList<Entree>* entrees, bool* refusee, QString* erreur);
+// archive. A file that cannot be read at all (no right to read it, a
+// folder under that name) sets `illisible`, with the system's cause in
+// `erreur`: it says nothing of what the file holds.
+bool Lister(const QString& archive, QList<Entree>* entrees, bool* refusee, QString* erreur,
+            bool* illisible = nullptr);
 
 // Extracts into the existing folder `destination` every entry for which
 // `cible` returns a relative path ("" skips the entry); the archive is listed

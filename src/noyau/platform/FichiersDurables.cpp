@@ -273,16 +273,6 @@ bool EcritureRemplacement::Ecrire(const QByteArray& octets)
     return Ecrire(octets.constData(), octets.size());
 }
 
-bool EcritureRemplacement::Terminer()
-{
-    if (fd_ < 0 || !SynchroniserDescripteur(fd_))
-        return Echec(fd_ < 0 ? EBADF : errno);
-    const int fd = fd_;
-    fd_ = -1;
-    VerrouFichier::Fermer(fd);
-    return true;
-}
-
 bool EcritureRemplacement::Valider()
 {
     if (fd_ < 0 || !SynchroniserDescripteur(fd_))

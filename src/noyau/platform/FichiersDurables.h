@@ -31,9 +31,6 @@ public:
     bool Ecrire(const char* octets, qint64 longueur);
     // Flushes the temporary file and renames it over the target.
     bool Valider();
-    // Flushes the temporary file and leaves it in place, under its own name:
-    // for replacements of several files that must all be complete first.
-    bool Terminer();
     void Abandonner();
 
     // The file replaced: the target, or the file it links to.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHash>
 #include <QList>
+#include <QSysInfo>
 
 #include <cerrno>
 #include <csignal>
@@ -25,6 +26,12 @@ EssaiVerrous::Etape& EtapeEssai()
 {
     static EssaiVerrous::Etape etape;
     return etape;
+}
+
+EssaiVerrous::Machine& MachineEssai()
+{
+    static EssaiVerrous::Machine machine;
+    return machine;
 }
 
 // The locks of a file system that keeps them within each process: who holds
@@ -84,6 +91,13 @@ QByteArray DemarrageSysteme()
     return demarrage;
 }
 
+// The system's machine id; empty where the system keeps none.
+QByteArray IdentifiantMachine()
+{
+    static const QByteArray systeme = QSysInfo::machineUniqueId();
+    return MachineEssai() ? *MachineEssai() : systeme;
+}
+
 // The state and start time of a process, from /proc; false when it has no
 // entry there.
 bool EtatProcessus(qint64 pid, char* etat, QByteArray* debut)
@@ -108,8 +122,54 @@ QByteArray Identite()
     QByteArray debut;
     const qint64 pid = ::getpid();
     EtatProcessus(pid, &etat, &debut);
-    return "machine=" + NomMachine() + "\ndemarrage=" + DemarrageSysteme() + "\nprocessus=" + QByteArray::number(pid)
-        + "\ndebut=" + debut + "\n";
+    QByteArray identite = "machine=" + NomMachine() + "\ndemarrage=" + DemarrageSysteme()
+        + "\nprocessus=" + QByteArray::number(pid) + "\ndebut=" + debut + "\n";
+    // Last, and only when known: readers that do not know it pass it over.
+    const QByteArray identifiant = IdentifiantMachine();
+    if (!identifiant.isEmpty())
+        identite += "identifiant=" + identifiant + "\n";
+    return identite;
+}
+
+// Whether process `pid`, started at `debut` (as /proc counts), runs on this
+// computer.
+VerrouTravail::Titulaire EtatLocal(qint64 pid, const QByteArray& debut)
+{
+    char etat = '?';
+    QByteArray debutLu;
+    if (!EtatProcessus(pid, &etat, &debutLu)) {
+        if (QFile::exists(QStringLiteral("/proc/self/stat")))
+            return VerrouTravail::Titulaire::Mort;
+        return ::kill(pid_t(pid), 0) == 0 || errno == EPERM ? VerrouTravail::Titulaire::Vivant
+                                                            : VerrouTravail::Titulaire::Mort;
+    }
+    // A process that has ended, or another that took its number since.
+    if (etat == 'Z' || etat == 'X' || debutLu != debut)
+        return VerrouTravail::Titulaire::Mort;
+    return VerrouTravail::Titulaire::Vivant;
+}
+
+VerrouFichier::Resultat Poser(int fd, short type)
+{
+    switch (ModeEssai()) {
+    case EssaiVerrous::Mode::Impossible:
+        errno = ENOLCK;
+        return VerrouFichier::Resultat::Impossible;
+    case EssaiVerrous::Mode::LocalAuProcessus:
+        return VerrouillerLocalement(fd);
+    case EssaiVerrous::Mode::Systeme:
+        break;
+    }
+    struct flock verrou {};
+    verrou.l_type = type;
+    verrou.l_whence = SEEK_SET;
+    int r;
+    do
+        r = ::fcntl(fd, F_OFD_SETLK, &verrou);
+    while (r != 0 && errno == EINTR);
+    if (r == 0)
+        return VerrouFichier::Resultat::Pris;
+    return errno == EAGAIN || errno == EACCES ? VerrouFichier::Resultat::Tenu : VerrouFichier::Resultat::Impossible;
 }
 
 } // namespace
@@ -118,25 +178,12 @@ namespace VerrouFichier {
 
 Resultat Verrouiller(int fd)
 {
-    switch (ModeEssai()) {
-    case EssaiVerrous::Mode::Impossible:
-        errno = ENOLCK;
-        return Resultat::Impossible;
-    case EssaiVerrous::Mode::LocalAuProcessus:
-        return VerrouillerLocalement(fd);
-    case EssaiVerrous::Mode::Systeme:
-        break;
-    }
-    struct flock verrou {};
-    verrou.l_type = F_WRLCK;
-    verrou.l_whence = SEEK_SET;
-    int r;
-    do
-        r = ::fcntl(fd, F_OFD_SETLK, &verrou);
-    while (r != 0 && errno == EINTR);
-    if (r == 0)
-        return Resultat::Pris;
-    return errno == EAGAIN || errno == EACCES ? Resultat::Tenu : Resultat::Impossible;
+    return Poser(fd, F_WRLCK);
+}
+
+Resultat VerrouillerPartage(int fd)
+{
+    return Poser(fd, F_RDLCK);
 }
 
 void Fermer(int fd)
@@ -231,19 +278,25 @@ VerrouTravail::Titulaire VerrouTravail::LireTitulaire() const
     if (!nombre || pid <= 0 || champs.value("machine").isEmpty() || champs.value("machine") != NomMachine())
         return Titulaire::Inconnu;
     const QByteArray demarrage = champs.value("demarrage");
-    if (!demarrage.isEmpty() && !DemarrageSysteme().isEmpty() && demarrage != DemarrageSysteme())
-        return Titulaire::Mort;   // this computer has started again since
-    char etat = '?';
-    QByteArray debut;
-    if (!EtatProcessus(pid, &etat, &debut)) {
-        if (QFile::exists(QStringLiteral("/proc/self/stat")))
-            return Titulaire::Mort;
-        return ::kill(pid_t(pid), 0) == 0 || errno == EPERM ? Titulaire::Vivant : Titulaire::Mort;
+    const QByteArray identifiant = champs.value("identifiant");
+    const QByteArray ici = IdentifiantMachine();
+    const bool autreDemarrage = !demarrage.isEmpty() && !DemarrageSysteme().isEmpty() && demarrage != DemarrageSysteme();
+    if (!identifiant.isEmpty() && !ici.isEmpty()) {
+        if (identifiant != ici)
+            return Titulaire::Inconnu;
+        if (autreDemarrage)
+            return Titulaire::Mort;   // this computer has started again since
+        return EtatLocal(pid, champs.value("debut"));
     }
-    // A process that has ended, or another that took its number since.
-    if (etat == 'Z' || etat == 'X' || debut != champs.value("debut"))
-        return Titulaire::Mort;
-    return Titulaire::Vivant;
+    // Known by its host name alone, which computers cloned from one image
+    // share: the holder is of this computer only when it wrote this start
+    // of the system. Otherwise a process of that number and start running
+    // here keeps its hold all the same, and none running proves nothing.
+    const bool memeDemarrage = !demarrage.isEmpty() && demarrage == DemarrageSysteme();
+    const Titulaire local = autreDemarrage ? Titulaire::Mort : EtatLocal(pid, champs.value("debut"));
+    if (memeDemarrage || local == Titulaire::Vivant)
+        return local;
+    return Titulaire::Inconnu;
 }
 
 void VerrouTravail::Retirer()
@@ -271,5 +324,11 @@ Etape InstallerEtape(Etape etape)
     Etape ancienne = std::move(EtapeEssai());
     EtapeEssai() = std::move(etape);
     return ancienne;
+}
+Machine InstallerIdentifiantMachine(Machine identifiant)
+{
+    Machine ancien = std::move(MachineEssai());
+    MachineEssai() = std::move(identifiant);
+    return ancien;
 }
 }

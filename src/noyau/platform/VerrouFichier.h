@@ -6,8 +6,10 @@
 // on to their server (a lock on a folder stays on the computer that takes
 // it). Where the file system offers no lock at all the caller is told so,
 // and what it guards is then judged by its age alone.
+#include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace VerrouFichier {
 
@@ -20,6 +22,10 @@ enum class Resultat {
 // Takes, without waiting, the exclusive lock of the regular file open for
 // writing on `fd`.
 Resultat Verrouiller(int fd);
+// Takes, without waiting, a shared lock of the regular file open on `fd`,
+// for reading alone if need be: refused (Tenu) while another holder has
+// its exclusive lock. What a clean-up asks of a file it may not write.
+Resultat VerrouillerPartage(int fd);
 // Closes `fd`, which ends the lock taken on it.
 void Fermer(int fd);
 
@@ -36,7 +42,9 @@ constexpr qint64 kAgeSansPreuve = 7 * 24 * 3600;   // seconds
 // dossier. The file names its holder (computer, start of the system,
 // process), so that a clean-up that "takes" a lock another computer cannot
 // see (a share whose locks stay on each computer) still leaves alone what a
-// running copy of the program works in.
+// running copy of the program works in. The computer is known by its
+// machine id and its host name: computers cloned from one image share the
+// name, and a holder that may be on another computer is never judged gone.
 //
 // A holder removes its lock file while it still holds the lock, and a
 // taker checks, once it holds the lock, that the file it locked is still
@@ -55,7 +63,7 @@ public:
     enum class Titulaire {
         Vivant,    // a running process of this computer
         Mort,      // a process of this computer that has ended
-        Inconnu,   // another computer, or nothing readable
+        Inconnu,   // another computer, perhaps another one, or nothing readable
     };
 
     VerrouTravail() = default;
@@ -69,7 +77,8 @@ public:
     Etat Reserver(const QString& fichier);
     // Takes the lock of the existing lock file `fichier`.
     Etat Prendre(const QString& fichier);
-    // The process named in the lock file held.
+    // The process named in the lock file open (held, or open where no lock
+    // can be had).
     Titulaire LireTitulaire() const;
     // Removes the lock file when it is still the one held, then ends the lock.
     void Retirer();
@@ -92,11 +101,16 @@ private:
 };
 
 // Tests: a file system whose locks fail, or stay within each process (as
-// on a share whose locks another computer does not see), and a call
-// between the opening of a lock file and its lock.
+// on a share whose locks another computer does not see), a call between
+// the opening of a lock file and its lock, and the machine id this
+// computer writes and reads in lock files (another computer of the same
+// host name has another; an empty one, a computer without any). nullopt
+// puts the system's back; the one replaced is returned.
 namespace EssaiVerrous {
 enum class Mode { Systeme, Impossible, LocalAuProcessus };
 void DefinirMode(Mode mode);
 using Etape = std::function<void(const QString& fichier)>;
 Etape InstallerEtape(Etape etape);
+using Machine = std::optional<QByteArray>;
+Machine InstallerIdentifiantMachine(Machine identifiant);
 }

@@ -127,11 +127,11 @@ bool Retirable(Preuve preuve, const QDateTime& change, const QDateTime& debut)
 }
 
 // What the lock file of a work folder, once taken (or opened where no lock
-// can be had), tells of its holder.
-Preuve PreuveVerrouTravail(VerrouTravail::Etat etat, const VerrouTravail& verrou)
+// can be had), tells of its holder: a lock taken proves nothing on a share
+// whose locks stay on each computer, and none can be had where they fail,
+// so the holder it names is judged in either case.
+Preuve PreuveVerrouTravail(const VerrouTravail& verrou)
 {
-    if (etat == VerrouTravail::Etat::SansVerrou)
-        return Preuve::Incertaine;
     switch (verrou.LireTitulaire()) {
     case VerrouTravail::Titulaire::Vivant: return Preuve::Tenu;
     case VerrouTravail::Titulaire::Mort: return Preuve::Libre;
@@ -147,14 +147,16 @@ QDateTime DerniereModification(const QString& chemin)
 
 // A temporary file goes only when it is old, its lock (held by its writer
 // until it has its name) is free, and it is still the file that was locked.
+// It is opened for reading alone: one that took the mode of a read-only
+// file cannot be opened for writing, and would stay for ever.
 void RetirerTemporaire(const QFileInfo& f, const QDateTime& debut)
 {
     const QByteArray chemin = QFile::encodeName(f.absoluteFilePath());
-    const int fd = ::open(chemin.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(chemin.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return;
     Preuve preuve = Preuve::Libre;
-    switch (VerrouFichier::Verrouiller(fd)) {
+    switch (VerrouFichier::VerrouillerPartage(fd)) {
     case VerrouFichier::Resultat::Pris: break;
     case VerrouFichier::Resultat::Tenu: preuve = Preuve::Tenu; break;
     case VerrouFichier::Resultat::Impossible: preuve = Preuve::Incertaine; break;
@@ -263,8 +265,13 @@ DossierTravail::~DossierTravail()
 
 bool DossierTravail::EstEnPlace() const
 {
+    return EstSous(chemin_);
+}
+
+bool DossierTravail::EstSous(const QString& chemin) const
+{
     struct stat etat {};
-    return !chemin_.isEmpty() && ::lstat(QFile::encodeName(chemin_).constData(), &etat) == 0 && S_ISDIR(etat.st_mode)
+    return !chemin_.isEmpty() && ::lstat(QFile::encodeName(chemin).constData(), &etat) == 0 && S_ISDIR(etat.st_mode)
         && etat.st_dev == peripherique_ && etat.st_ino == inode_;
 }
 
@@ -299,7 +306,7 @@ void RangerDossierTravail(const QFileInfo& d, const QRegularExpressionMatch& m, 
     switch (etat) {
     case VerrouTravail::Etat::Pris:
     case VerrouTravail::Etat::SansVerrou:
-        preuve = PreuveVerrouTravail(etat, verrou);
+        preuve = PreuveVerrouTravail(verrou);
         change = qMax(change, DerniereModification(fichierVerrou));
         break;
     case VerrouTravail::Etat::Absent:
@@ -361,7 +368,7 @@ void RangerVerrousOrphelins(const QString& cheminDonnees, const QDateTime& debut
         const VerrouTravail::Etat etat = verrou.Prendre(f.absoluteFilePath());
         if (etat != VerrouTravail::Etat::Pris && etat != VerrouTravail::Etat::SansVerrou)
             continue;
-        if (!QFileInfo::exists(dossier) && Retirable(PreuveVerrouTravail(etat, verrou), f.lastModified().toUTC(), debut))
+        if (!QFileInfo::exists(dossier) && Retirable(PreuveVerrouTravail(verrou), f.lastModified().toUTC(), debut))
             verrou.Retirer();
     }
 }

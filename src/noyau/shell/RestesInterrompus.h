@@ -11,10 +11,11 @@
 // goes along with it; a temporary file by a lock on itself. Reading the
 // dossier list passes over whatever another copy holds, however long ago
 // that copy began. A lock taken proves little on a share whose locks stay
-// on each computer: a lock file that names a process of this computer
-// still running is passed over all the same, and where the file system
-// offers no lock, or another computer wrote the lock file, what is younger
-// than a generous age is passed over.
+// on each computer, and none can be had where they fail: either way a lock
+// file that names a process of this computer still running is passed over,
+// and what a computer that may be another one wrote, or what no lock file
+// speaks for where no lock can be had, is passed over while younger than a
+// generous age.
 #include "noyau/platform/VerrouFichier.h"
 #include "noyau/shell/VerrouDossier.h"
 
@@ -51,6 +52,9 @@ public:
     // Whether the folder at Chemin() is still the one made here (same
     // device and inode): one removed, or another put in its place, is not.
     bool EstEnPlace() const;
+    // Whether the folder at `chemin` is the one made here, wherever it has
+    // been renamed to.
+    bool EstSous(const QString& chemin) const;
     // The folder has taken the name it was built for: it stays.
     void Garder() { garder_ = true; }
 

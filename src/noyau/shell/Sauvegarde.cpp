@@ -112,6 +112,12 @@ bool EmployeurPresent(const QString& dossier, const QString& suffixe)
 struct EchecRestauration {
     QString cause;
     bool refusee = false;
+    // What became of a dossier found incomplete once it had the dossier's
+    // name: the one before back in its place, none to put back (it is
+    // removed), or neither could be done (`causeRepli` says why).
+    enum class Repli { Aucun, RemisEnPlace, Retire, Impossible };
+    Repli repli = Repli::Aucun;
+    QString causeRepli;
 };
 
 // The files a dossier is made of, as the dossier names them, with their
@@ -275,40 +281,100 @@ int Renommer2(const QString& de, const QString& vers, unsigned drapeaux)
                        drapeaux);
 }
 
+// Renames `de` to `vers`, which must not exist, and flushes the data
+// folder; "" when done, else the system's cause.
+QString Deplacer(const QString& de, const QString& vers)
+{
+    if (Renommer2(de, vers, RENAME_NOREPLACE) != 0) {
+        const int numero = errno;
+        if (!RenommageSpecialNonPrisEnCharge(numero) || QFileInfo::exists(vers))
+            return TexteErreurSysteme(numero);
+        if (std::rename(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()) != 0)
+            return TexteErreurSysteme(errno);
+    }
+    SynchroniserDossier(LesParametres().CheminDonnees);
+    return QString();
+}
+
+// The cause of a failed rename of the work folder `extrait`: gone since
+// its check (taken for a leftover), it is told as such.
+QString CauseRenommage(const QString& extrait, const QString& texte)
+{
+    if (QFileInfo::exists(extrait))
+        return texte;
+    return QStringLiteral("le dossier de travail %1 a été retiré pendant la restauration")
+        .arg(QFileInfo(extrait).fileName());
+}
+
+// Throws what is wrong with the folder that has just taken the dossier's
+// name.
+using Controle = std::function<void(const QString& dossier)>;
+
+// The folder that took the dossier's name is checked once more before
+// anything of the old one goes: a copy of the program whose clean-up
+// cannot see this restore's locks (a share whose locks stay on each
+// computer, clocks far apart, a computer put to sleep) may have taken the
+// work folder for a leftover after its check. When it is not whole,
+// `defaire` takes that step back ("" once done, else the system's cause)
+// and the restore fails with what was wrong.
+void ControlerEnPlace(const Controle& controler, const QString& dossier, EchecRestauration::Repli repli,
+                      const std::function<QString()>& defaire)
+{
+    try {
+        controler(dossier);
+    } catch (EchecRestauration& e) {
+        e.causeRepli = defaire();
+        e.repli = e.causeRepli.isEmpty() ? repli : EchecRestauration::Repli::Impossible;
+        throw;
+    }
+}
+
 // Puts the extracted folder in the dossier's place. Where the system can,
 // one exchange of the two names does it, so that the dossier's name always
 // holds a whole dossier, old or new; elsewhere the old folder is moved
 // aside under a name that the dossier list brings back if the program
-// stops before the new one takes its place.
-void Echanger(const QString& extrait, const QString& dossier, const QString& suffixe)
+// stops before the new one takes its place. A new folder found incomplete
+// under the dossier's name goes back under the work folder's name, which
+// removes it, and the old one takes its name back.
+void Echanger(const QString& extrait, const QString& dossier, const QString& suffixe, const Controle& controler)
 {
     const QString donnees = LesParametres().CheminDonnees;
+    const auto rendreExtrait = [&] { return Deplacer(dossier, extrait); };
     if (!QFileInfo::exists(dossier)) {
         // A copy that created the dossier meanwhile keeps it.
         if (Renommer2(extrait, dossier, RENAME_NOREPLACE) == 0) {
             SynchroniserDossier(donnees);
+            ControlerEnPlace(controler, dossier, EchecRestauration::Repli::Retire, rendreExtrait);
             Etape(EssaiRestauration::Numero::EnPlace);
             return;
         }
         if (errno == EEXIST || errno == ENOTEMPTY)
             throw EchecRestauration{QStringLiteral("un autre programme vient de créer ce dossier")};
         if (!RenommageSpecialNonPrisEnCharge(errno) || QFileInfo::exists(dossier))
-            throw EchecRestauration{TexteErreurSysteme(errno)};
+            throw EchecRestauration{CauseRenommage(extrait, TexteErreurSysteme(errno))};
         QString erreur;
-        if (!RenommerDurable(extrait, dossier, &erreur))
-            throw EchecRestauration{erreur};
+        bool renomme = false;
+        if (!RenommerDurable(extrait, dossier, &erreur, &renomme))
+            throw EchecRestauration{renomme ? erreur : CauseRenommage(extrait, erreur)};
+        ControlerEnPlace(controler, dossier, EchecRestauration::Repli::Retire, rendreExtrait);
         Etape(EssaiRestauration::Numero::EnPlace);
         return;
     }
     if (Renommer2(extrait, dossier, RENAME_EXCHANGE) == 0) {
         SynchroniserDossier(donnees);
+        ControlerEnPlace(controler, dossier, EchecRestauration::Repli::RemisEnPlace, [&] {
+            if (Renommer2(extrait, dossier, RENAME_EXCHANGE) != 0)
+                return TexteErreurSysteme(errno);
+            SynchroniserDossier(donnees);
+            return QString();
+        });
         Etape(EssaiRestauration::Numero::EnPlace);
         QDir(extrait).removeRecursively();   // the old dossier, now
         Etape(EssaiRestauration::Numero::AncienRetire);
         return;
     }
     if (!RenommageSpecialNonPrisEnCharge(errno))
-        throw EchecRestauration{TexteErreurSysteme(errno)};
+        throw EchecRestauration{CauseRenommage(extrait, TexteErreurSysteme(errno))};
 
     QString erreur;
     const QString ancien = NomDossierMisDeCote(TravailDossier::AvantRestauration, suffixe, &erreur);
@@ -324,11 +390,18 @@ void Echanger(const QString& extrait, const QString& dossier, const QString& suf
         throw EchecRestauration{erreur};
     }
     Etape(EssaiRestauration::Numero::AncienDeplace);
-    if (!RenommerDurable(extrait, dossier, &erreur)) {
+    bool renomme = false;
+    if (!RenommerDurable(extrait, dossier, &erreur, &renomme)) {
+        if (!renomme)
+            erreur = CauseRenommage(extrait, erreur);
         if (std::rename(QFile::encodeName(ancien).constData(), QFile::encodeName(dossier).constData()) == 0)
             SynchroniserDossier(donnees);
         throw EchecRestauration{erreur};
     }
+    ControlerEnPlace(controler, dossier, EchecRestauration::Repli::RemisEnPlace, [&] {
+        const QString cause = rendreExtrait();
+        return cause.isEmpty() ? Deplacer(ancien, dossier) : cause;
+    });
     Etape(EssaiRestauration::Numero::EnPlace);
     QDir(ancien).removeRecursively();
     Etape(EssaiRestauration::Numero::AncienRetire);
@@ -336,21 +409,22 @@ void Echanger(const QString& extrait, const QString& dossier, const QString& suf
 
 // What goes in the dossier's place is the folder made for it, holding every
 // file extracted, each of its size: anything else (a folder removed or put
-// in its place meanwhile, a file gone) is no restore.
-void ControlerExtraction(const DossierTravail& extrait, const QList<Archive::Entree>& entrees,
+// in its place meanwhile, a file gone) is no restore. So it is checked
+// before the swap in the work folder `chemin`, and once more under the
+// dossier's name.
+void ControlerExtraction(const DossierTravail& extrait, const QString& chemin, const QList<Archive::Entree>& entrees,
                          const PlanExtraction& plan)
 {
-    if (!extrait.EstEnPlace())
+    if (!extrait.EstSous(chemin))
         throw EchecRestauration{QStringLiteral("le dossier de travail %1 a été retiré ou remplacé pendant la restauration")
                                     .arg(QFileInfo(extrait.Chemin()).fileName())};
     for (const Archive::Entree& e : entrees) {
         const QString nom = plan.cibles.value(e.nom);
         if (nom.isEmpty())
             continue;
-        const QFileInfo fichier(extrait.Chemin() + QLatin1Char('/') + nom);
+        const QFileInfo fichier(chemin + QLatin1Char('/') + nom);
         if (!fichier.isFile() || fichier.isSymLink() || fichier.size() != e.taille)
-            throw EchecRestauration{
-                nom + QStringLiteral(" a disparu ou changé dans le dossier de travail pendant la restauration")};
+            throw EchecRestauration{nom + QStringLiteral(" a disparu ou changé pendant la restauration")};
     }
 }
 
@@ -379,23 +453,31 @@ void ExtraireEtRemplacer(const QString& suffixe, const QString& archive, Disposi
         throw EchecRestauration{QStringLiteral("le fichier de l'employeur de la sauvegarde est vide")};
     ControlerBulletins(extrait.Chemin(), suffixe);
     Etape(EssaiRestauration::Numero::Extrait);
-    ControlerExtraction(extrait, entrees, plan);
-    Echanger(extrait.Chemin(), dossier, suffixe);
+    ControlerExtraction(extrait, extrait.Chemin(), entrees, plan);
+    Etape(EssaiRestauration::Numero::Controle);
+    Echanger(extrait.Chemin(), dossier, suffixe, [&](const QString& enPlace) {
+        ControlerExtraction(extrait, enPlace, entrees, plan);
+    });
     extrait.Garder();
     *laissees = plan.laissees;
 }
 
 // An archive whose every entry is sound and belongs to dossier `suffixe`,
 // with its employer file. `cause` says why an archive is refused, when the
-// listing knows.
-bool ArchiveAcceptee(const QString& archive, const QString& suffixe, Disposition* disposition, QString* cause)
+// listing knows; `illisible` why a file could not be read at all, which
+// says nothing of what it holds.
+bool ArchiveAcceptee(const QString& archive, const QString& suffixe, Disposition* disposition, QString* cause,
+                     QString* illisible = nullptr)
 {
     QList<Archive::Entree> entrees;
     bool refusee = false;
+    bool systeme = false;
     QString erreur;
-    if (!Archive::Lister(archive, &entrees, &refusee, &erreur)) {
+    if (!Archive::Lister(archive, &entrees, &refusee, &erreur, &systeme)) {
         if (refusee)
             *cause = erreur;
+        else if (systeme && illisible)
+            *illisible = QStringLiteral("%1 ne peut pas être lu : %2").arg(QDir::toNativeSeparators(archive), erreur);
         return false;
     }
     return DispositionArchive(entrees, suffixe, disposition);
@@ -557,8 +639,11 @@ bool Restaurer(const DossierChoisi& choisi)
         return false;
     Disposition disposition = Disposition::AvecDossier;
     QString cause;
-    if (!ArchiveAcceptee(archive, choisi.suffixe, &disposition, &cause)) {
-        if (cause.isEmpty())
+    QString illisible;
+    if (!ArchiveAcceptee(archive, choisi.suffixe, &disposition, &cause, &illisible)) {
+        if (!illisible.isEmpty())
+            AfficherTexteCatalogue(TextesSauvegarde::RestaurationEchouee, illisible, QString(), IconeMessage::Critique);
+        else if (cause.isEmpty())
             AfficherErreur(TextesSauvegarde::ArchiveRefusee);
         else
             AfficherTexteCatalogue(TextesSauvegarde::ArchiveRefuseeCause, cause, QString(), IconeMessage::Exclamation);
@@ -568,11 +653,29 @@ bool Restaurer(const DossierChoisi& choisi)
     try {
         ExtraireEtRemplacer(choisi.suffixe, archive, disposition, choisi.progression, &laissees);
     } catch (const EchecRestauration& e) {
-        if (e.refusee)
-            AfficherTexteCatalogue(TextesSauvegarde::ArchiveRefuseeCause, e.cause, QString(),
-                                   IconeMessage::Exclamation);
-        else
-            AfficherTexteCatalogue(TextesSauvegarde::RestaurationEchouee, e.cause, QString(), IconeMessage::Critique);
+        using Repli = EchecRestauration::Repli;
+        switch (e.repli) {
+        case Repli::RemisEnPlace:
+            AfficherTexteCatalogue(TextesSauvegarde::RestaurationIncompleteRemiseEnPlace, e.cause, QString(),
+                                   IconeMessage::Critique);
+            break;
+        case Repli::Retire:
+            AfficherTexteCatalogue(TextesSauvegarde::RestaurationIncompleteRetiree, e.cause, QString(),
+                                   IconeMessage::Critique);
+            break;
+        case Repli::Impossible:
+            AfficherTexteCatalogue(TextesSauvegarde::RestaurationIncompleteLaissee, e.cause, e.causeRepli,
+                                   IconeMessage::Critique);
+            break;
+        case Repli::Aucun:
+            if (e.refusee)
+                AfficherTexteCatalogue(TextesSauvegarde::ArchiveRefuseeCause, e.cause, QString(),
+                                       IconeMessage::Exclamation);
+            else
+                AfficherTexteCatalogue(TextesSauvegarde::RestaurationEchouee, e.cause, QString(),
+                                       IconeMessage::Critique);
+            break;
+        }
         return false;
     }
     AfficherErreur(TextesSauvegarde::RestaurationTerminee);

@@ -19,6 +19,12 @@ constexpr int SauvegardeEchouee = 65;           // message box
 constexpr int SauvegardeFaite = 195;            // p1 archive
 constexpr int SauvegardeAutomatiqueFaite = 201; // p1 reason, p2 folder
 constexpr int RestaurationEchouee = 1201;       // p1 cause
+// The restored dossier was found incomplete under its name: p1 what was
+// wrong; the one before is back, there was none (it is removed), or
+// neither could be done (p2 why).
+constexpr int RestaurationIncompleteRemiseEnPlace = 1204;
+constexpr int RestaurationIncompleteRetiree = 1205;
+constexpr int RestaurationIncompleteLaissee = 1206;
 constexpr int SuppressionEchouee = 1202;        // p1 cause
 constexpr int FichiersLaisses = 205;            // p1 the archive's files left out
 constexpr int ArchiveRefuseeCause = 206;        // p1 cause
@@ -69,10 +75,14 @@ QString Sauvegarder(const DossierChoisi& choisi);
 // they are checked as opening the dossier checks them (whole records,
 // payslips pointing inside the lines file) before they replace anything;
 // the archive's other files are left out and named afterwards (text 205).
+// The files are checked once more once they have the dossier's name.
 // True when the dossier was replaced (message box 55); on any refusal
-// (box 57, or text 206 with the cause) or failure (text 1201) the dossier
-// is byte for byte as it was. A data folder that cannot be made stops it
-// with its message (text 192).
+// (box 57, or text 206 with the cause) or failure (text 1201, also for an
+// archive that cannot be read, with the system's cause; texts 1204 and
+// 1205 for a dossier found incomplete under its name and taken back) the
+// dossier is byte for byte as it was, unless text 1206 says the step could
+// not be taken back. A data folder that cannot be made stops it with its
+// message (text 192).
 bool Restaurer(const DossierChoisi& choisi);
 
 // Puts the dossier held by `archive` in the place of dossier `suffixe` of
@@ -91,7 +101,7 @@ bool Supprimer(const DossierChoisi& choisi);
 // exchange of two names, and a call at each of its steps, to stop the
 // program there.
 namespace EssaiRestauration {
-enum class Numero { Extrait, AncienDeplace, EnPlace, AncienRetire };
+enum class Numero { Extrait, Controle, AncienDeplace, EnPlace, AncienRetire };
 using Etape = std::function<void(Numero)>;
 void DefinirEchangeAtomique(bool disponible);
 Etape InstallerEtape(Etape etape);

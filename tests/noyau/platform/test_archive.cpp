@@ -356,6 +356,41 @@ private slots:
         QVERIFY(!QFileInfo::exists(destination));
     }
 
+    // Every flush of an extraction counts: each file's, then each folder's
+    // that received names. The first one refused stops it with its cause.
+    void extractionSansVidage_data()
+    {
+        QTest::addColumn<int>("vidages");   // flushes let through
+        // Three files, in the destination and in a folder below it: three
+        // flushes of files, then two of folders.
+        QTest::newRow("premier fichier") << 0;
+        QTest::newRow("dernier fichier") << 2;
+        QTest::newRow("premier dossier") << 3;
+        QTest::newRow("dernier dossier") << 4;
+        QTest::newRow("aucun refusé") << 5;
+    }
+    void extractionSansVidage()
+    {
+        QFETCH(int, vidages);
+        QTemporaryDir dossier;
+        const QString archive = dossier.filePath(QStringLiteral("a.zip"));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("Associat.AB1"), "employeur"},
+                                           {QStringLiteral("MIRTO-PC.AB1/Caisses.AB1"), "caisses"},
+                                           {QStringLiteral("MIRTO-PC.AB1/Modele_82.AB1"), "modeles"}}));
+        QTemporaryDir sortie;
+        bool refusee = true;
+        QString erreur;
+        InjectionPannes::EchouerSynchronisationsApres(vidages);
+        const bool extraite = Archive::Extraire(archive, sortie.path(), Identite, {}, &refusee, &erreur);
+        const bool refus = InjectionPannes::SynchronisationRefusee();
+        InjectionPannes::Desactiver();
+        QVERIFY(!refusee);
+        QCOMPARE(refus, vidages < 5);
+        QCOMPARE(extraite, !refus);
+        if (refus)
+            QCOMPARE(erreur, TexteErreurSysteme(EIO));
+    }
+
     void illisible()
     {
         QTemporaryDir dossier;

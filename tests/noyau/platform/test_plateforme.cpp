@@ -9,11 +9,13 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -23,31 +25,91 @@ QString TousLesChiffres(double v)
     return QString::number(v, 'g', 17);
 }
 
-// What rounding "on the decimal value" means: printf's 15 significant
-// digits, rounded half away from zero to the places kept, read back.
+// The exact decimal value of a finite double, worked out in whole numbers
+// of base 10^9 with no help from the C library: |v| = chiffres x 10^puissance.
+void ValeurExacte(double v, QByteArray* chiffres, int* puissance)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int champ = static_cast<int>(bits >> 52 & 0x7ff);
+    std::uint64_t m = bits & ((std::uint64_t(1) << 52) - 1);
+    int e = -1074;   // |v| = m x 2^e
+    if (champ != 0) {
+        m |= std::uint64_t(1) << 52;
+        e = champ - 1075;
+    }
+    constexpr std::uint32_t kBase = 1000000000;
+    std::vector<std::uint32_t> n{static_cast<std::uint32_t>(m % kBase), static_cast<std::uint32_t>(m / kBase % kBase),
+                                 static_cast<std::uint32_t>(m / kBase / kBase)};
+    const auto multiplier = [&n](std::uint32_t facteur) {
+        std::uint64_t retenue = 0;
+        for (std::uint32_t& chiffre : n) {
+            const std::uint64_t p = std::uint64_t(chiffre) * facteur + retenue;
+            chiffre = static_cast<std::uint32_t>(p % kBase);
+            retenue = p / kBase;
+        }
+        for (; retenue; retenue /= kBase)
+            n.push_back(static_cast<std::uint32_t>(retenue % kBase));
+    };
+    // m x 2^e is m x 2^e when e >= 0, and m x 5^-e x 10^e otherwise.
+    *puissance = e < 0 ? e : 0;
+    for (int reste = e < 0 ? -e : e; reste > 0;) {
+        const int pas = std::min(reste, e < 0 ? 13 : 29);
+        std::uint32_t facteur = 1;
+        for (int i = 0; i < pas; ++i)
+            facteur *= e < 0 ? 5 : 2;
+        multiplier(facteur);
+        reste -= pas;
+    }
+    QByteArray texte;
+    for (auto it = n.rbegin(); it != n.rend(); ++it)
+        texte += QByteArray::number(*it).rightJustified(texte.isEmpty() ? 0 : 9, '0');
+    while (texte.size() > 1 && texte.startsWith('0'))
+        texte.remove(0, 1);
+    *chiffres = texte;
+}
+
+// Adds one to a string of decimal digits.
+QByteArray PlusUn(QByteArray n)
+{
+    int i = static_cast<int>(n.size()) - 1;
+    for (; i >= 0 && n[i] == '9'; --i)
+        n[i] = '0';
+    if (i < 0)
+        n.prepend('1');
+    else
+        n[i] = static_cast<char>(n[i] + 1);
+    return n;
+}
+
+// What rounding "on the decimal value" means, worked out from the exact
+// value: the value taken to 15 significant digits, ties to the even digit
+// (as printf writes them), then rounded half away from zero to the places
+// kept, and read back.
 double ArrondiParLesChiffres(double v, int decimales)
 {
-    char texte[64];
-    std::snprintf(texte, sizeof texte, "%.14e", std::fabs(v));
     QByteArray chiffres;
-    const char* p = texte;
-    for (; *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            chiffres.append(*p);
-    const int garder = std::atoi(p + 1) + 1 + decimales;
-    if (garder < 0)
-        return 0.0;
-    QByteArray n = chiffres.left(garder).leftJustified(garder, '0');
-    bool retenue = garder < chiffres.size() && chiffres[garder] >= '5';
-    for (int i = static_cast<int>(n.size()) - 1; retenue && i >= 0; --i) {
-        retenue = n[i] == '9';
-        n[i] = retenue ? '0' : static_cast<char>(n[i] + 1);
+    int puissance = 0;
+    ValeurExacte(v, &chiffres, &puissance);
+    if (chiffres.size() > 15) {
+        const QByteArray reste = chiffres.mid(15);
+        chiffres.truncate(15);
+        puissance += static_cast<int>(reste.size());
+        const bool moitie = reste[0] == '5' && reste.count('0') == reste.size() - 1;
+        if (reste[0] > '5' || (reste[0] == '5' && !moitie) || (moitie && (chiffres.back() - '0') % 2 == 1))
+            chiffres = PlusUn(chiffres);
     }
-    if (retenue || n.isEmpty())
-        n.prepend(retenue ? '1' : '0');
-    if (n.count('0') == n.size())
+    // chiffres x 10^puissance, to `decimales` places.
+    const int enTrop = -decimales - puissance;
+    if (enTrop > 0) {
+        const QByteArray complet = chiffres.rightJustified(enTrop + 1, '0');
+        const QByteArray gardes = complet.left(complet.size() - enTrop);
+        chiffres = complet[gardes.size()] >= '5' ? PlusUn(gardes) : gardes;
+        puissance = -decimales;
+    }
+    if (chiffres.count('0') == chiffres.size())
         return 0.0;
-    const double absolu = std::strtod((n + "e-" + QByteArray::number(decimales)).constData(), nullptr);
+    const double absolu = std::strtod((chiffres + "e" + QByteArray::number(puissance)).constData(), nullptr);
     return v < 0 ? -absolu : absolu;
 }
 
@@ -258,6 +320,19 @@ private slots:
             const double echelle = std::pow(10.0, static_cast<double>(hasard() % 16));
             const double unites = std::floor(static_cast<double>(hasard() % 1000000) / 1000000 * echelle);
             double v = (unites + (hasard() % 2 ? 0.5 : 0.0)) / std::pow(10.0, decimales) * (hasard() % 2 ? -1 : 1);
+            for (int pas = static_cast<int>(hasard() % 5) - 2; pas < 0; ++pas)
+                v = std::nextafter(v, -1e300);
+            for (int pas = static_cast<int>(hasard() % 5) - 2; pas > 0; --pas)
+                v = std::nextafter(v, 1e300);
+            cas.append({v, decimales});
+        }
+        // More places than a double's exact powers of ten: the halves there
+        // are worked out through the digits.
+        for (int i = 0; i < 5000; ++i) {
+            const int decimales = 23 + static_cast<int>(hasard() % 4);
+            const double unites = std::floor(static_cast<double>(hasard() % 1000000000000000ULL)
+                                             / std::pow(10.0, static_cast<double>(hasard() % 15)));
+            double v = (unites + 0.5) / std::pow(10.0, decimales) * (hasard() % 2 ? -1 : 1);
             for (int pas = static_cast<int>(hasard() % 5) - 2; pas < 0; ++pas)
                 v = std::nextafter(v, -1e300);
             for (int pas = static_cast<int>(hasard() % 5) - 2; pas > 0; --pas)

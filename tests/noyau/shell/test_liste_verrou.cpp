@@ -21,6 +21,9 @@ using namespace Essai;
 class TestListeVerrou : public QObject {
     Q_OBJECT
     DonneesDEssai essai;
+    // The machine id of this computer in the tests of lock files, whatever
+    // the system keeps.
+    inline static const QByteArray kMachineIci = "11111111111111111111111111111111";
 
     QStringList Suffixes(const QList<DossierListe>& liste)
     {
@@ -36,6 +39,7 @@ private slots:
     void cleanup()
     {
         EssaiVerrous::InstallerEtape({});
+        EssaiVerrous::InstallerIdentifiantMachine({});
         VerrouDossierOuvert().Liberer();
         essai.Liberer();
     }
@@ -214,51 +218,82 @@ private slots:
         QCOMPARE(rangement.Prendre(fichier), VerrouTravail::Etat::Absent);
     }
 
-    // What a lock file, once taken, tells of the holder that wrote it.
+    // What a lock file, once taken, tells of the holder that wrote it. A
+    // computer is known by its machine id: two cloned from one image share
+    // their host name, and a holder that may be on another computer is never
+    // taken for gone; a file written without a machine id is judged by the
+    // host name, and the start of the system must match for its holder to
+    // be taken for gone.
     void titulairesDesVerrous_data()
     {
-        QTest::addColumn<int>("cas");
+        QTest::addColumn<QString>("ecrit");      // "" as this process writes it; else field=value;... over it
+        QTest::addColumn<bool>("enfantArrete");  // written by a child process that has ended
+        QTest::addColumn<QByteArray>("machineDuTitulaire");   // machine id of the computer that writes the file
         QTest::addColumn<int>("titulaire");
-        QTest::newRow("ce programme") << 0 << int(VerrouTravail::Titulaire::Vivant);
-        QTest::newRow("programme arrêté") << 1 << int(VerrouTravail::Titulaire::Mort);
-        QTest::newRow("ordinateur redémarré") << 2 << int(VerrouTravail::Titulaire::Mort);
-        QTest::newRow("autre ordinateur") << 3 << int(VerrouTravail::Titulaire::Inconnu);
-        QTest::newRow("illisible") << 4 << int(VerrouTravail::Titulaire::Inconnu);
+        using T = VerrouTravail::Titulaire;
+        const QByteArray ici = kMachineIci;
+        const QString autreDemarrage = QStringLiteral("demarrage=00000000-0000-0000-0000-000000000000");
+        QTest::newRow("ce programme") << QString() << false << ici << int(T::Vivant);
+        QTest::newRow("programme arrêté") << QString() << true << ici << int(T::Mort);
+        QTest::newRow("même numéro, autre début") << QStringLiteral("debut=1") << false << ici << int(T::Mort);
+        QTest::newRow("ordinateur redémarré") << autreDemarrage << false << ici << int(T::Mort);
+        QTest::newRow("autre ordinateur du même nom") << QString() << false << QByteArray("0123456789abcdef0123456789abcdef")
+                                                      << int(T::Inconnu);
+        QTest::newRow("autre ordinateur du même nom, autre démarrage")
+            << autreDemarrage << false << QByteArray("0123456789abcdef0123456789abcdef") << int(T::Inconnu);
+        QTest::newRow("autre nom d'ordinateur") << QStringLiteral("machine=ailleurs") << false << ici << int(T::Inconnu);
+        QTest::newRow("sans identifiant, ce programme") << QStringLiteral("identifiant=") << false << ici << int(T::Vivant);
+        QTest::newRow("sans identifiant, programme arrêté") << QStringLiteral("identifiant=") << true << ici << int(T::Mort);
+        QTest::newRow("sans identifiant, autre démarrage")
+            << QStringLiteral("identifiant=;") + autreDemarrage << false << ici << int(T::Inconnu);
+        QTest::newRow("sans identifiant, autre démarrage, programme arrêté")
+            << QStringLiteral("identifiant=;") + autreDemarrage << true << ici << int(T::Inconnu);
+        QTest::newRow("illisible") << QStringLiteral("*") << false << ici << int(T::Inconnu);
     }
     void titulairesDesVerrous()
     {
-        QFETCH(int, cas);
+        QFETCH(QString, ecrit);
+        QFETCH(bool, enfantArrete);
+        QFETCH(QByteArray, machineDuTitulaire);
         QFETCH(int, titulaire);
         const QString fichier = essai.Donnees() + "/.duplication-Essai2.verrou";
-        char machine[256] = {};
-        QVERIFY(::gethostname(machine, sizeof machine - 1) == 0);
-        const QByteArray pid = QByteArray::number(::getpid());
-        switch (cas) {
-        case 0: {
+        const auto reserver = [&] {
             VerrouTravail ici;
-            QCOMPARE(ici.Reserver(fichier), VerrouTravail::Etat::Pris);
-            break;
-        }
-        case 1: {
+            EssaiVerrous::InstallerIdentifiantMachine(machineDuTitulaire);
+            const VerrouTravail::Etat etat = ici.Reserver(fichier);
+            EssaiVerrous::InstallerIdentifiantMachine(kMachineIci);
+            return etat == VerrouTravail::Etat::Pris;
+        };
+        EssaiVerrous::InstallerIdentifiantMachine(kMachineIci);
+        if (enfantArrete) {
             const pid_t enfant = ::fork();
             QVERIFY(enfant >= 0);
-            if (enfant == 0) {
-                ::_exit((new VerrouTravail)->Reserver(fichier) == VerrouTravail::Etat::Pris ? 0 : 1);
-            }
+            if (enfant == 0)
+                ::_exit(reserver() ? 0 : 1);
             int statut = 0;
             QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
             QVERIFY(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
-            break;
+        } else {
+            QVERIFY(reserver());
         }
-        case 2:
-            Ecrire(fichier, "machine=" + QByteArray(machine) + "\ndemarrage=00000000-0000-0000-0000-000000000000\n"
-                            "processus=" + pid + "\ndebut=1\n");
-            break;
-        case 3:
-            Ecrire(fichier, "machine=" + QByteArray(machine) + "-autre\ndemarrage=x\nprocessus=" + pid + "\ndebut=1\n");
-            break;
-        default:
+        if (ecrit == QStringLiteral("*")) {
             Ecrire(fichier, "n'importe quoi");
+        } else if (!ecrit.isEmpty()) {
+            // Fields changed, or emptied (as a file written before they
+            // were recorded), over what the holder wrote.
+            QFile f(fichier);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QList<QByteArray> lignes = f.readAll().split('\n');
+            f.close();
+            for (const QString& champ : ecrit.split(QLatin1Char(';'))) {
+                const QByteArray cle = champ.section(QLatin1Char('='), 0, 0).toUtf8() + '=';
+                const QByteArray valeur = champ.section(QLatin1Char('='), 1).toUtf8();
+                for (QByteArray& ligne : lignes)
+                    if (ligne.startsWith(cle))
+                        ligne = valeur.isEmpty() ? QByteArray() : cle + valeur;
+            }
+            QVERIFY(lignes.join('\n').contains("processus="));
+            Ecrire(fichier, lignes.join('\n'));
         }
         VerrouTravail verrou;
         QCOMPARE(verrou.Prendre(fichier), VerrouTravail::Etat::Pris);

@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +47,15 @@ Instantane Photographier(const QString& dossier)
         photo.insert(QDir(dossier).relativeFilePath(chemin), f.open(QIODevice::ReadOnly) ? f.readAll() : "?");
     }
     return photo;
+}
+
+// An archive of dossier AB1 holding `fichiers` in its folder.
+bool EcrireArchiveAB1(const QString& archive, const Instantane& fichiers)
+{
+    QList<Essai::EntreeZip> entrees;
+    for (auto it = fichiers.begin(); it != fichiers.end(); ++it)
+        entrees.append({QStringLiteral("MIRTO-PC.AB1/") + it.key(), it.value()});
+    return Essai::EcrireZip(archive, entrees);
 }
 
 // A record of `longueur` bytes starting with `texte`, blank-filled: dossier
@@ -118,6 +128,28 @@ QString TexteSysteme(int numero)
 {
     return QString::fromLocal8Bit(std::strerror(numero));
 }
+
+// On a file system whose locks fail, or stay on each computer, the lock a
+// folder holds on itself is seen by no other copy of the program. Called
+// in a child process, which shares the open descriptions of the copy that
+// forked it, this gives up that copy's locks on the hidden folders of
+// `donnees`, as the other copy would not see them.
+void OublierVerrousDesDossiersCaches(const QString& donnees)
+{
+    const QByteArray caches = QFile::encodeName(QFileInfo(donnees).canonicalFilePath() + QStringLiteral("/."));
+    for (int fd = 0; fd < 1024; ++fd) {
+        char lien[4096];
+        const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), lien,
+                                     sizeof lien);
+        struct stat etat {};
+        if (n > 0 && QByteArray(lien, int(n)).startsWith(caches) && ::fstat(fd, &etat) == 0 && S_ISDIR(etat.st_mode))
+            ::flock(fd, LOCK_UN);
+    }
+}
+
+// The machine id of another computer with the same host name (one cloned
+// from the same image).
+const QByteArray kAutreOrdinateur = "0123456789abcdef0123456789abcdef";
 
 } // namespace
 
@@ -529,10 +561,7 @@ private slots:
         const QString archive = racine_->filePath(QStringLiteral("a.zip"));
         const Instantane nouveau{{QStringLiteral("Associat.AB1"), Enr("restaure")},
                                  {QStringLiteral("Caisses.AB1"), Enr("caisses", 222)}};
-        QList<Essai::EntreeZip> entrees;
-        for (auto it = nouveau.begin(); it != nouveau.end(); ++it)
-            entrees.append({QStringLiteral("MIRTO-PC.AB1/") + it.key(), it.value()});
-        QVERIFY(Essai::EcrireZip(archive, entrees));
+        QVERIFY(EcrireArchiveAB1(archive, nouveau));
         const pid_t enfant = ::fork();
         QVERIFY(enfant >= 0);
         if (enfant == 0) {
@@ -590,10 +619,7 @@ private slots:
         const Instantane nouveau{{QStringLiteral("Associat.AB1"), Enr("restaure")},
                                  {QStringLiteral("Caisses.AB1"), Enr("caisses", 222)},
                                  {QStringLiteral("Cotisations 2004-0-1.AB1"), Enr("cotisations", 250)}};
-        QList<Essai::EntreeZip> entrees;
-        for (auto it = nouveau.begin(); it != nouveau.end(); ++it)
-            entrees.append({QStringLiteral("MIRTO-PC.AB1/") + it.key(), it.value()});
-        QVERIFY(Essai::EcrireZip(archive, entrees));
+        QVERIFY(EcrireArchiveAB1(archive, nouveau));
         int listes = -1;
         EssaiRestauration::DefinirEchangeAtomique(atomique);
         EssaiVerrous::DefinirMode(EssaiVerrous::Mode(mode));
@@ -619,6 +645,162 @@ private slots:
         QCOMPARE(Photographier(dossier_), nouveau);
         QCOMPARE(ListerDossiers(LesParametres().CheminDonnees, QDateTime::currentDateTime()).size(), 1);
         QCOMPARE(ContenuDonnees(), QStringList{QStringLiteral("MIRTO-PC.AB1")});
+    }
+
+    // Another copy of the program reads the dossier list between this
+    // restore's last check of its work folder and its swap, the folder
+    // looking a week old (clocks apart, a computer put to sleep), on a file
+    // system whose locks fail or stay on each computer: none of this
+    // restore's locks is seen. On this computer the holder the lock file
+    // names keeps the folder; another computer of the same host name takes
+    // it for a leftover, and the restore then says it failed, never that it
+    // is done, with the dossier as it was.
+    void dossierDeTravailVieilliSansVerrouVisible_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("autreOrdinateur");
+        QTest::addColumn<bool>("atomique");
+        using M = EssaiVerrous::Mode;
+        for (bool atomique : {true, false}) {
+            const char* echange = atomique ? "échange" : "deux renommages";
+            QTest::addRow("verrous impossibles, %s", echange) << int(M::Impossible) << false << atomique;
+            QTest::addRow("verrous propres à chaque programme, %s", echange) << int(M::LocalAuProcessus) << false
+                                                                            << atomique;
+            QTest::addRow("verrous impossibles, autre ordinateur, %s", echange) << int(M::Impossible) << true
+                                                                               << atomique;
+            QTest::addRow("verrous propres à chaque ordinateur, autre ordinateur, %s", echange)
+                << int(M::LocalAuProcessus) << true << atomique;
+        }
+    }
+    void dossierDeTravailVieilliSansVerrouVisible()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, autreOrdinateur);
+        QFETCH(bool, atomique);
+        const QString archive = racine_->filePath(QStringLiteral("a.zip"));
+        const Instantane nouveau{{QStringLiteral("Associat.AB1"), Enr("restaure")},
+                                 {QStringLiteral("Caisses.AB1"), Enr("caisses", 222)}};
+        QVERIFY(EcrireArchiveAB1(archive, nouveau));
+        const QString donnees = LesParametres().CheminDonnees;
+        int listes = -1;
+        QStringList vieillis;
+        EssaiRestauration::DefinirEchangeAtomique(atomique);
+        EssaiVerrous::DefinirMode(EssaiVerrous::Mode(mode));
+        EssaiRestauration::InstallerEtape([&](EssaiRestauration::Numero n) {
+            if (n != EssaiRestauration::Numero::Controle)
+                return;
+            vieillis = CachesDonnees();
+            for (const QString& cache : std::as_const(vieillis))
+                Essai::Vieillir(cache);
+            listes = Essai::ListeLueMaintenantParUneAutreCopie(donnees, [&] {
+                OublierVerrousDesDossiersCaches(donnees);
+                if (autreOrdinateur)
+                    EssaiVerrous::InstallerIdentifiantMachine(kAutreOrdinateur);
+            });
+        });
+        ScriptDialogues boites;
+        boites->AttendreOuvrir(archive).AttendreMessage().AttendreMessage();
+        const bool restauree = Restaurer(choisi_);
+        EssaiRestauration::InstallerEtape({});
+        QCOMPARE(listes, 1);
+        QCOMPARE(vieillis.size(), 2);   // the work folder and its lock file
+        const DialogueAffiche& boite = boites->Affiches.at(2);
+        QCOMPARE(restauree, !autreOrdinateur);
+        if (autreOrdinateur) {
+            QVERIFY2(boite.texte.startsWith(QStringLiteral("La restauration du dossier a échoué : le dossier de travail "))
+                         && boite.texte.contains(QStringLiteral(" a été retiré pendant la restauration")),
+                     qPrintable(boite.texte));
+            QCOMPARE(boite.icone, IconeMessage::Critique);
+            QCOMPARE(Photographier(dossier_), avant_);
+        } else {
+            QCOMPARE(boite.texte, QStringLiteral("La restauration du dossier est terminée."));
+            QCOMPARE(Photographier(dossier_), nouveau);
+        }
+        QCOMPARE(ContenuDonnees(), QStringList{QStringLiteral("MIRTO-PC.AB1")});
+    }
+
+    // What took the dossier's name is checked once more before anything of
+    // the old dossier goes: a file removed from the work folder after its
+    // check (a clean-up that could not see this restore's locks caught in
+    // its removal) makes the restore fail and the dossier before it, or
+    // none, take the name back; a step that cannot be taken back is told,
+    // the old dossier kept.
+    void restaurationIncompleteUneFoisEnPlace_data()
+    {
+        QTest::addColumn<bool>("atomique");
+        QTest::addColumn<bool>("existant");
+        QTest::addColumn<QString>("fichier");   // removed, or cut when it begins with "-"
+        QTest::addColumn<bool>("annulable");
+        QTest::addColumn<int>("texte");
+        const int remis = TextesSauvegarde::RestaurationIncompleteRemiseEnPlace;
+        const int retire = TextesSauvegarde::RestaurationIncompleteRetiree;
+        for (bool atomique : {true, false}) {
+            const char* echange = atomique ? "échange" : "deux renommages";
+            QTest::addRow("employeur retiré, %s", echange)
+                << atomique << true << QStringLiteral("Associat.AB1") << true << remis;
+            QTest::addRow("caisses tronquées, %s", echange)
+                << atomique << true << QStringLiteral("-Caisses.AB1") << true << remis;
+            QTest::addRow("nouveau dossier, %s", echange)
+                << atomique << false << QStringLiteral("Associat.AB1") << true << retire;
+        }
+        QTest::newRow("échange qui ne peut pas être défait")
+            << true << true << QStringLiteral("Associat.AB1") << false
+            << int(TextesSauvegarde::RestaurationIncompleteLaissee);
+    }
+    void restaurationIncompleteUneFoisEnPlace()
+    {
+        QFETCH(bool, atomique);
+        QFETCH(bool, existant);
+        QFETCH(QString, fichier);
+        QFETCH(bool, annulable);
+        QFETCH(int, texte);
+        const QString archive = racine_->filePath(QStringLiteral("a.zip"));
+        QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), Enr("restaure")},
+                                           {QStringLiteral("MIRTO-PC.AB1/Caisses.AB1"), Enr("caisses", 222)}}));
+        if (!existant) {
+            QVERIFY(QDir(dossier_).removeRecursively());
+            choisi_.existe = false;
+        }
+        const bool coupe = fichier.startsWith(QLatin1Char('-'));
+        const QString nom = coupe ? fichier.mid(1) : fichier;
+        QString travail;
+        EssaiRestauration::DefinirEchangeAtomique(atomique);
+        EssaiRestauration::InstallerEtape([&](EssaiRestauration::Numero n) {
+            if (n != EssaiRestauration::Numero::Controle)
+                return;
+            for (const QString& cache : CachesDonnees()) {
+                if (!QFileInfo(cache).isDir())
+                    continue;
+                travail = cache;
+                if (coupe)
+                    QVERIFY(QFile::resize(cache + QLatin1Char('/') + nom, 222 / 2));
+                else
+                    QVERIFY(QFile::remove(cache + QLatin1Char('/') + nom));
+            }
+            // The exchange goes through, taking it back does not.
+            if (!annulable)
+                InjectionPannes::ArreterApres(1);
+        });
+        ScriptDialogues boites;
+        boites->AttendreOuvrir(archive).AttendreMessage();
+        if (existant)
+            boites->AttendreMessage();
+        QVERIFY(!Restaurer(choisi_));
+        InjectionPannes::Desactiver();
+        EssaiRestauration::InstallerEtape({});
+        QVERIFY(!travail.isEmpty());
+        const DialogueAffiche& boite = boites->Affiches.last();
+        const QString cause = nom + QStringLiteral(" a disparu ou changé pendant la restauration");
+        if (annulable) {
+            QCOMPARE(boite.texte, LireMessage(texte, cause));
+            QCOMPARE(ContenuDonnees(), existant ? QStringList{QStringLiteral("MIRTO-PC.AB1")} : QStringList());
+            if (existant)
+                QCOMPARE(Photographier(dossier_), avant_);
+            return;
+        }
+        QCOMPARE(boite.texte, LireMessage(texte, cause, TexteSysteme(EIO)));
+        // The dossier before is kept whole where the exchange put it.
+        QCOMPARE(Photographier(travail), avant_);
     }
 
     // A flush that fails during the swap by two renames: the restore says it
@@ -933,12 +1115,13 @@ private slots:
 
     // A copy of the program killed while it restores and writes a backup:
     // what it left (work folder, its lock file, the archive's temporary
-    // file) goes at the next reading once a lock shows its holder gone;
-    // where no lock can be had, only once older than the generous age.
+    // file) goes at the next reading once a lock, or for the work folder
+    // the holder its lock file names, shows its holder gone; where neither
+    // tells, only once older than the generous age.
     void restesDUneCopieArretee_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::addColumn<bool>("prouve");
+        QTest::addColumn<bool>("prouve");   // the temporary file's holder is shown gone
         QTest::newRow("verrous du système") << int(EssaiVerrous::Mode::Systeme) << true;
         QTest::newRow("verrous propres à chaque programme") << int(EssaiVerrous::Mode::LocalAuProcessus) << true;
         QTest::newRow("verrous impossibles") << int(EssaiVerrous::Mode::Impossible) << false;
@@ -971,11 +1154,11 @@ private slots:
         const QDateTime apres = QDateTime::currentDateTimeUtc().addSecs(5);
         RangerRestesDossiers(LesParametres().CheminDonnees, apres);
         RangerRestesSorties(apres);
-        QCOMPARE(CachesDonnees() + Temporaires(gestion), prouve ? QStringList() : restes);
+        QCOMPARE(CachesDonnees(), QStringList());
+        QCOMPARE(Temporaires(gestion), prouve ? QStringList() : QStringList{restes.last()});
         if (prouve)
             return;
-        for (const QString& reste : restes)
-            Essai::Vieillir(reste);
+        Essai::Vieillir(restes.last());
         RangerRestesDossiers(LesParametres().CheminDonnees, apres);
         RangerRestesSorties(apres);
         QCOMPARE(CachesDonnees() + Temporaires(gestion), QStringList());
@@ -1053,6 +1236,83 @@ private slots:
         QCOMPARE(boites->Affiches.at(2).texte, QStringLiteral("La restauration du dossier est terminée."));
         QCOMPARE(Photographier(dossier_), Instantane({{QStringLiteral("Associat.AB1"), Enr("restaure")}}));
         QCOMPARE(ContenuDonnees(), QStringList{QStringLiteral("MIRTO-PC.AB1")});
+    }
+
+    // An archive that cannot be read is told with the system's cause, never
+    // as a file that is no backup of this dossier.
+    void archiveIllisible_data()
+    {
+        QTest::addColumn<bool>("dossier");
+        QTest::addColumn<int>("numero");
+        QTest::newRow("dossier à la place de l'archive") << true << EISDIR;
+        // The superuser reads a file whatever its mode.
+        if (::geteuid() != 0)
+            QTest::newRow("archive sans droit de lecture") << false << EACCES;
+    }
+    void archiveIllisible()
+    {
+        QFETCH(bool, dossier);
+        QFETCH(int, numero);
+        const QString archive = racine_->filePath(QStringLiteral("a.zip"));
+        if (dossier) {
+            QVERIFY(QDir().mkpath(archive));
+        } else {
+            QVERIFY(Essai::EcrireZip(archive, {{QStringLiteral("MIRTO-PC.AB1/Associat.AB1"), Enr("restaure")}}));
+            QVERIFY(::chmod(QFile::encodeName(archive).constData(), 0) == 0);
+        }
+        ScriptDialogues boites;
+        boites->AttendreOuvrir(archive).AttendreMessage().AttendreMessage();
+        QVERIFY(!Restaurer(choisi_));
+        QCOMPARE(Photographier(dossier_), avant_);
+        const DialogueAffiche& boite = boites->Affiches.at(2);
+        QCOMPARE(boite.texte, LireMessage(TextesSauvegarde::RestaurationEchouee,
+                                          QDir::toNativeSeparators(archive) + QStringLiteral(" ne peut pas être lu : ")
+                                              + TexteSysteme(numero)));
+        QCOMPARE(boite.icone, IconeMessage::Critique);
+    }
+
+    // A temporary file that took the mode of a read-only file is tidied by
+    // a copy of the program run by an ordinary user, who may not write it,
+    // once its writer is gone, and left while its writer holds it.
+    void temporaireEnLectureSeule_data()
+    {
+        QTest::addColumn<bool>("tenu");
+        QTest::newRow("écrivain arrêté") << false;
+        QTest::newRow("écrivain au travail") << true;
+    }
+    void temporaireEnLectureSeule()
+    {
+        QFETCH(bool, tenu);
+        QString temporaire;
+        const int fd = CreerTemporaire(dossier_ + QStringLiteral("/Caisses.AB1"), S_IRUSR | S_IRGRP | S_IROTH,
+                                       O_WRONLY, &temporaire);
+        QVERIFY(fd >= 0);
+        if (!tenu)
+            VerrouFichier::Fermer(fd);
+        Essai::Vieillir(temporaire);
+        for (const QString& dossier : {racine_->path(), LesParametres().CheminDonnees})
+            QVERIFY(::chmod(QFile::encodeName(dossier).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(dossier_).constData(), 0777) == 0);
+        const pid_t enfant = ::fork();
+        QVERIFY(enfant >= 0);
+        if (enfant == 0) {
+            // The superuser writes any file: the clean-up runs as nobody.
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(2);
+            if (::access(QFile::encodeName(temporaire).constData(), W_OK) == 0)
+                ::_exit(3);
+            RangerRestesDossiers(LesParametres().CheminDonnees, QDateTime::currentDateTimeUtc().addSecs(5));
+            ::_exit(0);
+        }
+        int statut = 0;
+        QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
+        if (tenu)
+            VerrouFichier::Fermer(fd);
+        QVERIFY(WIFEXITED(statut));
+        if (WEXITSTATUS(statut) == 2)
+            QSKIP("the superuser cannot become an ordinary user here");
+        QCOMPARE(WEXITSTATUS(statut), 0);
+        QCOMPARE(QFileInfo::exists(temporaire), tenu);
     }
 
     // What killed runs left: only the program's own names, only from before
