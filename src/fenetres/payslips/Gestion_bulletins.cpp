@@ -296,6 +296,16 @@ void Gestion_bulletins::SelectionnerPeriode(int annee, int mois)
     AnneeFeuille->setCurrentIndex(AnneeFeuille->findText(QString::number(annee)));
 }
 
+void Gestion_bulletins::Periode_Change()
+{
+    // The date the program proposed moves with the period; the clerk's own
+    // date stays.
+    const QString date = Bulletin.Entete.DateProposee.SuivrePeriode(
+        DateVersement->text(), AnneeFeuille->currentText().toInt(), MoisFeuille->currentIndex() + 1);
+    if (date != DateVersement->text())
+        DateVersement->setText(date);
+}
+
 void Gestion_bulletins::SelectionnerPeriodeCourante()
 {
     const QString jour = LaSession().DateDuJour;

@@ -89,6 +89,8 @@ public:
     void Abandonner_Click();
     void Quitter_Click();
     void CodeSalarie_Click();
+    // The clerk chose another month or year.
+    void Periode_Change();
     void ComboModeles_Click();
     void SSTab1_ChangementOnglet(int onglet);
     void CheckClotureConges_Click();
