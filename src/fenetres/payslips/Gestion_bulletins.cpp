@@ -349,7 +349,7 @@ void Gestion_bulletins::NouveauBulletin(bool effacerSalarie)
         ComboModeles->setCurrentIndex(-1);
     }
     Label_LibelleModele->clear();
-    AfficherLignes();
+    AfficherLignesAutreBulletin();
     Remuneration->setText(FormaterNombre(0, QStringLiteral("0.00")));
 }
 
@@ -415,7 +415,7 @@ void Gestion_bulletins::CodeSalarie_Click()
     AfficherEntete();
     if (p.CaisseSS <= 0)
         ChoisirTexte(ComboCaisseSS, caisse);
-    AfficherLignes();
+    AfficherLignesAutreBulletin();
 }
 
 void Gestion_bulletins::ComboModeles_Click()
@@ -554,7 +554,7 @@ void Gestion_bulletins::OuvrirBulletinCharge(const BulletinEnCours& charge)
     AfficherSalarie();
     Bulletin = charge;
     AfficherEntete();
-    AfficherLignes();
+    AfficherLignesAutreBulletin();
     if (LesDialogues().Question(LaSession().TitreApplication, LireMessage(TextesBulletins::RecalculerLignes),
                                 IconeMessage::Question, false)) {
         ActiverSaisieEntete();
@@ -669,7 +669,7 @@ void Gestion_bulletins::AfficherBulletinEnCours(const BulletinEnCours& bulletin)
     if (Bulletin.Lignes.isEmpty())
         AjouterLignesTotaux(Bulletin);
     AfficherEntete();
-    AfficherLignes();
+    AfficherLignesAutreBulletin();
 }
 
 // ---- Window events ----

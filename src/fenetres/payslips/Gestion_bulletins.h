@@ -125,6 +125,9 @@ public:
 
     // The rows shown again after the computation changed them.
     void AfficherLignes();
+    // The rows of another payslip just put into the window: shown from the
+    // grid's top, with no row chosen.
+    void AfficherLignesAutreBulletin();
 
 protected:
     void closeEvent(QCloseEvent* evenement) override;

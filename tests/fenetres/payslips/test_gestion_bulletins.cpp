@@ -279,6 +279,49 @@ private slots:
         QCOMPARE(stocke.DateVersement, apres);
     }
 
+    // Another payslip opens at the top of its grid with no row chosen,
+    // whatever row the previous one was scrolled to.
+    void autreBulletinEnHautDeGrille_data()
+    {
+        QTest::addColumn<bool>("nouveau");   // the next one continued, or the stored one opened again
+        QTest::newRow("nouveau bulletin") << true;
+        QTest::newRow("bulletin chargé") << false;
+    }
+    void autreBulletinEnHautDeGrille()
+    {
+        QFETCH(bool, nouveau);
+        DossierCalculMemoire d = DossierEssai();
+        for (int i = 0; i < 30; ++i)
+            d.LignesCotisations.append(LigneStockee(d.Cotisations[0], 0, 10, 0, false));
+        d.Bulletins[0].DerniereLigne = d.LignesCotisations.size();
+        d.Bulletins[0].SMICHoraire = 12.02;
+        EcrireDossier(d);
+        auto ouvrirJanvier = [this] {
+            F().NumeroBulletin->setText(QStringLiteral("1"));
+            Boites().AttendreQuestion(false);   // recompute?
+            F().ModifierBulletin_Click();
+        };
+        ouvrirJanvier();
+        F().SSTab1->setCurrentIndex(1);
+        G().SetSelectedRow(G().RowCount() - 1);
+        QApplication::processEvents();
+        QVERIFY(G().TopRow() > 0);
+
+        F().Abandonner_Click();
+        if (nouveau) {
+            F().AjouterBulletin_Click();
+            ChoisirSalarie(QStringLiteral("MARTIN"));
+        } else {
+            ouvrirJanvier();
+        }
+        F().SSTab1->setCurrentIndex(1);
+        QApplication::processEvents();
+        QCOMPARE(G().RowCount(), 37);
+        QCOMPARE(G().TopRow(), 0);
+        QCOMPARE(G().SelectedRow(), -1);
+        F().Abandonner_Click();
+    }
+
     void modeleEtLignes()
     {
         // The header checks keep the header closed without an employee.
