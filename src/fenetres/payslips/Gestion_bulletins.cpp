@@ -296,6 +296,16 @@ void Gestion_bulletins::SelectionnerPeriode(int annee, int mois)
     AnneeFeuille->setCurrentIndex(AnneeFeuille->findText(QString::number(annee)));
 }
 
+void Gestion_bulletins::Periode_Change()
+{
+    // The date the program proposed moves with the period; the clerk's own
+    // date stays.
+    const QString date = Bulletin.Entete.DateProposee.SuivrePeriode(
+        DateVersement->text(), AnneeFeuille->currentText().toInt(), MoisFeuille->currentIndex() + 1);
+    if (date != DateVersement->text())
+        DateVersement->setText(date);
+}
+
 void Gestion_bulletins::SelectionnerPeriodeCourante()
 {
     const QString jour = LaSession().DateDuJour;
@@ -339,7 +349,7 @@ void Gestion_bulletins::NouveauBulletin(bool effacerSalarie)
         ComboModeles->setCurrentIndex(-1);
     }
     Label_LibelleModele->clear();
-    AfficherLignes();
+    AfficherLignesAutreBulletin();
     Remuneration->setText(FormaterNombre(0, QStringLiteral("0.00")));
 }
 
@@ -405,7 +415,7 @@ void Gestion_bulletins::CodeSalarie_Click()
     AfficherEntete();
     if (p.CaisseSS <= 0)
         ChoisirTexte(ComboCaisseSS, caisse);
-    AfficherLignes();
+    AfficherLignesAutreBulletin();
 }
 
 void Gestion_bulletins::ComboModeles_Click()
@@ -544,7 +554,7 @@ void Gestion_bulletins::OuvrirBulletinCharge(const BulletinEnCours& charge)
     AfficherSalarie();
     Bulletin = charge;
     AfficherEntete();
-    AfficherLignes();
+    AfficherLignesAutreBulletin();
     if (LesDialogues().Question(LaSession().TitreApplication, LireMessage(TextesBulletins::RecalculerLignes),
                                 IconeMessage::Question, false)) {
         ActiverSaisieEntete();
@@ -659,7 +669,7 @@ void Gestion_bulletins::AfficherBulletinEnCours(const BulletinEnCours& bulletin)
     if (Bulletin.Lignes.isEmpty())
         AjouterLignesTotaux(Bulletin);
     AfficherEntete();
-    AfficherLignes();
+    AfficherLignesAutreBulletin();
 }
 
 // ---- Window events ----

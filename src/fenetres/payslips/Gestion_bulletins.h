@@ -89,6 +89,8 @@ public:
     void Abandonner_Click();
     void Quitter_Click();
     void CodeSalarie_Click();
+    // The clerk chose another month or year.
+    void Periode_Change();
     void ComboModeles_Click();
     void SSTab1_ChangementOnglet(int onglet);
     void CheckClotureConges_Click();
@@ -123,6 +125,9 @@ public:
 
     // The rows shown again after the computation changed them.
     void AfficherLignes();
+    // The rows of another payslip just put into the window: shown from the
+    // grid's top, with no row chosen.
+    void AfficherLignesAutreBulletin();
 
 protected:
     void closeEvent(QCloseEvent* evenement) override;

@@ -207,6 +207,10 @@ void Gestion_bulletins::Connecter()
     });
     connect(CodeSalarie, qOverload<int>(&QComboBox::activated), this, [this] { CodeSalarie_Click(); });
     connect(ComboModeles, qOverload<int>(&QComboBox::activated), this, [this] { ComboModeles_Click(); });
+    // The window selects a period with these lists' signals blocked: a
+    // change seen here is the clerk's.
+    for (QComboBox* periode : {MoisFeuille, AnneeFeuille})
+        connect(periode, qOverload<int>(&QComboBox::currentIndexChanged), this, &Gestion_bulletins::Periode_Change);
     connect(SSTab1, &QTabWidget::currentChanged, this, &Gestion_bulletins::SSTab1_ChangementOnglet);
     connect(CheckClotureConges, &QCheckBox::clicked, this, &Gestion_bulletins::CheckClotureConges_Click);
     connect(InterroCaisse, &QToolButton::clicked, this, [this] {

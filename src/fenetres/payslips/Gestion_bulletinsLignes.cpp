@@ -84,6 +84,16 @@ void Gestion_bulletins::AfficherLignes()
     AfficherRemuneration();
 }
 
+void Gestion_bulletins::AfficherLignesAutreBulletin()
+{
+    // Where the previous payslip was scrolled to, and the row chosen in it,
+    // mean nothing in this one: a row chosen out of sight would be the one
+    // the Delete key removes.
+    ListeCotisations->SetSelectedRow(-1);
+    AfficherLignes();
+    ListeCotisations->scrollToTop();
+}
+
 void Gestion_bulletins::AfficherRemuneration()
 {
     Remuneration->setText(FormaterNombre(Bulletin.Remuneration, QStringLiteral("0.00")));

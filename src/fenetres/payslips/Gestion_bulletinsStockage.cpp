@@ -167,7 +167,7 @@ void Gestion_bulletins::SupprimerBulletin_Click()
     // the payslip's own header then replaces.
     AfficherSalarie();
     AfficherEntete();
-    AfficherLignes();
+    AfficherLignesAutreBulletin();
     if (c.Message != 0) {
         AfficherErreur(c.Message);
         NumeroBulletin->setFocus();

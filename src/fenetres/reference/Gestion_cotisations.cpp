@@ -311,9 +311,11 @@ void Gestion_cotisations::Valider_Click()
     if (EnregistrerCotisation(CotisationCourante, NumeroCotisationCourante) == 0)
         return;
     const QString code = ChampsEnr::SansBlancsFinals(CotisationCourante.Code);
+    // The codes list is emptied first: browse mode then finds no line type
+    // chosen, and offers none to modify or duplicate until one is chosen.
+    RemplirCodesSansChoix();
     ModeConsultation();
     EffacerCotisation();
-    RemplirCodesSansChoix();
     LaSession().CodeChoisi = code;
     if (!CodeCotisationAModifier.isEmpty() || !ChampsEnr::SansBlancsFinals(ActionImportee).isEmpty()) {
         CodeCotisationAModifier = code;

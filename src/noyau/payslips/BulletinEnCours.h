@@ -1,6 +1,7 @@
 #pragma once
 // The payslip being entered, as the computation sees it: the header values
 // it reads, the line rows, and the running totals it writes back.
+#include "noyau/payslips/DateVersement.h"
 #include "noyau/payslips/LigneBulletin.h"
 
 #include <QString>
@@ -36,6 +37,9 @@ struct EnteteBulletin {
     QString TextBasBulletin;
     int ModeVersement = 0;
     QString DateVersement;
+    // What the program proposed for DateVersement; nothing for a stored
+    // payslip.
+    DateVersementProposee DateProposee;
     int CaisseSS = 0;
     CompteursConges Conges;
 };

@@ -21,15 +21,11 @@ EnteteBulletin EnteteNouveauBulletin(const EnrAssociation& employeur, int annee,
     e.JoursTravailles = 0.0;
     e.SMICHoraire = ArrondirDecimal(employeur.SMICHoraire, 3);
     e.ModeVersement = 0;
-    e.DateVersement = DateVersementParDefaut(annee, mois);
+    e.DateProposee = DateVersementProposee(QString(), annee, mois);
+    e.DateVersement = e.DateProposee.Proposer(annee, mois);
     e.CaisseSS = employeur.CaisseSS;
     e.Conges = CongesParDefaut();
     return e;
-}
-
-QString DateVersementParDefaut(int annee, int mois)
-{
-    return QStringLiteral("28/%1/%2").arg(mois, 2, 10, QLatin1Char('0')).arg(annee, 4, 10, QLatin1Char('0'));
 }
 
 bool NouveauBulletinPossible(int nbBulletins)
@@ -73,17 +69,6 @@ void PeriodeSuivante(int& annee, int& mois)
         mois = 1;
         ++annee;
     }
-}
-
-QString DateVersementSuivante(const QString& date, int annee, int mois, int anneeSuivante, int moisSuivante)
-{
-    const QDate versement = LireDate(date.trimmed());
-    const QDate debut(annee, mois, 1);
-    const QDate debutSuivant(anneeSuivante, moisSuivante, 1);
-    // A date that cannot be read has no distance to keep.
-    if (!versement.isValid() || !debut.isValid() || !debutSuivant.isValid())
-        return DateVersementParDefaut(anneeSuivante, moisSuivante);
-    return FormaterDate(debutSuivant.addDays(debut.daysTo(versement)));
 }
 
 namespace {
@@ -192,7 +177,8 @@ void ContinuerBulletin(const DossierCalcul& dossier, const EnrBulletin& preceden
     AfficherBulletin(dossier, copie, numero, numeroPrecedent, bulletin);
     EnteteBulletin& e = bulletin.Entete;
     e.NumeroSalarie = precedent.NumeroSalarie;
-    e.DateVersement = DateVersementSuivante(precedent.DateVersement, annee, mois, anneeSuivante, moisSuivant);
+    e.DateProposee = DateVersementProposee(precedent.DateVersement, annee, mois);
+    e.DateVersement = e.DateProposee.Proposer(anneeSuivante, moisSuivant);
 
     CalculBulletin calcul(bulletin, dossier);
     {

@@ -4,6 +4,7 @@
 // payslips in month order, the continuation from the employee's previous
 // payslip, a template's lines, and a stored payslip loaded with its lines.
 #include "noyau/payslips/CalculBulletin.h"
+#include "noyau/payslips/DateVersement.h"
 #include "noyau/common/EnrAssociation.h"
 #include "noyau/common/EnrModele.h"
 
@@ -36,10 +37,9 @@ constexpr int RecalculerLignes = 191;
 } // namespace TextesBulletins
 
 // The header of a blank payslip for the period `annee`/`mois`, with the
-// dossier's hours and SMIC and `abattementCSG` as the CSG-CRDS rate shown.
+// dossier's hours and SMIC and `abattementCSG` as the CSG-CRDS rate shown;
+// its payment date is the proposed default, which follows the period.
 EnteteBulletin EnteteNouveauBulletin(const EnrAssociation& employeur, int annee, int mois, double abattementCSG);
-// "28/MM/YYYY".
-QString DateVersementParDefaut(int annee, int mois);
 
 // Whether one more payslip can be numbered.
 bool NouveauBulletinPossible(int nbBulletins);
@@ -54,11 +54,8 @@ QString PeriodePlancher(const DossierCalcul& dossier, int numeroBulletin, int sa
 // the social-security fund shown; "" for none.
 QString ModeleParDefaut(const QString& codeCaisse);
 
-// The period after `annee`/`mois`, and the payment date that keeps its
-// distance from the first day of the period's month. A date that is not
-// "dd/mm/yyyy" gives the new period's default date.
+// The period after `annee`/`mois`.
 void PeriodeSuivante(int& annee, int& mois);
-QString DateVersementSuivante(const QString& date, int annee, int mois, int anneeSuivante, int moisSuivante);
 
 // Stored payslip `numero` as the window shows it once loaded: its header,
 // its lines locked unless forced, the five total rows, the rows in section
@@ -91,8 +88,9 @@ bool ChargerBulletinARevalider(const DossierCalcul& dossier, int numero,
 
 // The payslip that continues `precedent` (stored payslip `numeroPrecedent`)
 // for the next month, numbered `numero`: its header copied with the leave rolled forward and the SMIC of
-// the dossier when the previous one had none, the period and the payment
-// date moved on, then every line unlocked and computed once in grid order,
+// the dossier when the previous one had none, the period moved on and the
+// previous payment date proposed for it (DateVersementProposee), then
+// every line unlocked and computed once in grid order,
 // as payslip `numero` of the new period. `enregistrement` is the new
 // payslip's own record: the employee, and an empty line range after the
 // stored lines.

@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(F().NomSalarie->text(), QStringLiteral("MARTIN Claude"));
         QCOMPARE(F().MoisFeuille->currentIndex(), 1);
         QCOMPARE(F().AnneeFeuille->currentText(), QStringLiteral("2025"));
-        QCOMPARE(F().DateVersement->text(), QStringLiteral("03/03/2025"));
+        QCOMPARE(F().DateVersement->text(), QStringLiteral("28/02/2025"));
         QCOMPARE(F().SMICHoraire->text(), QStringLiteral("12,02"));
         QCOMPARE(F().CongesRestant->text(), QStringLiteral("0,0"));
         QCOMPARE(F().CongesAcquisN->text(), QStringLiteral("10,5"));
@@ -226,6 +226,100 @@ private slots:
         // Its own empty line range, after every stored line.
         QCOMPARE(F().BulletinCourant.PremiereLigne, 4);
         QCOMPARE(F().BulletinCourant.DerniereLigne, 3);
+    }
+
+    // The payment date the program proposed follows the month and the year
+    // the clerk chooses, and is stored so; a date he typed, and a stored
+    // payslip's, stay as they are.
+    void dateSuitLaPeriode_data()
+    {
+        QTest::addColumn<QString>("salarie");   // a new payslip's employee; "" opens stored payslip 1
+        QTest::addColumn<QString>("tapee");     // typed by the clerk first; "" none
+        QTest::addColumn<QString>("avant");
+        QTest::addColumn<int>("mois");          // index chosen, then
+        QTest::addColumn<QString>("annee");     // the year chosen
+        QTest::addColumn<QString>("apres");
+        QTest::newRow("premier bulletin") << "DURAND" << "" << "28/03/2025" << 0 << "2026" << "28/01/2026";
+        QTest::newRow("date tapée") << "DURAND" << "05/04/2025" << "28/03/2025" << 3 << "2026" << "05/04/2025";
+        QTest::newRow("continuation") << "MARTIN" << "" << "28/02/2025" << 3 << "2025" << "30/04/2025";
+        QTest::newRow("bulletin stocké") << "" << "" << "31/01/2025" << 2 << "2025" << "31/01/2025";
+    }
+    void dateSuitLaPeriode()
+    {
+        QFETCH(QString, salarie);
+        QFETCH(QString, tapee);
+        QFETCH(QString, avant);
+        QFETCH(int, mois);
+        QFETCH(QString, annee);
+        QFETCH(QString, apres);
+        DossierCalculMemoire d = DossierEssai();
+        d.Bulletins[0].SMICHoraire = 12.02;
+        EcrireDossier(d);
+        if (salarie.isEmpty()) {
+            F().NumeroBulletin->setText(QStringLiteral("1"));
+            Boites().AttendreQuestion(true);   // recompute: the header opens
+            F().ModifierBulletin_Click();
+        } else {
+            F().AjouterBulletin_Click();
+            ChoisirSalarie(salarie);
+        }
+        QCOMPARE(F().DateVersement->text(), avant);
+        if (!tapee.isEmpty())
+            F().DateVersement->setText(tapee);
+        F().MoisFeuille->setCurrentIndex(mois);
+        F().AnneeFeuille->setCurrentIndex(F().AnneeFeuille->findText(annee));
+        QCOMPARE(F().DateVersement->text(), apres);
+
+        F().SSTab1->setCurrentIndex(1);
+        Boites().AttendreQuestion(false);   // print
+        F().Valider_Click();
+        EnrBulletin stocke;
+        QVERIFY(LireEnr(kFichierBulletins, salarie.isEmpty() ? 1 : 2, &stocke));
+        QCOMPARE(stocke.Periode, annee + QStringLiteral("%1").arg(mois + 1, 2, 10, QLatin1Char('0')));
+        QCOMPARE(stocke.DateVersement, apres);
+    }
+
+    // Another payslip opens at the top of its grid with no row chosen,
+    // whatever row the previous one was scrolled to.
+    void autreBulletinEnHautDeGrille_data()
+    {
+        QTest::addColumn<bool>("nouveau");   // the next one continued, or the stored one opened again
+        QTest::newRow("nouveau bulletin") << true;
+        QTest::newRow("bulletin chargé") << false;
+    }
+    void autreBulletinEnHautDeGrille()
+    {
+        QFETCH(bool, nouveau);
+        DossierCalculMemoire d = DossierEssai();
+        for (int i = 0; i < 30; ++i)
+            d.LignesCotisations.append(LigneStockee(d.Cotisations[0], 0, 10, 0, false));
+        d.Bulletins[0].DerniereLigne = d.LignesCotisations.size();
+        d.Bulletins[0].SMICHoraire = 12.02;
+        EcrireDossier(d);
+        auto ouvrirJanvier = [this] {
+            F().NumeroBulletin->setText(QStringLiteral("1"));
+            Boites().AttendreQuestion(false);   // recompute?
+            F().ModifierBulletin_Click();
+        };
+        ouvrirJanvier();
+        F().SSTab1->setCurrentIndex(1);
+        G().SetSelectedRow(G().RowCount() - 1);
+        QApplication::processEvents();
+        QVERIFY(G().TopRow() > 0);
+
+        F().Abandonner_Click();
+        if (nouveau) {
+            F().AjouterBulletin_Click();
+            ChoisirSalarie(QStringLiteral("MARTIN"));
+        } else {
+            ouvrirJanvier();
+        }
+        F().SSTab1->setCurrentIndex(1);
+        QApplication::processEvents();
+        QCOMPARE(G().RowCount(), 37);
+        QCOMPARE(G().TopRow(), 0);
+        QCOMPARE(G().SelectedRow(), -1);
+        F().Abandonner_Click();
     }
 
     void modeleEtLignes()

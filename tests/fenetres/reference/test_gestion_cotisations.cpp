@@ -274,6 +274,56 @@ private slots:
         QCOMPARE(f.ComboCodesCotisations->count(), 11);
     }
 
+    // After Valider the editor browses with nothing chosen, however the
+    // line type was opened: the codes list refilled and empty, the fields
+    // cleared, nothing to modify or duplicate until a code is chosen.
+    void etatApresValidation_data()
+    {
+        QTest::addColumn<QString>("commande");
+        QTest::newRow("modifier") << "Modifier";
+        QTest::newRow("ajouter") << "Ajouter";
+        QTest::newRow("dupliquer") << "Dupliquer";
+    }
+    void etatApresValidation()
+    {
+        QFETCH(QString, commande);
+        Gestion_cotisations& f = Ouvrir();   // to browse: the save leaves it open
+        f.ComboCodesCotisations->setEditText("RETRAITE");
+        QPushButton* bouton = commande == "Modifier" ? f.Modifier
+                              : commande == "Ajouter" ? f.AjouterCotisations
+                                                      : f.cmd_dupliquer;
+        bouton->click();
+        QCOMPARE(Drapeau(), 'O');
+        if (bouton != f.Modifier)
+            f.CodeCotisation->setText("NOUVELLE");
+        f.Libelle->setText("Ligne revue");
+        f.Valider_Click();
+        QVERIFY(f.isVisible());
+        QCOMPARE(LaSession().CodeChoisi, bouton == f.Modifier ? QString("RETRAITE") : QString("NOUVELLE"));
+
+        QCOMPARE(Drapeau(), 'N');
+        QVERIFY(!f.Valider->isEnabled() && f.Quitter->isEnabled());
+        QVERIFY(f.ComboCodesCotisations->isEnabled());
+        QCOMPARE(f.ComboCodesCotisations->count(), bouton == f.Modifier ? 10 : 11);
+        QCOMPARE(f.ComboCodesCotisations->currentIndex(), -1);
+        QCOMPARE(f.ComboCodesCotisations->currentText(), QString());
+        QVERIFY(!f.Modifier->isEnabled());
+        QVERIFY(!f.cmd_dupliquer->isEnabled());
+        QVERIFY(f.AjouterCotisations->isEnabled());
+        QCOMPARE(f.BoutonParDefaut(), f.AjouterCotisations);
+        QCOMPARE(f.NumeroCotisationCourante, 0);
+        QCOMPARE(f.CodeCotisation->text(), QString());
+        QCOMPARE(f.Libelle->text(), QString());
+        QCOMPARE(f.ComboCaisseSS->currentText(), QString("URSSAF"));
+        QCOMPARE(f.Combo_CategorieLignes->currentIndex(), 2);
+        QVERIFY(f.ComboType_de_calcul->currentText().startsWith("11"));
+
+        // A code chosen is offered again.
+        f.ComboCodesCotisations->setEditText("RETRAITE");
+        QVERIFY(f.Modifier->isEnabled() && f.cmd_dupliquer->isEnabled());
+        QCOMPARE(f.Libelle->text(), bouton == f.Modifier ? QString("Ligne revue") : QString("Ligne RETRAITE"));
+    }
+
     // Duplicate shows the source's values again after the type's resets.
     void duplication()
     {

@@ -94,6 +94,9 @@ private slots:
         QCOMPARE(ModeleParDefaut(QStringLiteral("MSA")), QString());
     }
 
+    // The next period, and the payment date carried to it: as many months
+    // after the period as before, on the same day, cut to the end of a
+    // shorter month.
     void periodeEtDateSuivantes_data()
     {
         QTest::addColumn<int>("annee");
@@ -101,10 +104,15 @@ private slots:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("periode");
         QTest::addColumn<QString>("attendue");
-        QTest::newRow("31 janvier, année non bissextile") << 2025 << 1 << "31/01/2025" << "202502" << "03/03/2025";
+        QTest::newRow("31 janvier, février plus court") << 2027 << 1 << "31/01/2027" << "202702" << "28/02/2027";
+        QTest::newRow("versé le mois suivant") << 2027 << 1 << "05/02/2027" << "202702" << "05/03/2027";
+        QTest::newRow("28 février") << 2027 << 2 << "28/02/2027" << "202703" << "28/03/2027";
+        QTest::newRow("30 novembre") << 2027 << 11 << "30/11/2027" << "202712" << "30/12/2027";
+        QTest::newRow("29 janvier, année bissextile") << 2028 << 1 << "29/01/2028" << "202802" << "29/02/2028";
+        QTest::newRow("décembre versé en janvier") << 2027 << 12 << "05/01/2028" << "202801" << "05/02/2028";
         QTest::newRow("décembre") << 2024 << 12 << "28/12/2024" << "202501" << "28/01/2025";
-        QTest::newRow("versé le mois suivant") << 2025 << 3 << "05/04/2025" << "202504" << "06/05/2025";
         QTest::newRow("date illisible") << 2025 << 3 << "xx/yy/zzzz" << "202504" << "28/04/2025";
+        QTest::newRow("date impossible") << 2025 << 3 << "31/02/2025" << "202504" << "28/04/2025";
     }
     void periodeEtDateSuivantes()
     {
@@ -116,7 +124,55 @@ private slots:
         int a = annee, m = mois;
         PeriodeSuivante(a, m);
         QCOMPARE(TextePeriode(a, m), periode);
-        QCOMPARE(DateVersementSuivante(date, annee, mois, a, m), attendue);
+        QCOMPARE(DateVersementPourPeriode(date, annee, mois, a, m), attendue);
+        // The payslip that continues one of that period is paid so.
+        const DossierCalculMemoire d = DossierEssai();
+        EnrBulletin precedent = d.Bulletins[0];
+        precedent.Periode = TextePeriode(annee, mois);
+        precedent.DateVersement = date;
+        EnrBulletin enr;
+        BulletinEnCours b;
+        ContinuerBulletin(d, precedent, 1, 2, enr, b);
+        QCOMPARE(b.Entete.DateVersement, attendue);
+    }
+
+    // The date the program proposes follows the period chosen, carried from
+    // the date it started from, until the clerk types his own; a stored
+    // payslip's date is never moved.
+    void dateProposee_data()
+    {
+        QTest::addColumn<QString>("reference");   // "" for the default date
+        QTest::addColumn<QStringList>("etapes");  // "MM/YYYY" a period chosen, anything else a date typed
+        QTest::addColumn<QString>("attendue");
+        QTest::newRow("défaut, mois") << "" << QStringList{"01/2027"} << "28/01/2027";
+        QTest::newRow("défaut, mois puis année") << "" << QStringList{"12/2027", "12/2026"} << "28/12/2026";
+        QTest::newRow("continuation, fin de mois") << "31/01/2027" << QStringList{"02/2027", "03/2027", "04/2027"}
+                                                   << "30/04/2027";
+        QTest::newRow("date tapée") << "" << QStringList{"02/2027", "05/03/2027", "04/2027"} << "05/03/2027";
+        QTest::newRow("date tapée puis période") << "" << QStringList{"15/03/2027", "04/2027", "28/04/2027", "05/2027"}
+                                                 << "28/04/2027";
+    }
+    void dateProposee()
+    {
+        QFETCH(QString, reference);
+        QFETCH(QStringList, etapes);
+        QFETCH(QString, attendue);
+        DateVersementProposee p(reference, 2027, 1);
+        QString affichee = p.Proposer(2027, reference.isEmpty() ? 1 : 2);
+        for (const QString& e : etapes) {
+            if (e.size() == 7)
+                affichee = p.SuivrePeriode(affichee, e.right(4).toInt(), e.left(2).toInt());
+            else
+                affichee = e;
+        }
+        QCOMPARE(affichee, attendue);
+
+        // Nothing proposed: a stored payslip's date stays.
+        DateVersementProposee aucune;
+        QCOMPARE(aucune.SuivrePeriode(QStringLiteral("31/01/2027"), 2027, 3), QStringLiteral("31/01/2027"));
+        // A blank payslip proposes the default date of its period.
+        EnteteBulletin e = EnteteNouveauBulletin(DossierEssai().Employeur, 2027, 1, 98.25);
+        QCOMPARE(e.DateProposee.SuivrePeriode(e.DateVersement, 2026, 12), QStringLiteral("28/12/2026"));
     }
 
     // The next month's payslip: period and date moved on, leave rolled
@@ -133,7 +189,7 @@ private slots:
 
         QCOMPARE(b.Entete.Annee, 2025);
         QCOMPARE(b.Entete.Mois, 2);
-        QCOMPARE(b.Entete.DateVersement, QStringLiteral("03/03/2025"));
+        QCOMPARE(b.Entete.DateVersement, QStringLiteral("28/02/2025"));
         QCOMPARE(*b.Entete.SMICHoraire, 12.02);
         QCOMPARE(b.Entete.NumeroBulletin, 2);
         QCOMPARE(b.Entete.Conges.Restant, 0.0);
