@@ -9,6 +9,7 @@
 #include "noyau/common/ListesCodes.h"
 #include "noyau/platform/Nombres.h"
 #include "noyau/shell/Completion.h"
+#include "noyau/shell/OuvertureDossier.h"
 #include "noyau/shell/Propagation.h"
 
 #include <QFileInfo>
@@ -171,13 +172,18 @@ void SignalerNonReportes(const TraceEnregistrement& t, const QList<ChangementEnr
 }
 
 // Finishes the save whose trace is found and tells the clerk what stopped
-// it or what it could not read; what it left is the caller's to tell.
+// it or why its trace cannot be used; what it left is the caller's to tell.
 TerminaisonTrace TerminerEtSignaler()
 {
+    using namespace TextesEnregistrementEmployeur;
     const TerminaisonTrace r = TerminerTrace();
-    if (r.fin == FinTrace::Illisible)
-        AfficherTexteCatalogue(TextesEnregistrementEmployeur::TraceIllisible, NomFichier(CheminTraceEnregistrement()),
-                               r.raison, IconeMessage::Exclamation);
+    const QString fichier = NomFichier(CheminTraceEnregistrement());
+    if (r.fin == FinTrace::Endommagee)
+        AfficherTexteCatalogue(TraceIllisible, fichier, r.raison, IconeMessage::Exclamation);
+    else if (r.fin == FinTrace::AutreFormat)
+        AfficherTexteCatalogue(TraceAutreFormat, fichier, r.raison, IconeMessage::Exclamation);
+    else if (r.fin == FinTrace::Illisible)
+        AfficherTexteCatalogue(TraceNonLue, fichier, r.raison, IconeMessage::Exclamation);
     Signaler(r.incident);
     if (r.fin == FinTrace::Terminee && !r.nonReportes.isEmpty())
         SignalerNonReportes(r.trace, r.nonReportes);
@@ -201,7 +207,7 @@ bool EnregistrerParametresEmployeur(const SaisieEmployeur& s, QString* ancienDos
     // A save begun before is finished first, from what it left; this one
     // then starts from the values it stored.
     const FinTrace avant = TerminerEtSignaler().fin;
-    if (avant == FinTrace::NonTerminee)
+    if (EnregistrementInacheve(avant))
         return false;
     if (avant != FinTrace::SansTrace) {
         *ouverture = ValeursLegalesDossier();
@@ -227,8 +233,10 @@ bool EnregistrerParametresEmployeur(const SaisieEmployeur& s, QString* ancienDos
     trace.changements += propagation;
     const QString dossierSortie =
         CheminDossierSortie(NomDossierSortie(nouveau.Nom, nouveau.CodePostal, dossier.SuffixeDossier));
+    // The trace keeps the folder's name only: where the documents' folder
+    // lies is the settings' of whoever finishes it.
     if (!ancienDossierSortie->isEmpty() && *ancienDossierSortie != dossierSortie)
-        trace.ancienDossierSortie = *ancienDossierSortie;
+        trace.ancienDossierSortie = NomFichier(*ancienDossierSortie);
 
     // The employer's record alone is one write: a trace is needed when the
     // save is more than that.
@@ -262,27 +270,27 @@ bool EnregistrerParametresEmployeur(const SaisieEmployeur& s, QString* ancienDos
     return true;
 }
 
-void TerminerEnregistrementEmployeurEnQuittant()
+bool TerminerEnregistrementEmployeurEnQuittant()
 {
+    using namespace TextesEnregistrementEmployeur;
     const TerminaisonTrace r = TerminerEtSignaler();
+    if (r.fin == FinTrace::Terminee && r.nonReportes.isEmpty())
+        AfficherTexteCatalogue(TermineEnQuittant, DescriptionValeurs(r.trace), QString(), IconeMessage::Information);
+    if (!EnregistrementInacheve(r.fin))
+        return true;
+    FermerDossier();
     if (r.fin == FinTrace::NonTerminee)
-        AfficherTexteCatalogue(TextesEnregistrementEmployeur::NonTermine, DescriptionValeurs(r.trace), QString(),
-                               IconeMessage::Exclamation);
-    else if (r.fin == FinTrace::Terminee && r.nonReportes.isEmpty())
-        AfficherTexteCatalogue(TextesEnregistrementEmployeur::TermineEnQuittant, DescriptionValeurs(r.trace),
-                               QString(), IconeMessage::Information);
+        AfficherTexteCatalogue(NonTermineDossierFerme, DescriptionValeurs(r.trace), QString(), IconeMessage::Exclamation);
+    return false;
 }
 
 bool ReprendreEnregistrementEmployeur()
 {
+    using namespace TextesEnregistrementEmployeur;
     const TerminaisonTrace r = TerminerEtSignaler();
-    if (r.fin == FinTrace::NonTerminee) {
-        AfficherTexteCatalogue(TextesEnregistrementEmployeur::NonTermine, DescriptionValeurs(r.trace), QString(),
-                               IconeMessage::Exclamation);
-        return false;
-    }
-    if (r.fin == FinTrace::Terminee && r.nonReportes.isEmpty())
-        AfficherTexteCatalogue(TextesEnregistrementEmployeur::TermineALOuverture, DescriptionValeurs(r.trace),
-                               QString(), IconeMessage::Information);
-    return true;
+    if (r.fin == FinTrace::NonTerminee)
+        AfficherTexteCatalogue(NonTermine, DescriptionValeurs(r.trace), QString(), IconeMessage::Exclamation);
+    else if (r.fin == FinTrace::Terminee && r.nonReportes.isEmpty())
+        AfficherTexteCatalogue(TermineALOuverture, DescriptionValeurs(r.trace), QString(), IconeMessage::Information);
+    return !EnregistrementInacheve(r.fin);
 }

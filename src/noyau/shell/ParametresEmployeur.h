@@ -86,11 +86,13 @@ bool EnregistrerParametresEmployeur(const SaisieEmployeur& saisie, QString* anci
 bool EnregistrementEmployeurEnAttente();
 // The window left without a new OK while a save is waiting: the save is
 // finished all the same, since it cannot be undone halfway, and the clerk
-// is told so, or told what is still to be carried over.
-void TerminerEnregistrementEmployeurEnQuittant();
+// is told so, or told what is still to be carried over. A save that still
+// cannot be finished leaves the dossier closed, so that nothing reads or
+// writes its records half carried over; false then.
+bool TerminerEnregistrementEmployeurEnQuittant();
 // At the opening of a dossier: a save stopped by a failure or by the end of
 // the program is finished, and the clerk told so; what could not be
-// carried over, or a trace that cannot be read, is told. False when the
+// carried over, or a trace that cannot be used, is told. False when the
 // save could not be finished now: the dossier is then not opened.
 bool ReprendreEnregistrementEmployeur();
 
@@ -100,6 +102,11 @@ constexpr int TermineEnQuittant = 251;    // p1 the values carried over
 constexpr int NonTermine = 252;           // p1 the values not yet carried over
 constexpr int TermineALOuverture = 253;   // p1 the values carried over
 constexpr int NonReportes = 254;          // p1 the records left, p2 the values
-constexpr int TraceIllisible = 255;       // p1 file name, p2 cause
+constexpr int TraceIllisible = 255;       // p1 file name, p2 cause: damaged, removed
 constexpr int ValeursConcernees = 256;    // p1 the legal values and their change
+constexpr int TraceAutreFormat = 257;     // p1 file name, p2 reason: kept
+constexpr int TraceNonLue = 258;          // p1 file name, p2 cause: kept
+constexpr int NonTermineDossierFerme = 259;   // p1 the values not yet carried over
+constexpr int RenommageImpossible = 260;  // p1 the output folder's name, p2 cause
+constexpr int RenommageNonConfirme = 261; // p1 the output folder's new name, p2 cause
 }

@@ -12,13 +12,20 @@
 #include <QString>
 #include <QStringList>
 
-// The trace of a save under way: the legal values it carries over, the
-// output folder it renames, and each record it changes (the employer's
-// first) with the bytes the record held and those it takes.
+class QIODevice;
+
+// The trace of a save under way: the legal values it carries over, whether
+// it renames the dossier's output folder, and each record it changes (the
+// employer's first) with the bytes the record held and those it takes.
 struct TraceEnregistrement {
     ValeursLegales avant;
     ValeursLegales apres;
-    QString ancienDossierSortie;   // "" when no folder is renamed
+    // The name of the output folder to rename, "" when none; traces of
+    // earlier runs hold its whole path. Only the last part counts, and only
+    // as a check: the folder renamed is always this dossier's own, found in
+    // the documents' folder under the name the employer's record before the
+    // save gives.
+    QString ancienDossierSortie;
     QList<ChangementEnregistrement> changements;
 };
 // The trace's table: its file lies beside the record files, named with the
@@ -31,9 +38,17 @@ inline constexpr qint64 kTailleMaxTraceEnregistrement = 80 * 1024 * 1024;
 // The trace file of the open dossier, beside its record files.
 QString CheminTraceEnregistrement();
 QByteArray EncoderTrace(const TraceEnregistrement& trace);
-// False, with the reason, for anything but a whole trace of this program
-// whose every record fits the file it names.
-bool DecoderTrace(const QByteArray& octets, TraceEnregistrement* trace, QString* raison);
+
+// What reading a trace found. Only a trace cut short or not matching its
+// digest is damaged: one that is whole but not of this program's format
+// (a later version's, or a record this program does not write) is kept for
+// whoever wrote it, as is one that cannot be read.
+enum class DecodageTrace { Lue, Endommagee, AutreFormat, Illisible };
+// Reads a trace as it comes from `source`, the digest computed on the way
+// and the records decoded in place, so that finishing a trace takes little
+// more memory than its records; anything but Lue comes with its reason.
+DecodageTrace DecoderTrace(QIODevice& source, TraceEnregistrement* trace, QString* raison);
+DecodageTrace DecoderTrace(const QByteArray& octets, TraceEnregistrement* trace, QString* raison);
 
 // A failure to tell the clerk, with its catalogue text; `texte` 0 when
 // there is none to tell (the record layer told it already).
@@ -64,18 +79,23 @@ bool AppliquerTrace(const TraceEnregistrement& trace, bool avecFichier,
 enum class FinTrace {
     SansTrace,
     Terminee,
-    Illisible,     // the trace could not be read, or is damaged (then removed)
+    Endommagee,    // removed, nothing of it applied
+    AutreFormat,   // kept, nothing of it applied
+    Illisible,     // kept, nothing of it applied
     NonTerminee,   // stopped by a failure; the trace stays
 };
 struct TerminaisonTrace {
     FinTrace fin = FinTrace::SansTrace;
     TraceEnregistrement trace;
     QList<ChangementEnregistrement> nonReportes;
-    QString raison;                // why the trace could not be read
-    bool endommagee = false;       // Illisible: damaged rather than unreadable
+    QString raison;                // why the trace could not be used
     IncidentTrace incident;        // what stopped the pass, still to be told
 };
 // Finishes the save whose trace is found in the open dossier's folder. A
 // damaged trace is removed, since nothing can be done with it but check
-// the records by hand.
+// the records by hand; any other trace that cannot be used is kept, and
+// the save stays unfinished.
 TerminaisonTrace TerminerTrace();
+// Whether the save stays unfinished after this pass: the dossier must not
+// be used until it is finished.
+bool EnregistrementInacheve(FinTrace fin);
