@@ -108,6 +108,7 @@ void RemplirSaisie(const SaisieEmployeur& s, EnrAssociation& d)
         } else if constexpr (std::is_same_v<Champ, double>) {
             d.*champ = NombreOuZero(s.*saisi);
         } else {
+            static_assert(std::is_same_v<Champ, qint16>, "a field the window writes has no way to be saved");
             QString code = s.*saisi;
             d.*champ = static_cast<Champ>(IndexCaisse(code));
         }
