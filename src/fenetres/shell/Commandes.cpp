@@ -124,9 +124,16 @@ void Commandes::GererDossiers()
 void Commandes::DonneesEmployeur()
 {
     FermerFenetresFilles();
+    const bool ouvert = DossierOuvertVerrouille();
     Ouvrir(LesOuvertures().OuvrirGestionDossierCourant);
     if (FinProgrammeDemandee())
         return;
+    // A save the window left unfinished closed the dossier: a dossier is
+    // chosen again, as when an opening fails.
+    if (ouvert && !DossierOuvertVerrouille()) {
+        GererDossiers();
+        return;
+    }
     TableauDeBordSelonOption();
 }
 

@@ -109,6 +109,13 @@ void ConvertirModelesAnciens()
 
 } // namespace
 
+void FermerDossier()
+{
+    FermerFichiersDossier();
+    VerrouDossierOuvert().Liberer();
+    LeDossier().CheminDossier.clear();
+}
+
 QString TamponUtilisateur()
 {
     const Horloge& h = LHorloge();
@@ -193,6 +200,10 @@ ResultatOuverture OuvrirDossier(bool listee, bool* cheminIntrouvable)
         d.DossierCourant = NouvelEmployeur(LHorloge().Maintenant());
         if (ParametresInstalles())
             ParametresInstalles()();
+        // The settings may have closed the dossier: a save they could not
+        // finish leaves it unused.
+        if (!VerrouDossierOuvert().EstPris())
+            return ResultatOuverture::Refuse;
     } else if (!LireEmployeurDossier(&d.DossierCourant)) {
         return Abandonner(ResultatOuverture::Refuse);
     }

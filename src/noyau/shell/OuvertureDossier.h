@@ -22,6 +22,11 @@ enum class ResultatOuverture {
 // is held; `cheminIntrouvable` tells an EnCours caused by a missing folder.
 ResultatOuverture OuvrirDossier(bool listee, bool* cheminIntrouvable = nullptr);
 
+// Closes the open dossier: its record files and its lock, and its folder
+// forgotten, so that no record file of it opens again until the dossier is
+// opened again. Its suffix stays, the last dossier used.
+void FermerDossier();
+
 // "<user>/<computer>" as it is stamped in the employer record.
 QString TamponUtilisateur();
 

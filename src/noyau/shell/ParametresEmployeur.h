@@ -3,7 +3,9 @@
 // saved, the output folder renamed after the employer, the new values
 // carried over to funds and line types, and a new dossier's empty funds
 // and line-type files filled from the model files.
+#include "noyau/common/EnrAssociation.h"
 #include "noyau/shell/Propagation.h"
+#include "noyau/shell/TraceEnregistrementEmployeur.h"
 
 #include <QString>
 
@@ -27,6 +29,29 @@ struct SaisieEmployeur {
     QString CaisseSS;   // fund code
     QString HoraireMensuel, PlafondSS, PlafondSSJour, SMICHoraire;
 };
+
+// The fields of the employer record the settings window writes, each with
+// the entry it is written from: saving a record and comparing one with a
+// save under way both go by this one list. The trainers' table, the data
+// version and the user stamp belong to others.
+template <class Visiteur>
+void PourChaqueChampSaisi(Visiteur&& visiter)
+{
+    visiter(&SaisieEmployeur::Nom, &EnrAssociation::Nom);
+    visiter(&SaisieEmployeur::Adresse1, &EnrAssociation::Adresse1);
+    visiter(&SaisieEmployeur::Adresse2, &EnrAssociation::Adresse2);
+    visiter(&SaisieEmployeur::CodePostal, &EnrAssociation::CodePostal);
+    visiter(&SaisieEmployeur::Ville, &EnrAssociation::Ville);
+    visiter(&SaisieEmployeur::SIRET, &EnrAssociation::SIRET);
+    visiter(&SaisieEmployeur::CodeAPE, &EnrAssociation::CodeAPE);
+    visiter(&SaisieEmployeur::CaisseSS, &EnrAssociation::CaisseSS);
+    visiter(&SaisieEmployeur::HoraireMensuel, &EnrAssociation::HoraireMensuel);
+    visiter(&SaisieEmployeur::PlafondSS, &EnrAssociation::PlafondSS);
+    visiter(&SaisieEmployeur::PlafondSSJour, &EnrAssociation::PlafondSSJour);
+    visiter(&SaisieEmployeur::SMICHoraire, &EnrAssociation::SMICHoraire);
+}
+// The fields of that list copied from one record to another.
+void CopierChampsSaisis(const EnrAssociation& de, EnrAssociation& vers);
 
 enum class ChampEmployeur { Aucun, HoraireMensuel, PlafondSS, PlafondSSJour, SMICHoraire };
 struct RefusParametresEmployeur {
@@ -61,36 +86,15 @@ bool EnregistrerParametresEmployeur(const SaisieEmployeur& saisie, QString* anci
 bool EnregistrementEmployeurEnAttente();
 // The window left without a new OK while a save is waiting: the save is
 // finished all the same, since it cannot be undone halfway, and the clerk
-// is told so, or told what is still to be carried over.
-void TerminerEnregistrementEmployeurEnQuittant();
+// is told so, or told what is still to be carried over. A save that still
+// cannot be finished leaves the dossier closed, so that nothing reads or
+// writes its records half carried over; false then.
+bool TerminerEnregistrementEmployeurEnQuittant();
 // At the opening of a dossier: a save stopped by a failure or by the end of
 // the program is finished, and the clerk told so; what could not be
-// carried over, or a trace that cannot be read, is told. False when the
+// carried over, or a trace that cannot be used, is told. False when the
 // save could not be finished now: the dossier is then not opened.
 bool ReprendreEnregistrementEmployeur();
-
-// The trace of a save under way: the legal values it carries over, the
-// output folder it renames, and each record it changes (the employer's
-// first) with the bytes the record held and those it takes.
-struct TraceEnregistrement {
-    ValeursLegales avant;
-    ValeursLegales apres;
-    QString ancienDossierSortie;   // "" when no folder is renamed
-    QList<ChangementEnregistrement> changements;
-};
-// The trace's table: its file lies beside the record files, named with the
-// dossier's suffix, and goes with the dossier into its backups, restores
-// and duplicates.
-inline constexpr char kTableTraceEnregistrement[] = "PropagationEnCours.";
-// Every record of the funds and line-type files twice over, in hex, and
-// their numbers: no trace this program writes is longer.
-inline constexpr qint64 kTailleMaxTraceEnregistrement = 80 * 1024 * 1024;
-// The trace file of the open dossier, beside its record files.
-QString CheminTraceEnregistrement();
-QByteArray EncoderTrace(const TraceEnregistrement& trace);
-// False, with the reason, for anything but a whole trace of this program
-// whose every record fits the file it names.
-bool DecoderTrace(const QByteArray& octets, TraceEnregistrement* trace, QString* raison);
 
 namespace TextesEnregistrementEmployeur {
 constexpr int TraceNonEcrite = 250;       // p1 file name, p2 cause
@@ -98,6 +102,11 @@ constexpr int TermineEnQuittant = 251;    // p1 the values carried over
 constexpr int NonTermine = 252;           // p1 the values not yet carried over
 constexpr int TermineALOuverture = 253;   // p1 the values carried over
 constexpr int NonReportes = 254;          // p1 the records left, p2 the values
-constexpr int TraceIllisible = 255;       // p1 file name, p2 cause
+constexpr int TraceIllisible = 255;       // p1 file name, p2 cause: damaged, removed
 constexpr int ValeursConcernees = 256;    // p1 the legal values and their change
+constexpr int TraceAutreFormat = 257;     // p1 file name, p2 reason: kept
+constexpr int TraceNonLue = 258;          // p1 file name, p2 cause: kept
+constexpr int NonTermineDossierFerme = 259;   // p1 the values not yet carried over
+constexpr int RenommageImpossible = 260;  // p1 the output folder's name, p2 cause
+constexpr int RenommageNonConfirme = 261; // p1 the output folder's new name, p2 cause
 }

@@ -10,6 +10,9 @@
 #include "fenetres/shell/Stat.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/shell/DispositionPrincipale.h"
+#include "noyau/shell/ListeDossiers.h"
+#include "noyau/shell/OuvertureDossier.h"
+#include "noyau/shell/VerrouDossier.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -205,6 +208,34 @@ private slots:
         action->trigger();
         Traiter();
         QCOMPARE(Ouvertures(), QStringList{ouverture});
+    }
+
+    // The employer settings left with their save unfinished close the
+    // dossier: the chooser follows, as after an opening that fails. Left
+    // with the dossier open, nothing follows.
+    void employeurFermeLeDossier_data()
+    {
+        QTest::addColumn<bool>("ferme");
+        QTest::addColumn<QStringList>("ouvertures");
+        QTest::newRow("dossier ferme") << true << QStringList{"Gestion_Dossier_Courant", "ChoixSuffixe"};
+        QTest::newRow("dossier ouvert") << false << QStringList{"Gestion_Dossier_Courant"};
+    }
+    void employeurFermeLeDossier()
+    {
+        QFETCH(bool, ferme);
+        QFETCH(QStringList, ouvertures);
+        Demarrer();
+        DesignerDossier("ABC");
+        QVERIFY(QDir().mkpath(LeDossier().CheminDossier));
+        QVERIFY(PrendreVerrouDossier(VerrouDossierOuvert()));
+        LesOuvertures().OuvrirGestionDossierCourant = [ferme] {
+            Ouvertures().append("Gestion_Dossier_Courant");
+            if (ferme)
+                FermerDossier();
+        };
+        fenetre->LesCommandes().Executer(Commande::Association_Employeur);
+        QCOMPARE(Ouvertures(), ouvertures);
+        VerrouDossierOuvert().Liberer();
     }
 
     // The top bar's label and the "?" menu open the help address of the catalogue.

@@ -163,7 +163,8 @@ private slots:
     // OK told that the disk did not confirm the employer's record, then the
     // window left without OK: the save begun is finished all the same, now
     // or, when the disk still fails, at the next opening, each fund and line
-    // type carried over once, as a save without a hitch does.
+    // type carried over once, as a save without a hitch does; till then the
+    // dossier is closed.
     void enregistrementNonConfirmePuisSortie_data()
     {
         QTest::addColumn<Sortie>("sortie");
@@ -182,6 +183,7 @@ private slots:
         DeballerExemple(essai);
         const QString dossier = DossierExemple(essai);
         const auto ouvrir = [] {
+            DesignerDossier(kSuffixeExemple);
             QCOMPARE(OuvrirDossier(true), ResultatOuverture::Ouvert);
         };
         const auto fermer = [] {
@@ -227,6 +229,7 @@ private slots:
                 QVERIFY(!f.isVisible());
             });
         QCOMPARE(LaSession().DrapeauxSaisie, QStringLiteral("NNNNNN"));
+        QCOMPARE(DossierOuvertVerrouille(), disqueRetabli);
         const QStringList ditsEnQuittant = boites->messages;
         boites->messages.clear();
         if (!disqueRetabli) {
@@ -250,7 +253,8 @@ private slots:
             QCOMPARE(ditsEnQuittant,
                      (QStringList{NonConfirmeExemple(QStringLiteral("Associat.")),
                                   NonConfirmeExemple(QStringLiteral("Associat.")),
-                                  LireMessage(TextesEnregistrementEmployeur::NonTermine, ValeursDeLaSaisie())}));
+                                  LireMessage(TextesEnregistrementEmployeur::NonTermineDossierFerme,
+                                              ValeursDeLaSaisie())}));
             QCOMPARE(boites->messages,
                      QStringList{LireMessage(TextesEnregistrementEmployeur::TermineALOuverture, ValeursDeLaSaisie())});
         }

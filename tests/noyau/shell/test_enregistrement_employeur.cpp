@@ -3,12 +3,15 @@
 // it. A write that fails partway and OK again, a run stopped after any of
 // its writes and the dossier opened again, a record changed meanwhile, a
 // trace damaged: every fund and line type is carried over once, or the
-// clerk is told which were not.
+// clerk is told which were not. A trace that cannot be used keeps the
+// dossier closed, a save left unfinished too, and finishing a trace renames
+// no folder but the dossier's own output folder.
 #include "ExempleEssai.h"
 #include "LocaleEssai.h"
 #include "noyau/common/Catalogue.h"
 #include "noyau/common/CopieFichier.h"
 #include "noyau/common/DossiersSortie.h"
+#include "noyau/payslips/StockageBulletin.h"
 #include "noyau/platform/FichiersDurables.h"
 #include "noyau/shell/CopieDossier.h"
 #include "noyau/shell/OuvertureDossier.h"
@@ -30,8 +33,10 @@ using Fichiers = QMap<QString, QByteArray>;
 // employer's name as the dossier holds it.
 const QString kDocument = QStringLiteral("/garde.pdf");
 
+// The dossier named last opened, as the chooser opens it.
 bool Ouvrir()
 {
+    DesignerDossier(LeDossier().SuffixeDossier);
     return OuvrirDossier(true) == ResultatOuverture::Ouvert;
 }
 
@@ -70,6 +75,28 @@ int CopierSansMessage(const QString& source, const QString& destination)
 QString TexteTermine()
 {
     return LireMessage(TextesEnregistrementEmployeur::TermineALOuverture, ValeursDeLaSaisie());
+}
+
+// The names of the entries of folder `dossier`, links not followed.
+QStringList Contenu(const QString& dossier)
+{
+    return QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// An employer's name of the 40 characters the record holds.
+const QString kNomLong = QStringLiteral("JARDINS DU FAUBOURG ET DES QUAIS DE SAON");
+
+// A documents' folder under `base` whose path is `longueur` characters long,
+// "/" included at its end.
+QString CheminDeLongueur(const QString& base, qsizetype longueur)
+{
+    // Folders of at most 200 letters each, each with its "/".
+    const qsizetype manque = longueur - base.size() - 1;
+    const qsizetype dossiers = (manque + 200) / 201;
+    QString chemin = base;
+    for (qsizetype i = 0; i < dossiers; ++i)
+        chemin += QLatin1Char('/') + QString(manque / dossiers + (i < manque % dossiers ? 1 : 0) - 1, QLatin1Char('p'));
+    return chemin + QLatin1Char('/');
 }
 
 // A run of the program that opens the sample and saves `s`, stopped after
@@ -493,32 +520,33 @@ private slots:
         const QByteArray octets = Lire(CheminTraceEnregistrement());
         TraceEnregistrement trace;
         QString raison;
-        QVERIFY(DecoderTrace(octets, &trace, &raison));
+        QCOMPARE(DecoderTrace(octets, &trace, &raison), DecodageTrace::Lue);
         QCOMPARE(trace.changements.size(), 15);
         QCOMPARE(EncoderTrace(trace), octets);
         for (qsizetype n = 0; n < octets.size(); ++n)
-            QVERIFY2(!DecoderTrace(octets.left(n), &trace, &raison), qPrintable(QString::number(n)));
+            QVERIFY2(DecoderTrace(octets.left(n), &trace, &raison) == DecodageTrace::Endommagee,
+                     qPrintable(QString::number(n)));
     }
 
-    // A damaged trace is told and removed at the next opening; no record is
-    // touched, nothing is carried over twice, and the dossier opens.
+    // A trace cut short or not matching its digest is told with its cause
+    // and removed at the next opening; no record is touched, nothing is
+    // carried over twice, and the dossier opens.
     void traceEndommagee_data()
     {
         QTest::addColumn<int>("cas");
-        QTest::newRow("vide") << 0;
-        QTest::newRow("coupee en deux") << 1;
-        QTest::newRow("un octet change") << 2;
-        QTest::newRow("n'importe quoi") << 3;
-        QTest::newRow("fichier inconnu") << 4;
-        QTest::newRow("enregistrement trop court") << 5;
-        QTest::newRow("employeur absent") << 6;
-        QTest::newRow("enregistrement 0") << 7;
-        QTest::newRow("deux fois le meme") << 8;
-        QTest::newRow("valeur non finie") << 9;
+        QTest::addColumn<QString>("raison");
+        const QString coupe = QStringLiteral("fichier incomplet");
+        const QString endommage = QStringLiteral("fichier incomplet ou endommagé");
+        QTest::newRow("vide") << 0 << coupe;
+        QTest::newRow("coupee en pleine ligne") << 1 << coupe;
+        QTest::newRow("coupee apres une ligne") << 2 << endommage;
+        QTest::newRow("un octet change") << 3 << endommage;
+        QTest::newRow("n'importe quoi") << 4 << endommage;
     }
     void traceEndommagee()
     {
         QFETCH(int, cas);
+        QFETCH(QString, raison);
         Preparer();
         QVERIFY(Ouvrir());
         InjectionPannes::ArreterApres(2);
@@ -529,39 +557,280 @@ private slots:
         Fichiers avant = FichiersDossier(Dossier());
         QVERIFY(avant.remove(QFileInfo(chemin).fileName()) == 1);
         QByteArray octets = Lire(chemin);
-        TraceEnregistrement trace;
-        QString raison;
-        QVERIFY(DecoderTrace(octets, &trace, &raison));
         switch (cas) {
         case 0: octets.clear(); break;
-        case 1: octets.truncate(octets.size() / 2); break;
-        case 2: octets[octets.size() / 2] = octets[octets.size() / 2] == '0' ? '1' : '0'; break;
-        case 3:
+        case 1: octets.truncate(octets.indexOf('\n', octets.size() / 2) - 1); break;
+        case 2: octets.truncate(octets.indexOf('\n', octets.size() / 2) + 1); break;
+        case 3: octets[octets.size() / 2] = octets[octets.size() / 2] == '0' ? '1' : '0'; break;
+        case 4:
             octets = QByteArray(4096, '\0');
             for (int i = 0; i < octets.size(); ++i)
                 octets[i] = static_cast<char>((i * 7919) % 251);
+            octets += '\n';
             break;
-        case 4: trace.changements[1].fichier = kFichierBulletins; break;
-        case 5: trace.changements[1].apres.chop(1); break;
-        case 6: trace.changements.removeFirst(); break;
-        case 7: trace.changements[2].numero = 0; break;
-        case 8: trace.changements[2] = trace.changements[1]; break;
-        case 9: trace.apres.SMICHoraire = std::numeric_limits<double>::infinity(); break;
         }
-        // Written whole, with a digest that matches: only what it holds is wrong.
-        if (cas >= 4)
-            octets = EncoderTrace(trace);
         Essai::Ecrire(chemin, octets);
         boites->messages.clear();
         QVERIFY(Ouvrir());
         Fermer();
-        QCOMPARE(boites->messages.size(), 1);
-        QVERIFY2(boites->messages.first().startsWith(LireMessage(TextesEnregistrementEmployeur::TraceIllisible,
-                                                                 QFileInfo(chemin).fileName())
-                                                         .section(QLatin1Char('('), 0, 0)),
-                 qPrintable(boites->messages.first()));
+        QCOMPARE(boites->messages, QStringList{LireMessage(TextesEnregistrementEmployeur::TraceIllisible,
+                                                           QFileInfo(chemin).fileName(), raison)});
         QVERIFY(!QFileInfo::exists(chemin));
         QCOMPARE(FichiersDossier(Dossier()), avant);
+    }
+
+    // A trace that is whole but not of this version's making (a later
+    // version's, or holding what this version never writes), and one that
+    // cannot be read: kept as it is, told with its reason, and the dossier
+    // is not used: the opening refuses it, OK does not write over it, and
+    // leaving the window closes the dossier. Nothing of it is applied.
+    void traceGardee_data()
+    {
+        QTest::addColumn<int>("cas");
+        QTest::addColumn<int>("texte");
+        QTest::addColumn<QString>("raison");
+        using namespace TextesEnregistrementEmployeur;
+        const QString enregistrement = QStringLiteral("enregistrement illisible");
+        QTest::newRow("autre version") << 0 << int(TraceAutreFormat)
+                                       << QStringLiteral("trace d'une autre version du programme");
+        QTest::newRow("fichier inconnu") << 1 << int(TraceAutreFormat) << enregistrement;
+        QTest::newRow("enregistrement trop court") << 2 << int(TraceAutreFormat) << enregistrement;
+        QTest::newRow("employeur absent") << 3 << int(TraceAutreFormat) << enregistrement;
+        QTest::newRow("enregistrement 0") << 4 << int(TraceAutreFormat) << enregistrement;
+        QTest::newRow("deux fois le meme") << 5 << int(TraceAutreFormat) << enregistrement;
+        QTest::newRow("valeur non finie") << 6 << int(TraceAutreFormat) << QStringLiteral("valeurs légales illisibles");
+        QTest::newRow("illisible") << 7 << int(TraceNonLue) << QString::fromLocal8Bit(std::strerror(EISDIR));
+    }
+    void traceGardee()
+    {
+        QFETCH(int, cas);
+        QFETCH(int, texte);
+        QFETCH(QString, raison);
+        const auto [ouvert, s, controle] = Demarrer();
+        QCOMPARE(EnregistrerEtArreter(8, s), 1);   // the funds and two line types carried over
+        const QString chemin = CheminTraceEnregistrement();
+        QByteArray octets = Lire(chemin);
+        TraceEnregistrement trace;
+        QString lue;
+        QCOMPARE(DecoderTrace(octets, &trace, &lue), DecodageTrace::Lue);
+        switch (cas) {
+        case 0: octets.replace("employeur - 1\n", "employeur - 2\n"); break;
+        case 1: trace.changements[1].fichier = kFichierBulletins; break;
+        case 2: trace.changements[1].apres.chop(1); break;
+        case 3: trace.changements.removeFirst(); break;
+        case 4: trace.changements[2].numero = 0; break;
+        case 5: trace.changements[2] = trace.changements[1]; break;
+        case 6: trace.apres.SMICHoraire = std::numeric_limits<double>::infinity(); break;
+        }
+        // Whole, with a digest that matches: only what it holds is not of
+        // this version.
+        if (cas >= 1 && cas <= 6)
+            octets = EncoderTrace(trace);
+        QVERIFY(QFile::remove(chemin));
+        if (cas == 7)
+            QVERIFY(QDir().mkdir(chemin));
+        else
+            Essai::Ecrire(chemin, octets);
+        const Fichiers arrete = FichiersDossier(Dossier());
+        const QString attendu = LireMessage(texte, QFileInfo(chemin).fileName(), raison);
+
+        boites->messages.clear();
+        QCOMPARE(OuvrirDossier(true), ResultatOuverture::Refuse);
+        QVERIFY(!VerrouDossierOuvert().EstPris());
+        QCOMPARE(boites->messages, QStringList{attendu});
+        QCOMPARE(FichiersDossier(Dossier()), arrete);
+
+        // The trace put aside long enough to open the dossier, then back.
+        const QString aCote = essai.Documents() + QStringLiteral("/trace");
+        QVERIFY(QFile::rename(chemin, aCote));
+        QVERIFY(Ouvrir());
+        QVERIFY(QFile::rename(aCote, chemin));
+        const Fichiers ouvre = FichiersDossier(Dossier());
+        boites->messages.clear();
+        QVERIFY(!Enregistrer(SaisieDuDossier(QStringLiteral("AUTRE NOM"))));
+        QCOMPARE(boites->messages, QStringList{attendu});
+        QVERIFY(!TerminerEnregistrementEmployeurEnQuittant());
+        QVERIFY(!DossierOuvertVerrouille());
+        QCOMPARE(FichiersDossier(Dossier()), ouvre);
+        if (cas != 7)
+            QCOMPARE(Lire(chemin), octets);
+    }
+
+    // A save left unfinished when the window is left, the disk still
+    // failing: the dossier is closed, so that a payslip validated then is
+    // not stored beside funds and line types still holding the old values;
+    // the next opening finishes the save.
+    void quitterSansTerminer()
+    {
+        const auto [ouvert, s, controle] = Demarrer();
+        QVERIFY(Ouvrir());
+        BulletinAEnregistrer bulletin;
+        bulletin.Numero = LeDossier().NbBulletins + 1;
+        bulletin.Lignes.append(EnrCotisation());
+        InjectionPannes::ArreterApres(3);   // the trace and the employer written, the first fund refused
+        QVERIFY(!Enregistrer(s));
+        boites->messages.clear();
+        QVERIFY(!TerminerEnregistrementEmployeurEnQuittant());
+        InjectionPannes::Desactiver();
+        QVERIFY(!DossierOuvertVerrouille());
+        QCOMPARE(boites->messages.last(),
+                 LireMessage(TextesEnregistrementEmployeur::NonTermineDossierFerme, ValeursDeLaSaisie()));
+
+        const Fichiers arrete = FichiersDossier(Dossier());
+        EnrBulletin courant;
+        QVERIFY(!EcrireBulletin(bulletin, courant));
+        QCOMPARE(FichiersDossier(Dossier()), arrete);
+
+        boites->messages.clear();
+        QVERIFY(Ouvrir());
+        Fermer();
+        QCOMPARE(boites->messages, QStringList{TexteTermine()});
+        QCOMPARE(FichiersDossier(Dossier()), controle);
+    }
+
+    // A save that renames the output folder, stopped before the rename, and
+    // a trace that names another folder: the dossier's own output folder
+    // alone follows the new name, a folder and not a link, whatever the
+    // trace names. Nothing outside the documents' output folder is moved or
+    // made, and a link in the place of the dossier's folder is left as it
+    // is, a new folder made beside it. A trace of the previous version,
+    // which named the folder by its whole path, is finished as before.
+    void traceHorsDossierSortie_data()
+    {
+        QTest::addColumn<QString>("forme");
+        QTest::newRow("chemin entier, version precedente") << QStringLiteral("entier");
+        QTest::newRow("chemin absolu ailleurs") << QStringLiteral("absolu");
+        QTest::newRow("chemin relatif") << QStringLiteral("relatif");
+        QTest::newRow("remontee") << QStringLiteral("remontee");
+        QTest::newRow("lien symbolique") << QStringLiteral("lien");
+    }
+    void traceHorsDossierSortie()
+    {
+        QFETCH(QString, forme);
+        const auto [ouvert, s, controle] = Demarrer(kNomLong);
+        QCOMPARE(EnregistrerEtArreter(3, s), 1);   // the trace and the employer written, the rename refused
+
+        const EnrAssociation avant =
+            EnrAssociation::Decoder(ouvert.value(NomTableFichier(kFichierAssociation) + kSuffixeExemple));
+        const QString nomAvant = NomDossierSortie(avant.Nom, avant.CodePostal, kSuffixeExemple);
+        const QString propre = CheminDossierSortie(nomAvant);
+        const QString documents = essai.Documents();
+        const QString courant = documents + QStringLiteral("/courant");
+        QVERIFY(QDir().mkpath(courant + QStringLiteral("/Gestion")));
+        // Where the trace sends the rename, and the folder it would move.
+        QString nomme = propre;
+        QString dehors;
+        if (forme == QLatin1String("absolu")) {
+            dehors = documents + QStringLiteral("/dehors/") + nomAvant;
+            nomme = dehors;
+        } else if (forme == QLatin1String("relatif")) {
+            dehors = courant + QLatin1Char('/') + nomAvant;
+            nomme = nomAvant;
+        } else if (forme == QLatin1String("remontee")) {
+            dehors = documents + QLatin1Char('/') + nomAvant;
+            nomme = QStringLiteral("Gestion/../../") + nomAvant;
+        } else if (forme == QLatin1String("lien")) {
+            dehors = documents + QStringLiteral("/dehors/") + nomAvant;
+            QVERIFY(QDir().mkpath(documents + QStringLiteral("/dehors")));
+            QVERIFY(QDir().rename(propre, dehors));
+            QVERIFY(QDir(dehors + QStringLiteral("/Duvu")).removeRecursively());
+            QVERIFY(QFile::link(dehors, propre));
+        }
+        if (!dehors.isEmpty() && forme != QLatin1String("lien")) {
+            QVERIFY(QDir().mkpath(dehors));
+            Essai::Ecrire(dehors + QStringLiteral("/secret"), "secret");
+        }
+        const QStringList contenuDehors = dehors.isEmpty() ? QStringList() : Contenu(dehors);
+        TraceEnregistrement trace;
+        QString raison;
+        QCOMPARE(DecoderTrace(Lire(CheminTraceEnregistrement()), &trace, &raison), DecodageTrace::Lue);
+        QCOMPARE(trace.ancienDossierSortie, nomAvant);
+        trace.ancienDossierSortie = nomme;
+        Essai::Ecrire(CheminTraceEnregistrement(), EncoderTrace(trace));
+
+        const QString repertoire = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(courant));
+        boites->messages.clear();
+        const bool ouvre = Ouvrir();
+        QDir::setCurrent(repertoire);
+        QVERIFY(ouvre);
+        Fermer();
+        QCOMPARE(boites->messages, QStringList{TexteTermine()});
+        QCOMPARE(FichiersDossier(Dossier()), controle);
+        const QString nouveau = CheminDossierSortie(NomDossierSortie(kNomLong, avant.CodePostal, kSuffixeExemple));
+        QVERIFY(QFileInfo(nouveau + QStringLiteral("/Duvu")).isDir());
+        QVERIFY(!QFileInfo(nouveau).isSymLink());
+        if (!dehors.isEmpty()) {
+            QCOMPARE(Contenu(dehors), contenuDehors);
+            QVERIFY(!QFileInfo::exists(dehors + QStringLiteral("/Duvu")));
+        }
+        if (forme == QLatin1String("lien"))
+            QVERIFY(QFileInfo(propre).isSymLink());
+        else
+            VerifierDocument();
+    }
+
+    // The output folder's rename that fails, or whose new name the disk
+    // does not confirm: the clerk is told, the trace stays, and OK again
+    // once the cause is gone finishes the save, documents under the new
+    // name. Writes: the trace (its content, its name), the employer, the
+    // rename; flushes: the trace (the file, its folder), the employer, the
+    // documents' folder once the folder is renamed.
+    void renommageEchoue_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("chemin trop long") << QStringLiteral("long");
+        QTest::newRow("renommage interrompu") << QStringLiteral("interrompu");
+        QTest::newRow("nouveau nom non confirme") << QStringLiteral("non confirme");
+    }
+    void renommageEchoue()
+    {
+        QFETCH(QString, cause);
+        const auto [ouvert, s, controle] = Demarrer(kNomLong);
+        const QString racine = LesParametres().EmplacementExportations;
+        QVERIFY(Ouvrir());
+        const QString nomAvant = NomDossierSortie();
+        const QString nom = NomDossierSortie(s.Nom, s.CodePostal, kSuffixeExemple);
+        using namespace TextesEnregistrementEmployeur;
+        QString attendu;
+        QString profonde;
+        if (cause == QLatin1String("long")) {
+            // The dossier's output folder fits the system's longest path,
+            // and the same under the new name does not.
+            profonde = CheminDeLongueur(essai.Documents(), 4093 - 8 - nomAvant.size());
+            QVERIFY(nom.size() > nomAvant.size() + 2);
+            QVERIFY(QDir().mkpath(profonde));
+            QVERIFY(QDir().rename(racine + QStringLiteral("Gestion"), profonde + QStringLiteral("Gestion")));
+            LesParametres().EmplacementExportations = profonde;
+            QCOMPARE(CheminDossierSortie(nomAvant).size(), 4093);
+            attendu = LireMessage(RenommageImpossible, nomAvant, QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)));
+        } else if (cause == QLatin1String("interrompu")) {
+            attendu = LireMessage(RenommageImpossible, nomAvant, QStringLiteral("écriture interrompue"));
+        } else {
+            attendu = LireMessage(RenommageNonConfirme, nom, QString::fromLocal8Bit(std::strerror(EIO)));
+        }
+        QString sortie = DossierSortieExistant();
+        ValeursLegales ouverture = ValeursLegalesDossier();
+        if (cause == QLatin1String("interrompu"))
+            InjectionPannes::ArreterApres(3);
+        else if (cause == QLatin1String("non confirme"))
+            InjectionPannes::EchouerSynchronisationsApres(3);
+        boites->messages.clear();
+        QVERIFY(!EnregistrerParametresEmployeur(s, &sortie, &ouverture));
+        QCOMPARE(boites->messages, QStringList{attendu});
+        QVERIFY(QFileInfo::exists(CheminTraceEnregistrement()));
+
+        InjectionPannes::Desactiver();
+        if (!profonde.isEmpty()) {
+            QVERIFY(QDir().rename(profonde + QStringLiteral("Gestion"), racine + QStringLiteral("Gestion")));
+            LesParametres().EmplacementExportations = racine;
+        }
+        QVERIFY(EnregistrerParametresEmployeur(s, &sortie, &ouverture));
+        Fermer();
+        QCOMPARE(boites->messages, QStringList{attendu});
+        QVERIFY(!QFileInfo::exists(CheminTraceEnregistrement()));
+        QCOMPARE(FichiersDossier(Dossier()), controle);
+        VerifierDocument();
     }
 };
 
