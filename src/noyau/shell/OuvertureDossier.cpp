@@ -39,10 +39,11 @@ QString FormeStockee(const QString& texte)
     return ChampsEnr::SansBlancsFinals(DepuisWindows1252(VersWindows1252(texte.left(kLongueurUtilisateur))));
 }
 
+// A refused opening leaves nothing of the dossier in use: no record file
+// of it opens again on demand until it is opened whole.
 ResultatOuverture Abandonner(ResultatOuverture resultat)
 {
-    FermerFichiersDossier();
-    VerrouDossierOuvert().Liberer();
+    FermerDossier();
     return resultat;
 }
 

@@ -394,6 +394,11 @@ private slots:
         QCOMPARE(boites->messages.size(), 2);   // the write refused, then what is left to do
         QCOMPARE(boites->messages.last(),
                  LireMessage(TextesEnregistrementEmployeur::NonTermine, ValeursDeLaSaisie()));
+        // Nothing of the refused dossier opens again on demand: a payslip
+        // cannot be stored into it half carried over.
+        QVERIFY(LeDossier().CheminDossier.isEmpty());
+        QVERIFY(!OuvrirFichier(kFichierBulletins));
+        DesignerDossier(LeDossier().SuffixeDossier);
         QVERIFY(QFileInfo::exists(CheminTraceEnregistrement()));
 
         boites->messages.clear();
