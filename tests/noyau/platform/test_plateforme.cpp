@@ -303,6 +303,27 @@ private slots:
         QTest::newRow("vide") << "" << false << 0.0;
         QTest::newRow("lettres") << "12a" << false << 0.0;
         QTest::newRow("deux decimales") << "1,2,3.4.5" << false << 0.0;
+        // One number: at most one decimal point, digits grouped by three.
+        QTest::newRow("milliers blanc") << "1 234,50" << true << 1234.5;
+        QTest::newRow("milliers point") << "1.234,50" << true << 1234.5;
+        QTest::newRow("sans milliers") << "1234,50" << true << 1234.5;
+        QTest::newRow("une decimale") << "12,5" << true << 12.5;
+        QTest::newRow("virgule finale") << "5," << true << 5.0;
+        QTest::newRow("millions") << QString::fromUtf8("-1\u00A0234\u00A0567,5") << true << -1234567.5;
+        QTest::newRow("negatif groupe") << "-1 234,50" << true << -1234.5;
+        QTest::newRow("milliers sans decimales") << "1.234.567" << true << 1234567.0;
+        QTest::newRow("point devenu virgule") << "1,234,50" << false << 0.0;
+        QTest::newRow("virgules sans groupes") << "1,2,3" << false << 0.0;
+        QTest::newRow("virgules sans groupes 2") << "2,7,5" << false << 0.0;
+        QTest::newRow("blanc dans le nombre") << "12 5" << false << 0.0;
+        QTest::newRow("heures") << "1 5" << false << 0.0;
+        QTest::newRow("groupe de deux chiffres") << "1,2.5" << false << 0.0;
+        QTest::newRow("virgules finales") << "5,," << false << 0.0;
+        QTest::newRow("premier groupe de quatre") << "1234 567,5" << false << 0.0;
+        QTest::newRow("deux sortes de groupes") << "1 234.567,50" << false << 0.0;
+        QTest::newRow("decimales groupees") << "12,345 6" << false << 0.0;
+        QTest::newRow("separateur seul") << "," << false << 0.0;
+        QTest::newRow("signe seul") << "-" << false << 0.0;
     }
     void lecture()
     {
