@@ -71,6 +71,14 @@ private slots:
         QTest::newRow("hors page") << QString::fromUtf8("a→b 😀") << QByteArray("a?b ?") << "a?b ?";
         QTest::newRow("espace insecable") << QString::fromUtf8("1\u00A0000") << QByteArray("1\xA0" "000")
                                           << QString::fromUtf8("1\u00A0000");
+        // Accents pasted as marks of their own (as a PDF gives them) are
+        // composed first; a letter and mark the code page has no single
+        // character for still become "?".
+        QTest::newRow("accents detaches") << QString::fromUtf8("He\u0301le\u0300ne Go\u0308tz C\u0327a")
+                                          << QByteArray("H\xE9l\xE8ne G\xF6tz \xC7" "a")
+                                          << QString::fromUtf8("Hélène Götz Ça");
+        QTest::newRow("sans forme dans la page") << QString::fromUtf8("w\u0302 q\u0301")
+                                                 << QByteArray("? q?") << "? q?";
     }
     void codePage()
     {
