@@ -349,14 +349,12 @@ bool LirePartieEntiere(QStringView partie, QChar separateur, QString* chiffres)
             continue;
         }
         const int ceGenre = EstBlancDeNombre(c) ? 1 : (!separateur.isNull() && c == separateur ? 2 : 0);
-        if (ceGenre == 0 || (genre != 0 && ceGenre != genre))
+        if (ceGenre == 0 || (genre != 0 && ceGenre != genre) || groupe == 0)
             return false;
         genre = ceGenre;
         if (groupes == 0)
             premier = groupe;
         else if (groupe != 3)
-            return false;
-        if (groupe == 0)
             return false;
         ++groupes;
         groupe = 0;
@@ -402,7 +400,6 @@ bool LireNombre(const QString& texte, double* valeur)
     const QStringView decimales = decimal < 0 ? QStringView() : t.mid(decimal + 1);
     if (!LirePartieEntiere(entiere, groupement, &nombre))
         return false;
-    const bool sansEntier = entiere.isEmpty();
     if (!decimales.isEmpty()) {
         nombre += QLatin1Char('.');
         for (const QChar c : decimales) {
@@ -410,7 +407,7 @@ bool LireNombre(const QString& texte, double* valeur)
                 return false;
             nombre += c;
         }
-    } else if (sansEntier) {
+    } else if (entiere.isEmpty()) {
         return false;
     }
     bool ok = false;
