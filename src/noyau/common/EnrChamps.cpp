@@ -27,7 +27,7 @@ QByteArray AJuste(const QByteArray& octets, int longueur)
 
 QString CodeSurHuit(const QString& code)
 {
-    return (code + QString(8, QLatin1Char(' '))).left(8);
+    return (TexteCompose(code) + QString(8, QLatin1Char(' '))).left(8);
 }
 
 QString SansBlancsFinals(const QString& texte)

@@ -4,6 +4,7 @@
 #include "noyau/payslips/ConversionsBulletin.h"
 #include "noyau/payslips/TotauxBulletin.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -343,6 +344,9 @@ void CalculBulletin::MontantsReductionGenerale(LigneBulletin& l, const EnrCotisa
     if (!horsBornes && std::fabs(c.Plafond - c.Plancher) > 0.01 && std::fabs(c.Reference) > 0.01) {
         double coefficient = c.Maxi / (c.Plafond - c.Plancher) * (c.Plafond / c.Reference - 1);
         coefficient = std::trunc(coefficient * 10000 + 0.5) / 10000;
+        // The line reaches its maximum at the floor; within the half euro
+        // allowed below it the straight line would climb past that maximum.
+        coefficient = std::min(coefficient, l.MontantMaxi);
         montant = coefficient * c.Base - c.Anterieur;
     }
     const double taux = std::fabs(assiette) > 0.01 ? montant / assiette : 0;

@@ -5,7 +5,6 @@
 #include "noyau/common/EnrChamps.h"
 #include "noyau/platform/Nombres.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -104,14 +103,22 @@ ZonesSaisieLigne RemplirLigneDepuisType(LigneBulletin& l, const EnrCotisation& t
 EtatSaisieNombre LireSaisieNombre(const QString& texte, double borne, double* valeur)
 {
     *valeur = 0;
-    static const QRegularExpression entamee(QStringLiteral("^\\s*[+-]?[,.]?\\s*$"));
-    if (entamee.match(texte).hasMatch())
-        return EtatSaisieNombre::Entamee;
     double v = 0;
-    if (!LireNombre(texte, &v) || std::fabs(v) >= borne)
-        return EtatSaisieNombre::Refusee;
-    *valeur = v;
-    return EtatSaisieNombre::Nombre;
+    if (LireNombre(texte, &v)) {
+        if (std::fabs(v) >= borne)
+            return EtatSaisieNombre::Refusee;
+        *valeur = v;
+        return EtatSaisieNombre::Nombre;
+    }
+    // The box is read at each key. Were a text the keys can type sent back
+    // to "0" halfway ("1,234," on the way to "1,234,50"), the keys that
+    // follow would make a number of their own: such a text stays as typed,
+    // and its cell holds 0 until it is one number.
+    for (const QChar c : texte)
+        if (!(c.isSpace() || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+')
+              || c == QLatin1Char('-') || c == QLatin1Char(',') || c == QLatin1Char('.')))
+            return EtatSaisieNombre::Refusee;
+    return EtatSaisieNombre::Entamee;
 }
 
 bool PeutAjouterLigne(const BulletinEnCours& bulletin)

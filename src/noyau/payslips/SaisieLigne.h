@@ -31,8 +31,9 @@ constexpr double BorneTauxSaisi = 100;
 // What a number box's text gives its cell.
 enum class EtatSaisieNombre {
     Nombre,     // a number within the bound: the cell takes it
-    Entamee,    // "", a sign or a decimal mark alone: the user is typing;
-                // the cell holds 0 and the box keeps its text
+    Entamee,    // no number, but only what the keys can type (digits,
+                // signs, "," and ".", blanks): "", "-", "1,234,"; the cell
+                // holds 0 and the box keeps its text
     Refusee,    // no number, or at or beyond the bound: the box goes back to "0"
 };
 EtatSaisieNombre LireSaisieNombre(const QString& texte, double borne, double* valeur);

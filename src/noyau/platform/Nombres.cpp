@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -319,48 +320,98 @@ void AjouterNombreDeuxDecimales(double v, const QByteArray& separateur, QByteArr
     sortie->append(decimales, 2);
 }
 
-bool LireNombre(const QString& texte, double* valeur)
+namespace {
+
+bool EstBlancDeNombre(QChar c)
 {
-    QString t = texte.trimmed();
-    t.remove(QChar(0x00A0));
-    t.remove(QChar(0x202F));
-    t.remove(QLatin1Char(' '));
-    if (t.isEmpty())
-        return false;
-    QString signe;
-    if (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-'))) {
-        signe = t.left(1) == QStringLiteral("-") ? QStringLiteral("-") : QString();
-        t.remove(0, 1);
-    }
-    static const QRegularExpression forme(QStringLiteral("^[0-9.,]*[0-9][0-9.,]*$|^[0-9]*[.,][0-9]+$"));
-    if (!forme.match(t).hasMatch())
-        return false;
-    const int virgules = static_cast<int>(t.count(QLatin1Char(',')));
-    const int points = static_cast<int>(t.count(QLatin1Char('.')));
-    QChar decimal;
-    if (virgules > 0 && points > 0)
-        decimal = t.lastIndexOf(QLatin1Char(',')) > t.lastIndexOf(QLatin1Char('.')) ? QLatin1Char(',') : QLatin1Char('.');
-    else if (virgules == 1)
-        decimal = QLatin1Char(',');
-    else if (points == 1)
-        decimal = QLatin1Char('.');
-    QString propre;
-    bool decimalVu = false;
-    for (int i = static_cast<int>(t.size()) - 1; i >= 0; --i) {
-        const QChar c = t[i];
-        if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
-            if (c == decimal && !decimalVu) {
-                decimalVu = true;
-                propre.prepend(QLatin1Char('.'));
-            } else if (c == decimal) {
-                return false;
-            }
+    return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+bool EstChiffre(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The whole part of a number: digits alone, or groups of three digits after
+// a first group of one to three, every group parted from the last by the
+// same kind of separator (a blank, or `separateur`). The digits go to
+// `chiffres`.
+bool LirePartieEntiere(QStringView partie, QChar separateur, QString* chiffres)
+{
+    int groupe = 0;          // digits of the group being read
+    int groupes = 0;         // groups already closed by a separator
+    int premier = 0;         // digits of the first group
+    int genre = 0;           // 0 none yet, 1 blanks, 2 `separateur`
+    for (const QChar c : partie) {
+        if (EstChiffre(c)) {
+            chiffres->append(c);
+            ++groupe;
             continue;
         }
-        propre.prepend(c);
+        const int ceGenre = EstBlancDeNombre(c) ? 1 : (!separateur.isNull() && c == separateur ? 2 : 0);
+        if (ceGenre == 0 || (genre != 0 && ceGenre != genre) || groupe == 0)
+            return false;
+        genre = ceGenre;
+        if (groupes == 0)
+            premier = groupe;
+        else if (groupe != 3)
+            return false;
+        ++groupes;
+        groupe = 0;
+    }
+    if (groupes == 0)
+        return true;
+    return premier <= 3 && groupe == 3;
+}
+
+} // namespace
+
+bool LireNombre(const QString& texte, double* valeur)
+{
+    QStringView t = QStringView(texte).trimmed();
+    QString nombre;
+    if (!t.isEmpty() && (t.front() == QLatin1Char('+') || t.front() == QLatin1Char('-'))) {
+        if (t.front() == QLatin1Char('-'))
+            nombre = QStringLiteral("-");
+        t = t.mid(1).trimmed();
+    }
+    // The decimal point is the last "," or "."; the other, when the text
+    // holds both, can only group digits. One kind written several times
+    // groups digits too, and the number then has no decimals.
+    const qsizetype virgule = t.lastIndexOf(QLatin1Char(','));
+    const qsizetype point = t.lastIndexOf(QLatin1Char('.'));
+    const qsizetype virgules = t.count(QLatin1Char(','));
+    const qsizetype points = t.count(QLatin1Char('.'));
+    qsizetype decimal = -1;
+    QChar groupement;
+    if (virgules > 0 && points > 0) {
+        decimal = std::max(virgule, point);
+        groupement = virgule > point ? QLatin1Char('.') : QLatin1Char(',');
+        if ((virgule > point ? virgules : points) > 1)
+            return false;
+    } else if (virgules + points == 1) {
+        decimal = std::max(virgule, point);
+    } else if (virgules > 1) {
+        groupement = QLatin1Char(',');
+    } else if (points > 1) {
+        groupement = QLatin1Char('.');
+    }
+    const QStringView entiere = decimal < 0 ? t : t.left(decimal);
+    const QStringView decimales = decimal < 0 ? QStringView() : t.mid(decimal + 1);
+    if (!LirePartieEntiere(entiere, groupement, &nombre))
+        return false;
+    if (!decimales.isEmpty()) {
+        nombre += QLatin1Char('.');
+        for (const QChar c : decimales) {
+            if (!EstChiffre(c))
+                return false;
+            nombre += c;
+        }
+    } else if (entiere.isEmpty()) {
+        return false;
     }
     bool ok = false;
-    const double v = (signe + propre).toDouble(&ok);
+    const double v = nombre.toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return false;
     *valeur = v;

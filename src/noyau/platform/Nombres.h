@@ -29,9 +29,14 @@ QString SeparateurDecimal();
 // cent's half leaves in doubt goes through the pattern.
 void AjouterNombreDeuxDecimales(double v, const QByteArray& separateur, QByteArray* sortie);
 
-// Reads a number written by FormaterNombre or typed by the user: "," and "."
-// both serve as decimal point, blanks and U+00A0 / U+202F between thousands
-// are skipped. Returns false (and leaves *valeur alone) when it is no number.
+// Reads a number written by FormaterNombre or typed by the user, with an
+// optional sign. The last "," or "." is the decimal point, and there is at
+// most one; the whole part may group its digits by three, parted by blanks
+// (U+0020, U+00A0, U+202F) or by the other of "," and ".", one kind only
+// ("1 234,50", "1.234,50", "1,234.50"); a text with one of them written
+// several times and not the other has no decimals ("1.234.567"). Anything
+// else is no number ("1,234,50", "12 5", "1,2.5", "5,,"): false, and
+// *valeur is left alone.
 bool LireNombre(const QString& texte, double* valeur);
 // Same, 0 when the text is no number.
 double NombreOuZero(const QString& texte);

@@ -20,11 +20,21 @@ int OctetWindows1252(char32_t c)
     return -1;
 }
 
+QString TexteCompose(const QString& texte)
+{
+    // Every combining mark lies at U+0300 or beyond, and nothing below
+    // changes when composed: most texts are left as they are, uncopied.
+    for (const QChar c : texte)
+        if (c.unicode() >= 0x0300)
+            return texte.normalized(QString::NormalizationForm_C);
+    return texte;
+}
+
 QByteArray VersWindows1252(const QString& texte)
 {
     QByteArray resultat;
     resultat.reserve(texte.size());
-    const auto points = texte.toUcs4();
+    const auto points = TexteCompose(texte).toUcs4();
     for (char32_t c : points) {
         const int octet = OctetWindows1252(c);
         resultat.append(octet < 0 ? '?' : static_cast<char>(octet));

@@ -5,7 +5,15 @@
 #include <QList>
 #include <QString>
 
-// A character that Windows-1252 cannot hold becomes "?".
+// The text composed (Unicode NFC): a letter followed by combining accents,
+// as text pasted from a PDF often carries them, becomes the one character
+// that the code page holds ("e" and U+0301 become "é"). A text cut or
+// padded to a number of characters before it is encoded is composed first,
+// or its characters would not be the bytes they become.
+QString TexteCompose(const QString& texte);
+
+// The text composed, then each character as its byte; a character that
+// Windows-1252 cannot hold becomes "?".
 QByteArray VersWindows1252(const QString& texte);
 QString DepuisWindows1252(const QByteArray& octets);
 QString DepuisWindows1252(const char* octets, int longueur);

@@ -110,7 +110,7 @@ EnrModele PreparerModele(EnrModele modele, const QString& code, const QString& l
     modele.Libelle = libelle;
     QString lignes;
     for (const QString& c : codesLignes.mid(0, EnrModele::NombreLignes))
-        lignes += c.left(kLargeurCode).leftJustified(kLargeurCode, QLatin1Char(' '));
+        lignes += ChampsEnr::CodeSurHuit(c);
     modele.Lignes = lignes.leftJustified(kLargeurCode * EnrModele::NombreLignes, QLatin1Char(' '));
     return modele;
 }

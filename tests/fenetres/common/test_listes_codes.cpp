@@ -44,7 +44,7 @@ private slots:
     {
         essai.Preparer();
         Ecrire(Chemin("Caisses."), Caisse("URSSAF") + Caisse("AB") + Caisse("ab") + Caisse("ABCDEFGH")
-                                       + Caisse("TORN").left(100));
+                                       + Caisse(QString::fromUtf8("CAFÉ")) + Caisse("TORN").left(100));
         Ecrire(Chemin("Personne."), Personne("DUPONT") + Personne("AB", "31/12/2025")
                                         + EnrPersonne().Encoder().replace(0, 8, "NUL     ")
                                         + Personne("MARTIN"));
@@ -68,6 +68,8 @@ private slots:
         QTest::newRow("casse") << "caisse" << "ab" << 3 << "ab      ";
         QTest::newRow("coupé à 8") << "caisse" << "ABCDEFGHIJ" << 4 << "ABCDEFGH";
         QTest::newRow("absent") << "caisse" << "ZZ" << 0 << "ZZ      ";
+        QTest::newRow("accent détaché") << "caisse" << QString::fromUtf8("CAFE\u0301") << 5
+                                        << QString::fromUtf8("CAFÉ    ");
         QTest::newRow("vide") << "caisse" << "" << 0 << "";
         QTest::newRow("blanc") << "caisse" << "   " << 0 << "   ";
         QTest::newRow("fin tronquée") << "caisse" << "TORN" << 0 << "TORN    ";
@@ -101,16 +103,16 @@ private slots:
     // Scans stop at the counts: a record added without reopening is unseen.
     void compteAJour()
     {
-        Ecrire(Chemin("Caisses."), Lire(Chemin("Caisses.")).left(4 * 222) + Caisse("NEUVE"));
+        Ecrire(Chemin("Caisses."), Lire(Chemin("Caisses.")).left(5 * 222) + Caisse("NEUVE"));
         QString code = "NEUVE";
         QCOMPARE(IndexCaisse(code), 0);
         QVERIFY(OuvrirFichier(kFichierCaisses));
-        QCOMPARE(IndexCaisse(code), 5);
+        QCOMPARE(IndexCaisse(code), 6);
     }
 
     void listes()
     {
-        QCOMPARE(CodesCaisses(), (QStringList{"URSSAF", "AB", "ab", "ABCDEFGH"}));
+        QCOMPARE(CodesCaisses(), (QStringList{"URSSAF", "AB", "ab", "ABCDEFGH", QString::fromUtf8("CAFÉ")}));
         // A leaving date never written counts as none.
         QCOMPARE(CodesSalaries(false), (QStringList{"DUPONT", "NUL", "MARTIN"}));
         QCOMPARE(CodesSalaries(true), (QStringList{"DUPONT", "AB", "NUL", "MARTIN"}));

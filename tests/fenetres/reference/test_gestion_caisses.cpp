@@ -158,25 +158,35 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("plafond");
+        QTest::addColumn<bool>("tape");   // typed key by key, else pasted
         QTest::addColumn<int>("message");
         QTest::addColumn<QString>("champ");
-        QTest::newRow("code vide") << "" << "3000" << 7 << "CodeCaisse";
-        QTest::newRow("code d'une autre caisse") << "MSA" << "3000" << 7 << "CodeCaisse";
-        QTest::newRow("plafond non numérique") << "CAF" << "x" << 200 << "PlafondReference";
-        QTest::newRow("plafond trop grand") << "CAF" << "100000" << 6 << "PlafondReference";
-        QTest::newRow("plafond négatif") << "CAF" << "-0,01" << 6 << "PlafondReference";
+        QTest::newRow("code vide") << "" << "3000" << false << 7 << "CodeCaisse";
+        QTest::newRow("code d'une autre caisse") << "MSA" << "3000" << false << 7 << "CodeCaisse";
+        QTest::newRow("plafond non numérique") << "CAF" << "x" << false << 200 << "PlafondReference";
+        QTest::newRow("plafond trop grand") << "CAF" << "100000" << false << 6 << "PlafondReference";
+        QTest::newRow("plafond négatif") << "CAF" << "-0,01" << false << 6 << "PlafondReference";
+        // "." typed becomes ",": what shows is "1,234,50", no number.
+        QTest::newRow("plafond tapé 1.234,50") << "CAF" << "1.234,50" << true << 200 << "PlafondReference";
+        QTest::newRow("plafond collé 1,2,3") << "CAF" << "1,2,3" << false << 200 << "PlafondReference";
+        QTest::newRow("plafond collé 30 05") << "CAF" << "30 05" << false << 200 << "PlafondReference";
     }
     void refus()
     {
         QFETCH(QString, code);
         QFETCH(QString, plafond);
+        QFETCH(bool, tape);
         QFETCH(int, message);
         QFETCH(QString, champ);
         Gestion_Caisses f;
         f.show();
         f.AjouterCaisse->click();
         f.CodeCaisse->setText(code);
-        f.PlafondReference->setText(plafond);
+        f.PlafondReference->clear();
+        if (tape)
+            QTest::keyClicks(f.PlafondReference, plafond);
+        else
+            f.PlafondReference->setText(plafond);
         const QByteArray avant = Lire(essai.Chemin("Caisses."));
         essai.Boites().AttendreMessage();
         f.Valider->click();

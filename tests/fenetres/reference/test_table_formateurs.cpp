@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <functional>
 
 using namespace Essai;
@@ -68,6 +69,38 @@ private slots:
             QCOMPARE(f.focusWidget(), f.Assiette[5]);
         });
         QCOMPARE(essai.Boites().Affiches.last().texte, PreparerBoiteMessage(52).texte);
+        QCOMPARE(LeDossier().DossierCourant.BaremeFormateurs, avant);
+        QCOMPARE(Lire(essai.Chemin("Associat.")), fichier);
+    }
+
+    // A value that is not one number, typed ("." becomes ",") or pasted, is
+    // refused with the "not a number" box, and nothing is stored.
+    void nombreRefuse_data()
+    {
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<bool>("tape");
+        QTest::newRow("tapé 2.7.5") << "2.7.5" << true;
+        QTest::newRow("collé 1 5") << "1 5" << false;
+        QTest::newRow("collé 5,,") << "5,," << false;
+    }
+    void nombreRefuse()
+    {
+        QFETCH(QString, saisie);
+        QFETCH(bool, tape);
+        const auto avant = LeDossier().DossierCourant.BaremeFormateurs;
+        const QByteArray fichier = Lire(essai.Chemin("Associat."));
+        essai.Boites().AttendreMessage();
+        Ouvrir([&](TableFormateurs& f) {
+            f.Assiette[3]->clear();
+            if (tape)
+                QTest::keyClicks(f.Assiette[3], saisie);
+            else
+                f.Assiette[3]->setText(saisie);
+            f.Valider->click();
+            QVERIFY(f.isVisible());
+            QCOMPARE(f.focusWidget(), f.Assiette[3]);
+        });
+        VerifierBoite(essai.Boites(), 200);
         QCOMPARE(LeDossier().DossierCourant.BaremeFormateurs, avant);
         QCOMPARE(Lire(essai.Chemin("Associat.")), fichier);
     }

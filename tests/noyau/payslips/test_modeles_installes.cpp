@@ -379,7 +379,8 @@ private slots:
 
     // The help's table of the ends of the standard reduction lines, one
     // January pay a row: below 1 SMIC, where the law gives the maximum
-    // coefficient and the lines nothing, and at 1 SMIC, where each line
+    // coefficient and the lines nothing, within half a euro below it,
+    // where each line keeps its maximum, and at 1 SMIC, where each line
     // rounds its own amount. The law's reduction and that of the lines as
     // the program computes them, to the cent.
     void reductionAuxBornesDeLAide()

@@ -95,6 +95,8 @@ private slots:
         QTest::newRow("heures 260") << C::HeuresTravailleesNormales << "260" << 0;
         QTest::newRow("heures 260,01") << C::HeuresTravailleesNormales << "260,01" << M::Heures;
         QTest::newRow("heures -1") << C::HeuresTravailleesNormales << "-1" << M::Heures;
+        QTest::newRow("heures 1 5") << C::HeuresTravailleesNormales << "1 5" << NAN_;
+        QTest::newRow("SMIC 12,0.2") << C::SMICHoraire << "12,0.2" << NAN_;
         QTest::newRow("jours 31") << C::JoursTravailles << "31" << 0;
         QTest::newRow("jours 31.5") << C::JoursTravailles << "31.5" << M::Jours;
         QTest::newRow("SMIC 1") << C::SMICHoraire << "1" << 0;

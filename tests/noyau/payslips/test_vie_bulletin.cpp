@@ -440,6 +440,16 @@ private slots:
         QTest::newRow("taux de 100") << "100" << BorneTauxSaisi << refusee << 0.0;
         QTest::newRow("taux de 99,5") << "99.5" << BorneTauxSaisi << nombre << 99.5;
         QTest::newRow("lettres collées") << "abc" << BorneMontantSaisi << refusee << 0.0;
+        // "1.234,50" typed shows "1,234,50", no number: the cell stays 0
+        // at each key, and the box keeps the keys typed so that the last
+        // ones never make a number of their own.
+        QTest::newRow("tapé 1.234,") << "1,234," << BorneMontantSaisi << entamee << 0.0;
+        QTest::newRow("tapé 1.234,5") << "1,234,5" << BorneMontantSaisi << entamee << 0.0;
+        QTest::newRow("tapé 1.234,50") << "1,234,50" << BorneMontantSaisi << entamee << 0.0;
+        QTest::newRow("tapé 1.2.3") << "1,2,3" << BorneMontantSaisi << entamee << 0.0;
+        QTest::newRow("tapé 5,,") << "5,," << BorneMontantSaisi << entamee << 0.0;
+        QTest::newRow("collé 1.234,50") << "1.234,50" << BorneMontantSaisi << nombre << 1234.5;
+        QTest::newRow("collé 12 5") << "12 5" << BorneMontantSaisi << entamee << 0.0;
     }
     void saisieNombre()
     {

@@ -133,6 +133,14 @@ private slots:
         QTest::newRow("hors page") << QString::fromUtf8("a→b 😀") << QByteArray("a?b ?") << "a?b ?";
         QTest::newRow("espace insecable") << QString::fromUtf8("1\u00A0000") << QByteArray("1\xA0" "000")
                                           << QString::fromUtf8("1\u00A0000");
+        // Accents pasted as marks of their own (as a PDF gives them) are
+        // composed first; a letter and mark the code page has no single
+        // character for still become "?".
+        QTest::newRow("accents detaches") << QString::fromUtf8("He\u0301le\u0300ne Go\u0308tz C\u0327a")
+                                          << QByteArray("H\xE9l\xE8ne G\xF6tz \xC7" "a")
+                                          << QString::fromUtf8("Hélène Götz Ça");
+        QTest::newRow("sans forme dans la page") << QString::fromUtf8("w\u0302 q\u0301")
+                                                 << QByteArray("? q?") << "? q?";
     }
     void codePage()
     {
@@ -378,6 +386,27 @@ private slots:
         QTest::newRow("vide") << "" << false << 0.0;
         QTest::newRow("lettres") << "12a" << false << 0.0;
         QTest::newRow("deux decimales") << "1,2,3.4.5" << false << 0.0;
+        // One number: at most one decimal point, digits grouped by three.
+        QTest::newRow("milliers blanc") << "1 234,50" << true << 1234.5;
+        QTest::newRow("milliers point") << "1.234,50" << true << 1234.5;
+        QTest::newRow("sans milliers") << "1234,50" << true << 1234.5;
+        QTest::newRow("une decimale") << "12,5" << true << 12.5;
+        QTest::newRow("virgule finale") << "5," << true << 5.0;
+        QTest::newRow("millions") << QString::fromUtf8("-1\u00A0234\u00A0567,5") << true << -1234567.5;
+        QTest::newRow("negatif groupe") << "-1 234,50" << true << -1234.5;
+        QTest::newRow("milliers sans decimales") << "1.234.567" << true << 1234567.0;
+        QTest::newRow("point devenu virgule") << "1,234,50" << false << 0.0;
+        QTest::newRow("virgules sans groupes") << "1,2,3" << false << 0.0;
+        QTest::newRow("virgules sans groupes 2") << "2,7,5" << false << 0.0;
+        QTest::newRow("blanc dans le nombre") << "12 5" << false << 0.0;
+        QTest::newRow("heures") << "1 5" << false << 0.0;
+        QTest::newRow("groupe de deux chiffres") << "1,2.5" << false << 0.0;
+        QTest::newRow("virgules finales") << "5,," << false << 0.0;
+        QTest::newRow("premier groupe de quatre") << "1234 567,5" << false << 0.0;
+        QTest::newRow("deux sortes de groupes") << "1 234.567,50" << false << 0.0;
+        QTest::newRow("decimales groupees") << "12,345 6" << false << 0.0;
+        QTest::newRow("separateur seul") << "," << false << 0.0;
+        QTest::newRow("signe seul") << "-" << false << 0.0;
     }
     void lecture()
     {

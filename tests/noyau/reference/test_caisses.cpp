@@ -122,6 +122,8 @@ private slots:
         QTest::newRow("sans code") << "" << 2 << 5 << "   " << 0 << 0;
         QTest::newRow("sans choix") << "T3" << -1 << -1 << "   " << 0 << 0;
         QTest::newRow("plancher sans choix") << "T3" << -1 << 2 << "T3 " << 0 << 2;
+        // Pasted with its accent as a mark of its own: three letters still.
+        QTest::newRow("accent détaché") << QString::fromUtf8("E\u0301AB") << 1 << 4 << QString::fromUtf8("ÉAB") << 1 << 4;
     }
     void tranches()
     {

@@ -116,6 +116,7 @@ private slots:
         QTest::newRow("son propre code") << 11 << "CSG" << 1 << QStringList{} << 0 << int(S::Aucun);
         QTest::newRow("pas un nombre") << 11 << "N" << 4 << QStringList{"3=abc"} << 200 << int(S::TauxSalarial);
         QTest::newRow("dépassement") << 11 << "N" << 4 << QStringList{"3=" + QString(400, '9')} << 200 << int(S::TauxSalarial);
+        QTest::newRow("taux en deux nombres") << 11 << "N" << 4 << QStringList{"3=1,2.5"} << 200 << int(S::TauxSalarial);
         QTest::newRow("base 1 000 000") << 0 << "N" << 4 << QStringList{"0=-1000000"} << 11 << int(S::MontantBase);
         QTest::newRow("plancher négatif") << 11 << "N" << 4 << QStringList{"1=-1"} << 11 << int(S::TranchePlancher);
         QTest::newRow("plafond de réduction") << 21 << "N" << 4 << QStringList{"8=1000000"} << 11 << int(S::Plafond);
