@@ -130,6 +130,16 @@ void FaireTenirDansBoite(ElementPage& texte, const MesureTexte& mesure)
 }
 }
 
+QString TexteImprimable(QString texte)
+{
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const char16_t c = texte.at(i).unicode();
+        if ((c < 0x20 && c != u'\r' && c != u'\n') || c == 0x7F)
+            texte[i] = QLatin1Char(' ');
+    }
+    return texte;
+}
+
 double LongueurEnTwips(const QString& texte, bool* valide)
 {
     static const QRegularExpression forme(
@@ -266,7 +276,7 @@ void Document::TerminerPage()
             continue;
         texte.replace(QStringLiteral("%d"), numero);
         ElementPage element;
-        element.texte = texte;
+        element.texte = TexteImprimable(texte);
         element.zone = zone;
         element.police = PoliceEnTetePied;
         element.alignement = alignements[i];
@@ -283,7 +293,7 @@ void Document::Ajouter(const ElementPage& element)
 void Document::TextBox(const QString& texte, Longueur gauche, Longueur haut, Longueur largeur, Longueur hauteur)
 {
     ElementPage element;
-    element.texte = texte;
+    element.texte = TexteImprimable(texte);
     element.zone = QRectF(gauche, haut, largeur, hauteur);
     element.police = Police;
     element.couleur = CouleurTexte;
@@ -339,9 +349,9 @@ void Document::AddTableFromArray(const QString& format, const QString& entete, c
     t.FixerNombreLignes(static_cast<int>(lignes.size()));
     const QStringList titres = entete.split(QLatin1Char('|'));
     for (int c = 0; c < t.largeurs.size(); ++c) {
-        t.lignes[0][c].texte = titres.value(c);
+        t.lignes[0][c].texte = TexteImprimable(titres.value(c));
         for (int l = 0; l < lignes.size(); ++l)
-            t.lignes[l + 1][c].texte = lignes[l].value(c);
+            t.lignes[l + 1][c].texte = TexteImprimable(lignes[l].value(c));
     }
 }
 
@@ -392,7 +402,7 @@ void Document::TableCell(ReglageCellule reglage, int ligne1, int colonne1, int l
         for (int c = colonne1; c <= colonne2; ++c) {
             CelluleTableau& cellule = t.lignes[l][c - 1];
             switch (reglage) {
-            case ReglageCellule::Texte: cellule.texte = valeur.toString(); break;
+            case ReglageCellule::Texte: cellule.texte = TexteImprimable(valeur.toString()); break;
             case ReglageCellule::Alignement: cellule.alignement = EnAlignement(valeur); break;
             case ReglageCellule::CouleurTexte: cellule.couleurTexte = valeur.value<CouleurDocument>(); break;
             case ReglageCellule::CouleurFond: cellule.fond = valeur.value<CouleurDocument>(); break;

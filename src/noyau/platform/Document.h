@@ -36,6 +36,12 @@
 // number of twips.
 double LongueurEnTwips(const QString& texte, bool* valide = nullptr);
 
+// A text as the pages show it: a Tab, or any other control character but a
+// line break, is a blank. Paint devices each have their own way with them
+// otherwise (the screen drops a Tab, a PDF file widens it to a tab stop),
+// so the preview would not show what the printer and PDF files print.
+QString TexteImprimable(QString texte);
+
 struct Longueur {
     double twips = 0;
     Longueur() = default;
@@ -114,7 +120,7 @@ struct ElementPage {
     AlignementTexte alignement = AlignementTexte::GaucheHaut;
     int interligne = 100;
     QRectF decoupe;              // nothing drawn outside it, when not empty
-    bool uneLigne = false;       // drawn on one line, never wrapped at its blanks
+    bool uneLigne = false;       // never wrapped at its blanks: one line to each line break
     CouleurDocument fond;        // rectangles: the fill, when valid
     double epaisseur = 0;        // outline or line width in twips; 0 = none
 };
