@@ -15,7 +15,9 @@
 // height holds) stays on one line, its font shrunk to the cell's width. A
 // text box keeps its text inside it: a text that would run past it keeps
 // its lines, wrapped within the box's width, in the largest size at which
-// they fit the box's height. The footer ("left|centre|right", "%d" the page
+// they fit the box's height. No text is shrunk below a readable size (5
+// points): what does not fit even so is cut at the end of its cell or box,
+// with an ellipsis to show it. The footer ("left|centre|right", "%d" the page
 // number) is written on a page when the page is finished.
 //
 // The display list needs no screen: the windows library measures the text

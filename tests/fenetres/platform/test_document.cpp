@@ -322,6 +322,87 @@ private slots:
         }
     }
 
+    // Printed text stays readable: no text is drawn below 5 points to fit
+    // its box or cell. A text that does not fit even at 5 points is cut at
+    // the end of each line that runs past the box, and of the last line the
+    // box holds, with an ellipsis; every word lies inside the box, as the
+    // PDF file shows it. Three header lines of 78 wide capitals in the
+    // payslip's 8 cm by 1.5 cm box are cut so; broken into words, they fit
+    // whole, in a smaller size.
+    void texteLisible_data()
+    {
+        QTest::addColumn<bool>("cellule");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("largeur");
+        QTest::addColumn<QString>("hauteur");
+        QTest::addColumn<int>("coupees");
+        const QString ligne = QStringLiteral("W").repeated(78);
+        QString mots = QStringLiteral("WWWWWWWWWWWW ").repeated(6);
+        mots.chop(1);
+        QTest::newRow("header lines, one word each") << false << ligne + "\r\n" + ligne + "\r\n" + ligne << "8cm"
+                                                     << "1.5cm" << 3;
+        QTest::newRow("header lines in words") << false << mots + "\r\n" + mots + "\r\n" + mots << "8cm"
+                                               << "1.5cm" << 0;
+        QTest::newRow("many words, low box")
+            << false << QStringLiteral("Indemnité compensatrice de congés payés sur la période de référence").repeated(3)
+            << "4cm" << ".3cm" << 1;
+        QTest::newRow("table cell") << true << QStringLiteral("W").repeated(40) << "2cm" << "" << 1;
+    }
+    void texteLisible()
+    {
+        QFETCH(bool, cellule);
+        QFETCH(QString, texte);
+        QFETCH(QString, largeur);
+        QFETCH(QString, hauteur);
+        QFETCH(int, coupees);
+        const QString marque = QStringLiteral("\u2026");
+        DocumentImprimable document;
+        document.StartDoc();
+        document.Police.Taille = 9;
+        if (cellule) {
+            document.CurrentY = "9cm";
+            document.StartTable();
+            document.AddTableFromArray(QStringLiteral("<") + largeur, QString(), {{texte}});
+            document.EndTable();
+        } else {
+            document.TextBox(texte, "1cm", "7.4cm", largeur, hauteur);
+        }
+        document.EndDoc();
+        const PageDocument& page = document.Pages().constFirst();
+        const ElementPage* e = nullptr;
+        for (const ElementPage& element : page.elements)
+            if (element.genre == ElementPage::Genre::Texte)
+                e = &element;
+        QVERIFY(e);
+        QVERIFY2(e->police.Taille >= 5 - 1e-9, qPrintable(QString::number(e->police.Taille)));
+        QCOMPARE(static_cast<int>(e->texte.count(marque)), coupees);
+        const QRectF cadre = cellule ? e->decoupe : e->zone;
+
+        QTemporaryDir dossier;
+        const LecturePdf pdf = EcrireEtLirePdf(document, dossier.filePath(QStringLiteral("lisible.pdf")));
+        QVERIFY2(pdf.erreur.isEmpty(), qPrintable(pdf.erreur));
+        QVERIFY(!pdf.mots.isEmpty());
+        const QRectF boite(cadre.topLeft() / 20.0, cadre.size() / 20.0);
+        QStringList problemes;
+        int marques = 0;
+        for (const MotPdf& mot : pdf.mots) {
+            marques += mot.texte.endsWith(marque);
+            if (!boite.adjusted(-0.5, -0.5, 0.5, 0.5).contains(mot.boite) || mot.boite.height() < 5)
+                problemes.append(QStringLiteral("\"%1\" at %2,%3 %4x%5 pt, box %6,%7 %8x%9 pt")
+                                     .arg(mot.texte)
+                                     .arg(mot.boite.x())
+                                     .arg(mot.boite.y())
+                                     .arg(mot.boite.width())
+                                     .arg(mot.boite.height())
+                                     .arg(boite.x())
+                                     .arg(boite.y())
+                                     .arg(boite.width())
+                                     .arg(boite.height()));
+        }
+        QVERIFY2(problemes.isEmpty(), qPrintable(problemes.join(QLatin1Char('\n'))));
+        QCOMPARE(marques, coupees);
+    }
+
     // Nothing is written for a document that has no page.
     void documentVide()
     {
