@@ -204,6 +204,23 @@ QStringList TextesCoupes(QWidget* fenetre, const QWidget* sansCellules = nullptr
     return coupes;
 }
 
+// The caption of `fenetre` when its frame's title bar cannot show it whole:
+// the caption in bold, as title bars draw it, beside the window's icon and
+// its three buttons, each about as wide as the bar is high.
+QStringList TitreCoupe(QWidget& fenetre)
+{
+    QFont gras = fenetre.font();
+    gras.setBold(true);
+    const int barre = fenetre.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &fenetre);
+    const int faut = QFontMetrics(gras).horizontalAdvance(fenetre.windowTitle()) + 4 * barre;
+    if (faut <= fenetre.width())
+        return {};
+    return {QStringLiteral("%1 caption \"%2\": %3 px for %4")
+                .arg(Nom(&fenetre), fenetre.windowTitle())
+                .arg(fenetre.width())
+                .arg(faut)};
+}
+
 // What `fenetre` shows cut, `liste` scrolled page by page through all its
 // rows.
 QStringList TextesCoupesToutesLignes(QWidget* fenetre, Grille& liste)
@@ -411,6 +428,7 @@ private slots:
                 Capturer(&d, capture);
             QStringList coupes = TextesCoupes(&d);
             coupes += TextesCoupes(principale->statusBar());
+            coupes += TitreCoupe(d);
             Abandonner(d);
             d.reject();
             if (!coupes.isEmpty())
