@@ -59,31 +59,6 @@ QString CouperAvecMarque(const QString& texte, double largeur, const PoliceDocum
     return debut + kMarqueCoupure;
 }
 
-// The lines of `texte` as the renderer wraps them: at each line break, and
-// at blanks within `largeur`; a word wider than that stays on its own line.
-QStringList LignesDansLargeur(const QString& texte, double largeur, const PoliceDocument& police,
-                              const MesureTexte& mesure)
-{
-    static const QRegularExpression sauts(QStringLiteral("\\r\\n|\\n|\\r"));
-    QStringList lignes;
-    for (const QString& paragraphe : texte.split(sauts)) {
-        QString courante;
-        bool vide = true;
-        for (const QString& mot : paragraphe.split(QLatin1Char(' '))) {
-            const QString essai = vide ? mot : courante + QLatin1Char(' ') + mot;
-            if (vide || mesure.LargeurTexte(essai, police) <= largeur + 0.5) {
-                courante = essai;
-                vide = false;
-            } else {
-                lignes.append(courante);
-                courante = mot;
-            }
-        }
-        lignes.append(courante);
-    }
-    return lignes;
-}
-
 // A box's text that does not fit at its size, wrapped as the renderer
 // wraps it: the lines the box holds, each cut with the mark where it runs
 // past the box's width, the last one marked too when lines are left out.
@@ -94,7 +69,9 @@ void CouperDansBoite(ElementPage& texte, const MesureTexte& mesure)
     const double ligne = mesure.HauteurTexte(QStringLiteral(" "), kSansLimite, texte.police, texte.interligne);
     const qsizetype place =
         ligne > 0 ? std::max<qsizetype>(1, static_cast<qsizetype>(std::floor((texte.zone.height() + 0.5) / ligne))) : 1;
-    QStringList lignes = LignesDansLargeur(texte.texte, largeur, texte.police, mesure);
+    QStringList lignes = CouperEnLignes(texte.texte, largeur, [&](const QString& ligne) {
+        return mesure.LargeurTexte(ligne, texte.police);
+    });
     const bool enTrop = lignes.size() > place;
     if (enTrop)
         lignes.erase(lignes.begin() + place, lignes.end());
@@ -219,6 +196,34 @@ void FaireTenirDansBoite(ElementPage& texte, const MesureTexte& mesure)
     if (!tient(texte.police))
         CouperDansBoite(texte, mesure);
 }
+}
+
+QStringList CouperEnLignes(const QString& texte, double largeur,
+                           const std::function<double(const QString&)>& largeurTexte)
+{
+    static const QRegularExpression sauts(QStringLiteral("\\r\\n|\\n|\\r"));
+    QStringList lignes;
+    const bool avecSauts = texte.contains(QLatin1Char('\n')) || texte.contains(QLatin1Char('\r'));
+    for (const QString& paragraphe : avecSauts ? texte.split(sauts) : QStringList{texte}) {
+        if (!largeurTexte) {
+            lignes.append(paragraphe);
+            continue;
+        }
+        QString courante;
+        bool vide = true;
+        for (const QString& mot : paragraphe.split(QLatin1Char(' '))) {
+            const QString essai = vide ? mot : courante + QLatin1Char(' ') + mot;
+            if (vide || largeurTexte(essai) <= largeur + 0.5) {
+                courante = essai;
+                vide = false;
+            } else {
+                lignes.append(courante);
+                courante = mot;
+            }
+        }
+        lignes.append(courante);
+    }
+    return lignes;
 }
 
 QString TexteImprimable(QString texte)

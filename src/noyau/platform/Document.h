@@ -32,6 +32,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 // A length: "1cm", "1.5cm", ".1cm", "3.cm", "12mm", "1in", "10pt", or a
@@ -43,6 +44,13 @@ double LongueurEnTwips(const QString& texte, bool* valide = nullptr);
 // otherwise (the screen drops a Tab, a PDF file widens it to a tab stop),
 // so the preview would not show what the printer and PDF files print.
 QString TexteImprimable(QString texte);
+
+// The lines of `texte`: one to each line break and, when `largeurTexte` is
+// given, wrapped at blanks within `largeur` as it measures them, a word
+// wider than that alone on its line. The renderer draws a text in these
+// lines; the display list fits and cuts texts by them.
+QStringList CouperEnLignes(const QString& texte, double largeur,
+                           const std::function<double(const QString&)>& largeurTexte);
 
 struct Longueur {
     double twips = 0;
