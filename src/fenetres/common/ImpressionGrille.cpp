@@ -62,12 +62,14 @@ void ImprimerGrille(Grille& grille, int nbColonnes, const QString& titre, bool i
 
     PrintPreviewMDI& apercu = PrintPreviewMDI::Instance();
     Document& document = *apercu.VSPrinter1;
-    PreparerDocument(document, QStringLiteral("2cm"), 0, mise.portrait);
-    document.StartTable();
+    // The footer is set before the first page opens: it numbers the pages,
+    // the preview then adds no number of its own.
     const QString police = LesParametres().PoliceImpression;
     document.PoliceEnTetePied.Nom = police;
     document.PoliceEnTetePied.Gras = true;
     document.Footer = titre + QStringLiteral("||Page %d");
+    PreparerDocument(document, QStringLiteral("2cm"), 0, mise.portrait);
+    document.StartTable();
     document.CurrentX = ".1cm";
     document.CurrentY = ".1cm";
 

@@ -121,6 +121,10 @@ void PrintPreviewMDI::Cmd_Annuler_Click()
 void PrintPreviewMDI::VSPrinter1_PageStart()
 {
     Document& document = *VSPrinter1;
+    // A document whose footer numbers its pages (a printed list) needs no
+    // second number over it.
+    if (document.Footer.contains(QStringLiteral("%d")))
+        return;
     // At the top of its box, clear of the footer that the bottom margin holds.
     document.TextAlign = AlignementTexte::DroiteHaut;
     document.Police.Taille = 8;

@@ -5,7 +5,6 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <optional>
 
@@ -25,29 +24,9 @@ QFont PolicePourDessin(const PoliceDocument& police)
 namespace {
 QStringList CouperLignes(const QString& texte, double largeur, const QFontMetricsF& mesure, bool couper = true)
 {
-    static const QRegularExpression sauts(QStringLiteral("\r\n|\n|\r"));
-    QStringList lignes;
-    const bool avecSauts = texte.contains(QLatin1Char('\n')) || texte.contains(QLatin1Char('\r'));
-    for (const QString& paragraphe : avecSauts ? texte.split(sauts) : QStringList{texte}) {
-        if (!couper) {
-            lignes.append(paragraphe);
-            continue;
-        }
-        QString courante;
-        bool vide = true;
-        for (const QString& mot : paragraphe.split(QLatin1Char(' '))) {
-            const QString essai = vide ? mot : courante + QLatin1Char(' ') + mot;
-            if (vide || mesure.horizontalAdvance(essai) <= largeur + 0.5) {
-                courante = essai;
-                vide = false;
-            } else {
-                lignes.append(courante);
-                courante = mot;
-            }
-        }
-        lignes.append(courante);
-    }
-    return lignes;
+    if (!couper)
+        return CouperEnLignes(texte, largeur, nullptr);
+    return CouperEnLignes(texte, largeur, [&mesure](const QString& ligne) { return mesure.horizontalAdvance(ligne); });
 }
 
 double HauteurLigne(const QFontMetricsF& mesure, int interligne)
@@ -60,7 +39,7 @@ QVector<LigneTexte> DisposerTexte(const QString& texte, const QRectF& zone, cons
                                   AlignementTexte alignement, int interligne, bool uneLigne)
 {
     const QFontMetricsF mesure(PolicePourDessin(police));
-    const QStringList lignes = CouperLignes(texte, zone.width(), mesure, !uneLigne);
+    const QStringList lignes = CouperLignes(TexteImprimable(texte), zone.width(), mesure, !uneLigne);
     const double pas = HauteurLigne(mesure, interligne);
     const double bloc = pas * lignes.size();
     const int code = static_cast<int>(alignement);

@@ -9,14 +9,18 @@
 #include "noyau/common/Catalogue.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TableFormateurs::TableFormateurs(QWidget* parent) : QDialog(parent)
 {
@@ -66,6 +70,15 @@ TableFormateurs::TableFormateurs(QWidget* parent) : QDialog(parent)
     mise->addWidget(Label3);
     mise->addLayout(grille);
     mise->addLayout(boutons);
+
+    // The frame draws the caption in bold beside the window's icon and its
+    // three buttons, each about as wide as the title bar is high: the
+    // window is made wide enough to show the whole caption.
+    QFont gras = font();
+    gras.setBold(true);
+    const int barre = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    setMinimumWidth(std::max(mise->minimumSize().width(),
+                             QFontMetrics(gras).horizontalAdvance(windowTitle()) + 4 * barre));
 
     connect(Valider, &QPushButton::clicked, this, &TableFormateurs::Valider_Click);
     connect(Abandonner, &QPushButton::clicked, this, &TableFormateurs::Abandonner_Click);

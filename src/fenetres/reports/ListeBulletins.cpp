@@ -36,6 +36,8 @@ namespace {
 
 
 constexpr int kTexteAide = 56;
+constexpr int kColonneNom = 2;
+constexpr int kColonnePrenom = 3;
 constexpr int kAucunBulletinChoisi = 58;   // message box
 const QColor kFondTotaux(247, 242, 181);
 const QColor kTexteNom(1, 71, 107);
@@ -294,14 +296,18 @@ void ListeBulletins::resizeEvent(QResizeEvent* evenement)
 
 void ListeBulletins::AjusterColonnes()
 {
-    // The columns grow with the window, each at least as wide as its title
-    // and its texts; the name column takes what the grid has left.
+    // The columns keep their widths, grown with the window, and the name
+    // column takes what the grid has left. A first name too long for its
+    // cell is cut there and pushes no other column aside; codes, months
+    // and figures, of bounded width, stay whole.
     Grille& g = *ListBulletins;
     const double largeur = width() * g.TwipsParPixelX();
     const double echelle = std::max(1.0, largeur / 9990.0);
     const double largeurs[9] = {0, 1000, 0, 1500, 1500, 700, 1100, 1100, 1100};
     for (int j = 1; j <= 8; ++j)
-        if (j != 2)
+        if (j == kColonnePrenom)
+            g.SetColumnWidth(j, std::max(largeurs[j] * echelle, LargeurTitreColonne(g, j)));
+        else if (j != kColonneNom)
             AjusterColonneAuContenu(g, j, largeurs[j] * echelle);
-    g.SetColumnWidth(2, std::max(600.0, LargeurRestanteGrille(g, {2})));
+    g.SetColumnWidth(kColonneNom, std::max(600.0, LargeurRestanteGrille(g, {kColonneNom})));
 }

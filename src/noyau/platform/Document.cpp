@@ -31,15 +31,67 @@ AlignementTexte EnAlignement(const QVariant& valeur)
 // Font sizes go by twentieths of a point, the renderer's finest step.
 constexpr double kPasTaille = 0.05;
 constexpr double kSansLimite = 1e9;
+// Below this size a printed text can no longer be read: a text that does
+// not fit its cell or box even so is cut at the end, where the mark shows
+// that something is missing.
+constexpr double kTailleLisible = 5;
+const QString kMarqueCoupure = QStringLiteral("\u2026");
+
+// The longest start of `texte` that, with the mark after it, is no wider
+// than `largeur`.
+QString CouperAvecMarque(const QString& texte, double largeur, const PoliceDocument& police,
+                         const MesureTexte& mesure)
+{
+    qsizetype petit = 0;
+    qsizetype grand = texte.size();
+    while (petit < grand) {
+        const qsizetype milieu = (petit + grand + 1) / 2;
+        if (mesure.LargeurTexte(texte.left(milieu) + kMarqueCoupure, police) <= largeur + 0.5)
+            petit = milieu;
+        else
+            grand = milieu - 1;
+    }
+    QString debut = texte.left(petit);
+    if (!debut.isEmpty() && debut.back().isHighSurrogate())
+        debut.chop(1);
+    while (debut.endsWith(QLatin1Char(' ')))
+        debut.chop(1);
+    return debut + kMarqueCoupure;
+}
+
+// A box's text that does not fit at its size, wrapped as the renderer
+// wraps it: the lines the box holds, each cut with the mark where it runs
+// past the box's width, the last one marked too when lines are left out.
+// They are then drawn as they stand, inside the box.
+void CouperDansBoite(ElementPage& texte, const MesureTexte& mesure)
+{
+    const double largeur = texte.zone.width();
+    const double ligne = mesure.HauteurTexte(QStringLiteral(" "), kSansLimite, texte.police, texte.interligne);
+    const qsizetype place =
+        ligne > 0 ? std::max<qsizetype>(1, static_cast<qsizetype>(std::floor((texte.zone.height() + 0.5) / ligne))) : 1;
+    QStringList lignes = CouperEnLignes(texte.texte, largeur, [&](const QString& ligne) {
+        return mesure.LargeurTexte(ligne, texte.police);
+    });
+    const bool enTrop = lignes.size() > place;
+    if (enTrop)
+        lignes.erase(lignes.begin() + place, lignes.end());
+    for (qsizetype i = 0; i < lignes.size(); ++i)
+        if ((enTrop && i == lignes.size() - 1) || mesure.LargeurTexte(lignes[i], texte.police) > largeur + 0.5)
+            lignes[i] = CouperAvecMarque(lignes[i], largeur, texte.police, mesure);
+    texte.texte = lignes.join(QLatin1Char('\n'));
+    texte.uneLigne = true;
+    texte.decoupe = texte.zone;
+}
 
 // A cell's text as the renderer wraps it: at blanks, within the cell's
 // width, in as many lines as the cell's height holds. A text that does not
 // fit so (an amount that would break before its currency, a word wider than
 // the cell, a line taller than a low row) would lose what the cell's clip
 // cuts: it goes on one line instead, in the largest size whose line the
-// cell holds across (within its margins) and down (margins given up), and
-// is moved inside the cell when its alignment puts it past an edge. A text
-// that fits is left as it is.
+// cell holds across (within its margins) and down (margins given up), but
+// never below a readable size, where a line still too wide is cut with the
+// mark; it is moved inside the cell when its alignment puts it past an
+// edge. A text that fits is left as it is.
 void FaireTenirDansCellule(ElementPage& texte, const MesureTexte& mesure)
 {
     static const QRegularExpression sauts(QStringLiteral("\\r\\n|\\n|\\r"));
@@ -66,15 +118,20 @@ void FaireTenirDansCellule(ElementPage& texte, const MesureTexte& mesure)
         return mesure.LargeurTexte(texte.texte, police) <= largeur + 0.5
                && hauteurLigne(police) <= cellule.height() + 0.5;
     };
+    // A size given below the readable one is the caller's: never shrunk
+    // further, nor grown.
+    const double plancher = std::min(texte.police.Taille, kTailleLisible);
     PoliceDocument police = texte.police;
     if (!tientSurUneLigne(police) && largeur > 0 && cellule.height() > 0) {
         const double rapport = std::min(largeur / std::max(1.0, mesure.LargeurTexte(texte.texte, police)),
                                         cellule.height() / std::max(1.0, hauteurLigne(police)));
-        police.Taille = std::max(kPasTaille, std::floor(police.Taille * rapport / kPasTaille) * kPasTaille);
-        while (police.Taille > kPasTaille && !tientSurUneLigne(police))
-            police.Taille = std::max(kPasTaille, police.Taille - kPasTaille);
+        police.Taille = std::max(plancher, std::floor(police.Taille * rapport / kPasTaille) * kPasTaille);
+        while (police.Taille > plancher && !tientSurUneLigne(police))
+            police.Taille = std::max(plancher, police.Taille - kPasTaille);
     }
     texte.police = police;
+    if (largeur > 0 && mesure.LargeurTexte(texte.texte, police) > largeur + 0.5)
+        texte.texte = CouperAvecMarque(texte.texte, largeur, police, mesure);
     const double hauteur = hauteurLigne(police);
     if (hauteur <= texte.zone.height())
         return;
@@ -91,7 +148,9 @@ void FaireTenirDansCellule(ElementPage& texte, const MesureTexte& mesure)
 // A free text box has no clip and no row to grow: a text that runs past its
 // box would print over its neighbours. It keeps its lines, wrapped at blanks
 // within the box's width, and takes the largest size at which every word
-// fits across and every line fits down. A text that fits is left as it is.
+// fits across and every line fits down, but never below a readable size,
+// where what still does not fit is cut (CouperDansBoite). A text that fits
+// is left as it is.
 void FaireTenirDansBoite(ElementPage& texte, const MesureTexte& mesure)
 {
     static const QRegularExpression blancs(QStringLiteral("[ \\r\\n]"));
@@ -107,6 +166,14 @@ void FaireTenirDansBoite(ElementPage& texte, const MesureTexte& mesure)
     };
     if (tient(texte.police))
         return;
+    // A size given at or below the readable one is the caller's: never
+    // shrunk further, nor grown.
+    const int plancher = static_cast<int>(std::lround(kTailleLisible / kPasTaille));
+    int grand = static_cast<int>(std::ceil(texte.police.Taille / kPasTaille)) - 1;
+    if (grand < plancher) {
+        CouperDansBoite(texte, mesure);
+        return;
+    }
     // Smaller sizes wrap into fewer, lower lines: the largest that fits is
     // searched for by halves, in the renderer's steps, then checked, since
     // rounded glyph widths may break a line one step apart.
@@ -116,7 +183,6 @@ void FaireTenirDansBoite(ElementPage& texte, const MesureTexte& mesure)
         return police;
     };
     int petit = 1;
-    int grand = static_cast<int>(std::ceil(texte.police.Taille / kPasTaille)) - 1;
     while (petit < grand) {
         const int milieu = (petit + grand + 1) / 2;
         if (tient(taille(milieu)))
@@ -124,10 +190,50 @@ void FaireTenirDansBoite(ElementPage& texte, const MesureTexte& mesure)
         else
             grand = milieu - 1;
     }
-    while (petit > 1 && !tient(taille(petit)))
+    while (petit > plancher && !tient(taille(petit)))
         --petit;
-    texte.police = taille(petit);
+    texte.police = taille(std::max(petit, plancher));
+    if (!tient(texte.police))
+        CouperDansBoite(texte, mesure);
 }
+}
+
+QStringList CouperEnLignes(const QString& texte, double largeur,
+                           const std::function<double(const QString&)>& largeurTexte)
+{
+    static const QRegularExpression sauts(QStringLiteral("\\r\\n|\\n|\\r"));
+    QStringList lignes;
+    const bool avecSauts = texte.contains(QLatin1Char('\n')) || texte.contains(QLatin1Char('\r'));
+    for (const QString& paragraphe : avecSauts ? texte.split(sauts) : QStringList{texte}) {
+        if (!largeurTexte) {
+            lignes.append(paragraphe);
+            continue;
+        }
+        QString courante;
+        bool vide = true;
+        for (const QString& mot : paragraphe.split(QLatin1Char(' '))) {
+            const QString essai = vide ? mot : courante + QLatin1Char(' ') + mot;
+            if (vide || largeurTexte(essai) <= largeur + 0.5) {
+                courante = essai;
+                vide = false;
+            } else {
+                lignes.append(courante);
+                courante = mot;
+            }
+        }
+        lignes.append(courante);
+    }
+    return lignes;
+}
+
+QString TexteImprimable(QString texte)
+{
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const char16_t c = texte.at(i).unicode();
+        if ((c < 0x20 && c != u'\r' && c != u'\n') || c == 0x7F)
+            texte[i] = QLatin1Char(' ');
+    }
+    return texte;
 }
 
 double LongueurEnTwips(const QString& texte, bool* valide)
@@ -266,7 +372,7 @@ void Document::TerminerPage()
             continue;
         texte.replace(QStringLiteral("%d"), numero);
         ElementPage element;
-        element.texte = texte;
+        element.texte = TexteImprimable(texte);
         element.zone = zone;
         element.police = PoliceEnTetePied;
         element.alignement = alignements[i];
@@ -283,7 +389,7 @@ void Document::Ajouter(const ElementPage& element)
 void Document::TextBox(const QString& texte, Longueur gauche, Longueur haut, Longueur largeur, Longueur hauteur)
 {
     ElementPage element;
-    element.texte = texte;
+    element.texte = TexteImprimable(texte);
     element.zone = QRectF(gauche, haut, largeur, hauteur);
     element.police = Police;
     element.couleur = CouleurTexte;
@@ -339,9 +445,9 @@ void Document::AddTableFromArray(const QString& format, const QString& entete, c
     t.FixerNombreLignes(static_cast<int>(lignes.size()));
     const QStringList titres = entete.split(QLatin1Char('|'));
     for (int c = 0; c < t.largeurs.size(); ++c) {
-        t.lignes[0][c].texte = titres.value(c);
+        t.lignes[0][c].texte = TexteImprimable(titres.value(c));
         for (int l = 0; l < lignes.size(); ++l)
-            t.lignes[l + 1][c].texte = lignes[l].value(c);
+            t.lignes[l + 1][c].texte = TexteImprimable(lignes[l].value(c));
     }
 }
 
@@ -392,7 +498,7 @@ void Document::TableCell(ReglageCellule reglage, int ligne1, int colonne1, int l
         for (int c = colonne1; c <= colonne2; ++c) {
             CelluleTableau& cellule = t.lignes[l][c - 1];
             switch (reglage) {
-            case ReglageCellule::Texte: cellule.texte = valeur.toString(); break;
+            case ReglageCellule::Texte: cellule.texte = TexteImprimable(valeur.toString()); break;
             case ReglageCellule::Alignement: cellule.alignement = EnAlignement(valeur); break;
             case ReglageCellule::CouleurTexte: cellule.couleurTexte = valeur.value<CouleurDocument>(); break;
             case ReglageCellule::CouleurFond: cellule.fond = valeur.value<CouleurDocument>(); break;

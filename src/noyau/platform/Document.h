@@ -15,7 +15,9 @@
 // height holds) stays on one line, its font shrunk to the cell's width. A
 // text box keeps its text inside it: a text that would run past it keeps
 // its lines, wrapped within the box's width, in the largest size at which
-// they fit the box's height. The footer ("left|centre|right", "%d" the page
+// they fit the box's height. No text is shrunk below a readable size (5
+// points): what does not fit even so is cut at the end of its cell or box,
+// with an ellipsis to show it. The footer ("left|centre|right", "%d" the page
 // number) is written on a page when the page is finished.
 //
 // The display list needs no screen: the windows library measures the text
@@ -30,11 +32,25 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 // A length: "1cm", "1.5cm", ".1cm", "3.cm", "12mm", "1in", "10pt", or a
 // number of twips.
 double LongueurEnTwips(const QString& texte, bool* valide = nullptr);
+
+// A text as the pages show it: a Tab, or any other control character but a
+// line break, is a blank. Paint devices each have their own way with them
+// otherwise (the screen drops a Tab, a PDF file widens it to a tab stop),
+// so the preview would not show what the printer and PDF files print.
+QString TexteImprimable(QString texte);
+
+// The lines of `texte`: one to each line break and, when `largeurTexte` is
+// given, wrapped at blanks within `largeur` as it measures them, a word
+// wider than that alone on its line. The renderer draws a text in these
+// lines; the display list fits and cuts texts by them.
+QStringList CouperEnLignes(const QString& texte, double largeur,
+                           const std::function<double(const QString&)>& largeurTexte);
 
 struct Longueur {
     double twips = 0;
@@ -114,7 +130,7 @@ struct ElementPage {
     AlignementTexte alignement = AlignementTexte::GaucheHaut;
     int interligne = 100;
     QRectF decoupe;              // nothing drawn outside it, when not empty
-    bool uneLigne = false;       // drawn on one line, never wrapped at its blanks
+    bool uneLigne = false;       // never wrapped at its blanks: one line to each line break
     CouleurDocument fond;        // rectangles: the fill, when valid
     double epaisseur = 0;        // outline or line width in twips; 0 = none
 };

@@ -213,11 +213,12 @@ private slots:
         QVERIFY(titre && titre->police.Gras);
         QCOMPARE(titre->alignement, AlignementTexte::GaucheMilieu);
         QVERIFY(Texte(page, QStringLiteral("Page 1")));
-        QVERIFY(Texte(page, QStringLiteral(" 1")));
     }
 
-    // A long list runs over several pages, each with its heading, footer and
-    // number, as the PDF file shows them.
+    // A long list runs over several pages, each with its heading and its
+    // footer, the title at the left and "Page" with the page's number at the
+    // right, as the PDF file shows them: the page's number is written once,
+    // with no other number over the footer.
     void impressionSurPlusieursPages()
     {
         Grille grille;
@@ -237,8 +238,22 @@ private slots:
         QCOMPARE(pdf.Compter(QStringLiteral("Dernier")), pdf.pages.size());
         QVERIFY(pdf.Mot(QStringLiteral("S001"), 1));
         QVERIFY(pdf.Mot(QStringLiteral("S070"), static_cast<int>(pdf.pages.size())));
-        for (int page = 1; page <= pdf.pages.size(); ++page)
-            QVERIFY(pdf.Mot(QStringLiteral("Page"), page));
+        for (int page = 1; page <= pdf.pages.size(); ++page) {
+            const MotPdf* mot = pdf.Mot(QStringLiteral("Page"), page);
+            QVERIFY(mot);
+            const MotPdf* titre = pdf.Mot(QStringLiteral("Liste"), page);
+            QVERIFY(titre && qAbs(titre->boite.center().y() - mot->boite.center().y()) < 0.5);
+            const QString numero = QString::number(page);
+            QStringList nombres;
+            for (const MotPdf& n : pdf.mots)
+                if (n.page == page && n.texte == numero)
+                    nombres.append(QStringLiteral("%1 at %2,%3").arg(n.texte).arg(n.boite.x()).arg(n.boite.y()));
+            QVERIFY2(nombres.size() == 1, qPrintable(nombres.join(QStringLiteral(", "))));
+            const qsizetype suivant = (mot - pdf.mots.constData()) + 1;
+            QVERIFY(suivant < pdf.mots.size());
+            QCOMPARE(pdf.mots[suivant].texte, numero);
+            QVERIFY(qAbs(pdf.mots[suivant].boite.center().y() - mot->boite.center().y()) < 0.5);
+        }
     }
 };
 

@@ -6,9 +6,54 @@
 #include "test_document_outils.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+// A device that keeps the texts a painter hands it, in order: what the
+// renderer draws on a screen or a printer, before the device's own handling.
+class TextesPeints final : public QPaintDevice {
+public:
+    QStringList textes;
+    QPaintEngine* paintEngine() const override { return &moteur_; }
+
+protected:
+    int metric(PaintDeviceMetric metrique) const override
+    {
+        switch (metrique) {
+        case PdmWidth: return 1190;
+        case PdmHeight: return 1684;
+        case PdmWidthMM: return 210;
+        case PdmHeightMM: return 297;
+        case PdmDepth: return 32;
+        case PdmNumColors: return 1 << 24;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return 144;   // dots per inch
+        }
+    }
+
+private:
+    class Moteur final : public QPaintEngine {
+    public:
+        explicit Moteur(QStringList& textes) : QPaintEngine(AllFeatures), textes_(textes) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& element) override { textes_.append(element.text()); }
+        Type type() const override { return User; }
+
+    private:
+        QStringList& textes_;
+    };
+    mutable Moteur moteur_{textes};
+};
+}
 
 class TestDocument : public QObject {
     Q_OBJECT
@@ -220,6 +265,142 @@ private slots:
         QCOMPARE(image.pixelColor(60, 90), QColor(173, 216, 230));
         QCOMPARE(image.pixelColor(160, 90), QColor(Qt::white));
         QVERIFY(image.pixelColor(20, 90).lightness() < 240);   // the outline, thin
+    }
+
+    // A Tab inside a text is drawn as one blank, the same on every device
+    // and wherever the text stands: a box, a table cell or the footer. The
+    // words of "Prime<Tab>de fin<Tab>d'année" stand a blank apart in the
+    // PDF file, as the blank between "de" and "fin" sets them.
+    void tabulationDessineeCommeUnBlanc_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("box") << "boite";
+        QTest::newRow("table cell") << "cellule";
+        QTest::newRow("footer") << "pied";
+    }
+    void tabulationDessineeCommeUnBlanc()
+    {
+        QFETCH(QString, place);
+        const QString texte = QStringLiteral("Prime\tde fin\td'année");
+        DocumentImprimable document;
+        if (place == QLatin1String("pied"))
+            document.Footer = texte + QStringLiteral("||Page %d");
+        document.StartDoc();
+        if (place == QLatin1String("boite"))
+            document.TextBox(texte, "2cm", "3cm", "12cm", "1cm");
+        if (place == QLatin1String("cellule")) {
+            document.CurrentY = "5cm";
+            document.StartTable();
+            document.AddTableFromArray(QStringLiteral("<2cm|<8cm"), QString(), {{QStringLiteral("PRIME"), texte}});
+            document.EndTable();
+        }
+        document.EndDoc();
+
+        TextesPeints peints;
+        QPainter peintre(&peints);
+        DessinerPage(peintre, document.Pages().constFirst());
+        peintre.end();
+        const QString dessine = peints.textes.join(QString());
+        QVERIFY2(dessine.contains(QStringLiteral("Prime de fin d'année")), qPrintable(dessine));
+        QVERIFY2(!dessine.contains(QLatin1Char('\t')), qPrintable(dessine));
+
+        QTemporaryDir dossier;
+        const LecturePdf pdf = EcrireEtLirePdf(document, dossier.filePath(QStringLiteral("tabulation.pdf")));
+        QVERIFY2(pdf.erreur.isEmpty(), qPrintable(pdf.erreur));
+        const MotPdf* prime = pdf.Mot(QStringLiteral("Prime"));
+        const MotPdf* de = pdf.Mot(QStringLiteral("de"));
+        const MotPdf* fin = pdf.Mot(QStringLiteral("fin"));
+        const MotPdf* annee = pdf.Mot(QStringLiteral("d'année"));
+        QVERIFY(prime && de && fin && annee);
+        const double blanc = fin->boite.left() - de->boite.right();
+        QVERIFY(blanc > 0);
+        for (const auto& [avant, apres] : {std::pair{prime, de}, std::pair{fin, annee}}) {
+            QVERIFY2(qAbs(apres->boite.center().y() - avant->boite.center().y()) < 0.5, qPrintable(apres->texte));
+            const double ecart = apres->boite.left() - avant->boite.right();
+            QVERIFY2(qAbs(ecart - blanc) < 0.5,
+                     qPrintable(QStringLiteral("%1 pt before \"%2\", a blank is %3 pt").arg(ecart).arg(apres->texte).arg(blanc)));
+        }
+    }
+
+    // Printed text stays readable: no text is drawn below 5 points to fit
+    // its box or cell. A text that does not fit even at 5 points is cut at
+    // the end of each line that runs past the box, and of the last line the
+    // box holds, with an ellipsis; every word lies inside the box, as the
+    // PDF file shows it. Three header lines of 78 wide capitals in the
+    // payslip's 8 cm by 1.5 cm box are cut so; broken into words, they fit
+    // whole, in a smaller size.
+    void texteLisible_data()
+    {
+        QTest::addColumn<bool>("cellule");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("largeur");
+        QTest::addColumn<QString>("hauteur");
+        QTest::addColumn<int>("coupees");
+        const QString ligne = QStringLiteral("W").repeated(78);
+        QString mots = QStringLiteral("WWWWWWWWWWWW ").repeated(6);
+        mots.chop(1);
+        QTest::newRow("header lines, one word each") << false << ligne + "\r\n" + ligne + "\r\n" + ligne << "8cm"
+                                                     << "1.5cm" << 3;
+        QTest::newRow("header lines in words") << false << mots + "\r\n" + mots + "\r\n" + mots << "8cm"
+                                               << "1.5cm" << 0;
+        QTest::newRow("many words, low box")
+            << false << QStringLiteral("Indemnité compensatrice de congés payés sur la période de référence").repeated(3)
+            << "4cm" << ".3cm" << 1;
+        QTest::newRow("table cell") << true << QStringLiteral("W").repeated(40) << "2cm" << "" << 1;
+    }
+    void texteLisible()
+    {
+        QFETCH(bool, cellule);
+        QFETCH(QString, texte);
+        QFETCH(QString, largeur);
+        QFETCH(QString, hauteur);
+        QFETCH(int, coupees);
+        const QString marque = QStringLiteral("\u2026");
+        DocumentImprimable document;
+        document.StartDoc();
+        document.Police.Taille = 9;
+        if (cellule) {
+            document.CurrentY = "9cm";
+            document.StartTable();
+            document.AddTableFromArray(QStringLiteral("<") + largeur, QString(), {{texte}});
+            document.EndTable();
+        } else {
+            document.TextBox(texte, "1cm", "7.4cm", largeur, hauteur);
+        }
+        document.EndDoc();
+        const PageDocument& page = document.Pages().constFirst();
+        const ElementPage* e = nullptr;
+        for (const ElementPage& element : page.elements)
+            if (element.genre == ElementPage::Genre::Texte)
+                e = &element;
+        QVERIFY(e);
+        QVERIFY2(e->police.Taille >= 5 - 1e-9, qPrintable(QString::number(e->police.Taille)));
+        QCOMPARE(static_cast<int>(e->texte.count(marque)), coupees);
+        const QRectF cadre = cellule ? e->decoupe : e->zone;
+
+        QTemporaryDir dossier;
+        const LecturePdf pdf = EcrireEtLirePdf(document, dossier.filePath(QStringLiteral("lisible.pdf")));
+        QVERIFY2(pdf.erreur.isEmpty(), qPrintable(pdf.erreur));
+        QVERIFY(!pdf.mots.isEmpty());
+        const QRectF boite(cadre.topLeft() / 20.0, cadre.size() / 20.0);
+        QStringList problemes;
+        int marques = 0;
+        for (const MotPdf& mot : pdf.mots) {
+            marques += mot.texte.endsWith(marque);
+            if (!boite.adjusted(-0.5, -0.5, 0.5, 0.5).contains(mot.boite) || mot.boite.height() < 5)
+                problemes.append(QStringLiteral("\"%1\" at %2,%3 %4x%5 pt, box %6,%7 %8x%9 pt")
+                                     .arg(mot.texte)
+                                     .arg(mot.boite.x())
+                                     .arg(mot.boite.y())
+                                     .arg(mot.boite.width())
+                                     .arg(mot.boite.height())
+                                     .arg(boite.x())
+                                     .arg(boite.y())
+                                     .arg(boite.width())
+                                     .arg(boite.height()));
+        }
+        QVERIFY2(problemes.isEmpty(), qPrintable(problemes.join(QLatin1Char('\n'))));
+        QCOMPARE(marques, coupees);
     }
 
     // Nothing is written for a document that has no page.

@@ -120,8 +120,9 @@ private slots:
             const QStringList problemes = TextesHorsCellule(page, pdf, texte);
             QVERIFY2(problemes.isEmpty(), qPrintable(problemes.join('\n')));
         }
-        QVERIFY(Texte(page, libelle));
-        QVERIFY(Texte(page, TitreAuDessus(g, ligne - 1)));
+        // The page draws the Tab as a blank.
+        QVERIFY(Texte(page, TexteImprimable(libelle)));
+        QVERIFY(Texte(page, TexteImprimable(TitreAuDessus(g, ligne - 1))));
 
         // One line a row, eight cells a line; the Tab of a text is a blank there.
         const QStringList copie = QApplication::clipboard()->text().split("\r\n");

@@ -27,6 +27,7 @@
 #include "noyau/payslips/ImpressionBulletin.h"
 #include "noyau/platform/Horloge.h"
 #include "noyau/platform/Nombres.h"
+#include "noyau/reports/ListeBulletinsDonnees.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -201,6 +202,23 @@ QStringList TextesCoupes(QWidget* fenetre, const QWidget* sansCellules = nullptr
             coupes.append(Nom(g) + QStringLiteral(": columns wider than the list"));
     }
     return coupes;
+}
+
+// The caption of `fenetre` when its frame's title bar cannot show it whole:
+// the caption in bold, as title bars draw it, beside the window's icon and
+// its three buttons, each about as wide as the bar is high.
+QStringList TitreCoupe(QWidget& fenetre)
+{
+    QFont gras = fenetre.font();
+    gras.setBold(true);
+    const int barre = fenetre.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &fenetre);
+    const int faut = QFontMetrics(gras).horizontalAdvance(fenetre.windowTitle()) + 4 * barre;
+    if (faut <= fenetre.width())
+        return {};
+    return {QStringLiteral("%1 caption \"%2\": %3 px for %4")
+                .arg(Nom(&fenetre), fenetre.windowTitle())
+                .arg(fenetre.width())
+                .arg(faut)};
 }
 
 // What `fenetre` shows cut, `liste` scrolled page by page through all its
@@ -410,6 +428,7 @@ private slots:
                 Capturer(&d, capture);
             QStringList coupes = TextesCoupes(&d);
             coupes += TextesCoupes(principale->statusBar());
+            coupes += TitreCoupe(d);
             Abandonner(d);
             d.reject();
             if (!coupes.isEmpty())
@@ -531,6 +550,44 @@ private slots:
         QCOMPARE(g.CellText(g.RowCount(), 4), QStringLiteral("TOTAUX"));
         QVERIFY2(g.verticalScrollBar()->maximum() > 0, "the list fits: nothing to show");
         QCOMPARE(g.BottomRow(), g.RowCount() - 1);
+    }
+
+    // A first name as long as the payslip holds (25 wide capitals) is cut in
+    // its own cell: the name column keeps the width it has with short first
+    // names, and the taxable column stays in view, with no horizontal
+    // scroll bar.
+    void listeBulletinsPrenomLong()
+    {
+        Declencher(QStringLiteral("ToutFermer"));
+        Declencher(QStringLiteral("Liste_des_Bulletins"));
+        ListeBulletins* liste = Fille<ListeBulletins>(*principale);
+        QVERIFY(liste);
+        Traiter();
+        const int nom = liste->ListBulletins->columnWidth(1);
+        const int numero = liste->ListBulletins->CellText(1, ColonnesListeBulletins::Numero).toInt();
+        EnrBulletin b;
+        QVERIFY(LireEnr(kFichierBulletins, numero, &b));
+        const EnrBulletin avant = b;
+        b.Prenom = QStringLiteral("W").repeated(25);
+        QVERIFY(EcrireEnr(kFichierBulletins, numero, b));
+        liste->Lister_Click();
+        Traiter();
+        const Grille& g = *liste->ListBulletins;
+        const int largeurPrenom = g.columnWidth(2);
+        const bool montre = g.CellText(1, 3) == b.Prenom;
+        const int nomApres = g.columnWidth(1);
+        const int droiteImposable = g.columnViewportPosition(7) + g.columnWidth(7);
+        const int vue = g.viewport()->width();
+        const int defilement = g.horizontalScrollBar()->maximum();
+        QVERIFY(EcrireEnr(kFichierBulletins, numero, avant));
+        liste->Lister_Click();
+        Traiter();
+        QVERIFY(montre);
+        QCOMPARE(nomApres, nom);
+        QVERIFY2(droiteImposable <= vue, qPrintable(QStringLiteral("%1 px of %2").arg(droiteImposable).arg(vue)));
+        QCOMPARE(defilement, 0);
+        QVERIFY2(largeurPrenom < QFontMetrics(g.font()).horizontalAdvance(b.Prenom),
+                 qPrintable(QString::number(largeurPrenom)));
     }
 
     // The payslip grid at the size the window opens with and at its minimum

@@ -269,6 +269,80 @@ private slots:
             QVERIFY(mesure.HauteurTexte(texte, boite->zone.width(), boite->police, interligne)
                     <= boite->zone.height() + 0.5);
     }
+
+    // No text is shrunk below 5 points to fit, nor grown: what does not fit
+    // even so is cut at the end of its box or cell, with an ellipsis, and
+    // stays inside it; a size set below 5 points is kept as it is. At
+    // 5 points a character takes 25 twips and a line 50: a box 2 cm wide
+    // holds 45 characters across, 0.2 cm two lines down; a cell 2 cm wide
+    // holds 40 characters within its margins.
+    void plancherLisible_data()
+    {
+        QTest::addColumn<bool>("cellule");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<double>("depart");
+        QTest::addColumn<QString>("hauteur");
+        QTest::addColumn<QString>("imprime");
+        QTest::addColumn<double>("taille");
+        const QString w60 = QStringLiteral("W").repeated(60);
+        const QString marque = QStringLiteral("\u2026");
+        QTest::newRow("box: word too wide") << false << w60 << 10.0 << "1cm"
+                                            << QStringLiteral("W").repeated(44) + marque << 5.0;
+        QTest::newRow("box: too many lines")
+            << false
+            << "CHEZ MONSIEUR ET MADAME MARTIN-DUPONTEIL RESIDENCE DES TROIS CHENES BATIMENT B ESCALIER QUATRE "
+               "APPARTEMENT DOUZE"
+            << 10.0 << ".2cm"
+            << "CHEZ MONSIEUR ET MADAME MARTIN-DUPONTEIL\nRESIDENCE DES TROIS CHENES BATIMENT B" + marque << 5.0;
+        QTest::newRow("box: lines of their own") << false << "un\ndeux\ntrois\nquatre" << 10.0 << ".2cm"
+                                                 << "un\ndeux" + marque << 5.0;
+        QTest::newRow("box: set below 5 points") << false << w60 << 4.0 << "1cm"
+                                                 << QStringLiteral("W").repeated(55) + marque << 4.0;
+        QTest::newRow("cell: word too wide") << true << w60 << 10.0 << ""
+                                             << QStringLiteral("W").repeated(39) + marque << 5.0;
+        QTest::newRow("cell: set below 5 points") << true << w60 << 4.0 << ""
+                                                  << QStringLiteral("W").repeated(49) + marque << 4.0;
+    }
+    void plancherLisible()
+    {
+        QFETCH(bool, cellule);
+        QFETCH(QString, texte);
+        QFETCH(double, depart);
+        QFETCH(QString, hauteur);
+        QFETCH(QString, imprime);
+        QFETCH(double, taille);
+        Document document(mesure);
+        document.StartDoc();
+        document.Police.Taille = depart;
+        QRectF boite;
+        if (cellule) {
+            document.StartTable();
+            document.AddTableFromArray(QStringLiteral("<2cm"), QString(), {{texte}});
+            document.EndTable();
+        } else {
+            document.TextBox(texte, "1cm", "5cm", "2cm", hauteur);
+            boite = QRectF(LongueurEnTwips("1cm"), LongueurEnTwips("5cm"), LongueurEnTwips("2cm"),
+                           LongueurEnTwips(hauteur));
+        }
+        document.EndDoc();
+        const QVector<ElementPage>& elements = document.Pages().constFirst().elements;
+        const auto e = std::find_if(elements.begin(), elements.end(), [](const ElementPage& element) {
+            return element.genre == ElementPage::Genre::Texte;
+        });
+        QVERIFY(e != elements.end());
+        QCOMPARE(e->texte, imprime);
+        QVERIFY2(qAbs(e->police.Taille - taille) < 1e-9, qPrintable(QString::number(e->police.Taille)));
+        QVERIFY(e->uneLigne);
+        // Every line inside the box or the cell, drawn as it stands.
+        if (!cellule)
+            QCOMPARE(e->zone, boite);
+        QVERIFY(!e->decoupe.isEmpty() && e->decoupe.contains(e->zone));
+        const QStringList lignes = e->texte.split(QLatin1Char('\n'));
+        for (const QString& ligne : lignes)
+            QVERIFY2(mesure.LargeurTexte(ligne, e->police) <= e->zone.width() + 0.5, qPrintable(ligne));
+        QVERIFY(mesure.HauteurTexte(QStringLiteral(" "), 1e9, e->police, e->interligne) * lignes.size()
+                <= e->zone.height() + 0.5);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestListeAffichage)
