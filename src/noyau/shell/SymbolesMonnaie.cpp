@@ -1,11 +1,14 @@
 #include "noyau/shell/SymbolesMonnaie.h"
 
 #include "noyau/common/EnrChamps.h"
+#include "noyau/platform/Texte1252.h"
 
 namespace {
+// Three characters as the code page will hold them: a pasted accent made
+// of a letter and its mark is one character there.
 QString SurTrois(const QString& texte)
 {
-    return texte.left(3).leftJustified(3, QLatin1Char(' '));
+    return TexteCompose(texte).left(3).leftJustified(3, QLatin1Char(' '));
 }
 }
 

@@ -844,6 +844,13 @@ private slots:
         QTest::keyClicks(F().MontantSalarial, QStringLiteral("-"));
         QCOMPARE(F().MontantSalarial->text(), QStringLiteral("-"));
         QCOMPARE(Cellule("SAL", 5), QStringLiteral("0,00"));
+        // "1.234,50" as the French write it: the keypad's dot becomes a
+        // comma, and what is typed is no longer one number. It stays in the
+        // box as typed, and the line holds nothing of it, never 123 450.
+        F().MontantSalarial->clear();
+        QTest::keyClicks(F().MontantSalarial, QStringLiteral("1.234,50"));
+        QCOMPARE(F().MontantSalarial->text(), QStringLiteral("1,234,50"));
+        QCOMPARE(Cellule("SAL", 5), QStringLiteral("0,00"));
         F().MontantSalarial->clear();
         QTest::keyClicks(F().MontantSalarial, QStringLiteral("2500"));
         QCOMPARE(Cellule("SAL", 5), QStringLiteral("2500,00"));

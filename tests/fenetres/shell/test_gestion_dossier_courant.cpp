@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -144,15 +145,37 @@ private slots:
                  Essai::Lire(installes + QStringLiteral("Cotisations 2004-0-1.QXM")));
     }
 
+    // A value out of its range, or a pasted text that is not one number
+    // (its blank would once have been dropped, making 125 of "12 5"), is
+    // told and nothing is written.
+    void valeurRefusee_data()
+    {
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("heures trop basses") << "HoraireMensuel" << "26" << "26";
+        QTest::newRow("SMIC en deux nombres") << "SMICHoraire" << "12 5" << "pas un nombre";
+        QTest::newRow("plafond en trois nombres") << "PlafondSS" << "4,0,05" << "pas un nombre";
+    }
+
     void valeurRefusee()
     {
+        QFETCH(QString, champ);
+        QFETCH(QString, saisie);
+        QFETCH(QString, message);
         Ouvrir(false, [&](Gestion_Dossier_Courant& f) {
             QVERIFY(f.Annuler->isEnabled());
-            f.HoraireMensuel->setText(QStringLiteral("26"));
+            const QHash<QString, QLineEdit*> boites{{QStringLiteral("HoraireMensuel"), f.HoraireMensuel},
+                                                   {QStringLiteral("SMICHoraire"), f.SMICHoraire},
+                                                   {QStringLiteral("PlafondSS"), f.PlafondSS}};
+            QLineEdit* boite = boites.value(champ);
+            QVERIFY(boite);
+            boite->setText(saisie);
             essai_.Boites().AttendreMessage();
             f.OK->click();
             QVERIFY(f.isVisible());
-            QVERIFY(essai_.Boites().Affiches.at(0).texte.contains(QStringLiteral("26")));
+            QVERIFY2(essai_.Boites().Affiches.at(0).texte.contains(message),
+                     qPrintable(essai_.Boites().Affiches.at(0).texte));
             f.Annuler->click();
         });
         QCOMPARE(LaSession().DrapeauxSaisie, QStringLiteral("NNNNNN"));

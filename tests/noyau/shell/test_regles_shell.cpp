@@ -152,6 +152,8 @@ private slots:
     void symboles()
     {
         QCOMPARE(SymbolesDepuisSaisie("EUROS", "", QString::fromUtf8("€")), QString::fromUtf8("EUR   €  "));
+        // A symbol pasted with its accent as a separate mark keeps its slot.
+        QCOMPARE(SymbolesDepuisSaisie(QString::fromUtf8("E\u0301c"), "F", "EUR"), QString::fromUtf8("Éc F  EUR"));
         const QString s = QString::fromUtf8("€  F  EUR");
         QCOMPARE(SymboleMonnaie(s, 1), QString::fromUtf8("€"));
         QCOMPARE(SymboleMonnaie(s, 2), QString("F"));
