@@ -394,19 +394,25 @@ bool SupprimerTrace(IncidentTrace* incident)
     return true;
 }
 
-// The trace of the open dossier, when there is one. A folder in its place,
-// or a file that cannot be opened, is a trace that cannot be read.
+// The trace of the open dossier, when there is one. Whatever lies under its
+// name is a trace: a link that leads nowhere, a folder or anything else
+// that is not a file in its place, or a file that cannot be opened, is a
+// trace that cannot be read. It is opened without waiting, so that what is
+// no file (a pipe) does not hold the opening.
 FinTrace LireTrace(TraceEnregistrement* t, QString* raison)
 {
     if (LeDossier().CheminDossier.isEmpty())
         return FinTrace::SansTrace;
-    const QString chemin = CheminTraceEnregistrement();
-    if (!QFileInfo::exists(chemin))
-        return FinTrace::SansTrace;
-    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC);
+    const QByteArray chemin = QFile::encodeName(CheminTraceEnregistrement());
     struct stat etat {};
-    if (fd < 0 || ::fstat(fd, &etat) != 0 || S_ISDIR(etat.st_mode)) {
-        *raison = TexteErreurSysteme(fd < 0 ? errno : S_ISDIR(etat.st_mode) ? EISDIR : errno);
+    if (::lstat(chemin.constData(), &etat) != 0 && errno == ENOENT)
+        return FinTrace::SansTrace;
+    const int fd = ::open(chemin.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const bool ouvert = fd >= 0 && ::fstat(fd, &etat) == 0;
+    if (!ouvert || !S_ISREG(etat.st_mode)) {
+        *raison = !ouvert                   ? TexteErreurSysteme(errno)
+            : S_ISDIR(etat.st_mode)         ? TexteErreurSysteme(EISDIR)
+                                            : QStringLiteral("ce n'est pas un fichier");
         if (fd >= 0)
             ::close(fd);
         return FinTrace::Illisible;

@@ -20,6 +20,7 @@
 #include "noyau/shell/VerrouDossier.h"
 
 #include <limits>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -586,7 +587,8 @@ private slots:
 
     // A trace that is whole but not of this version's making (a later
     // version's, or holding what this version never writes), and one that
-    // cannot be read: kept as it is, told with its reason, and the dossier
+    // cannot be read (a folder, a link that leads nowhere or a pipe in its
+    // place): kept as it is, told with its reason, and the dossier
     // is not used: the opening refuses it, OK does not write over it, and
     // leaving the window closes the dossier. Nothing of it is applied.
     void traceGardee_data()
@@ -605,6 +607,8 @@ private slots:
         QTest::newRow("deux fois le meme") << 5 << int(TraceAutreFormat) << enregistrement;
         QTest::newRow("valeur non finie") << 6 << int(TraceAutreFormat) << QStringLiteral("valeurs légales illisibles");
         QTest::newRow("illisible") << 7 << int(TraceNonLue) << QString::fromLocal8Bit(std::strerror(EISDIR));
+        QTest::newRow("lien sans fin") << 8 << int(TraceNonLue) << QString::fromLocal8Bit(std::strerror(ELOOP));
+        QTest::newRow("tube") << 9 << int(TraceNonLue) << QStringLiteral("ce n'est pas un fichier");
     }
     void traceGardee()
     {
@@ -634,6 +638,10 @@ private slots:
         QVERIFY(QFile::remove(chemin));
         if (cas == 7)
             QVERIFY(QDir().mkdir(chemin));
+        else if (cas == 8)
+            QVERIFY(QFile::link(chemin, chemin));
+        else if (cas == 9)
+            QVERIFY(::mkfifo(QFile::encodeName(chemin).constData(), S_IRUSR | S_IWUSR) == 0);
         else
             Essai::Ecrire(chemin, octets);
         const Fichiers arrete = FichiersDossier(Dossier());
@@ -647,9 +655,9 @@ private slots:
 
         // The trace put aside long enough to open the dossier, then back.
         const QString aCote = essai.Documents() + QStringLiteral("/trace");
-        QVERIFY(QFile::rename(chemin, aCote));
+        QVERIFY(::rename(QFile::encodeName(chemin).constData(), QFile::encodeName(aCote).constData()) == 0);
         QVERIFY(Ouvrir());
-        QVERIFY(QFile::rename(aCote, chemin));
+        QVERIFY(::rename(QFile::encodeName(aCote).constData(), QFile::encodeName(chemin).constData()) == 0);
         const Fichiers ouvre = FichiersDossier(Dossier());
         boites->messages.clear();
         QVERIFY(!Enregistrer(SaisieDuDossier(QStringLiteral("AUTRE NOM"))));
@@ -657,7 +665,7 @@ private slots:
         QVERIFY(!TerminerEnregistrementEmployeurEnQuittant());
         QVERIFY(!DossierOuvertVerrouille());
         QCOMPARE(FichiersDossier(Dossier()), ouvre);
-        if (cas != 7)
+        if (cas < 7)
             QCOMPARE(Lire(chemin), octets);
     }
 
