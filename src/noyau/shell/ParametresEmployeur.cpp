@@ -186,6 +186,7 @@ TerminaisonTrace TerminerEtSignaler()
     else if (r.fin == FinTrace::Illisible)
         AfficherTexteCatalogue(TraceNonLue, fichier, r.raison, IconeMessage::Exclamation);
     Signaler(r.incident);
+    Signaler(r.avis);
     if (r.fin == FinTrace::Terminee && !r.nonReportes.isEmpty())
         SignalerNonReportes(r.trace, r.nonReportes);
     return r;
@@ -262,7 +263,10 @@ bool EnregistrerParametresEmployeur(const SaisieEmployeur& s, QString* ancienDos
     }
     QList<ChangementEnregistrement> nonReportes;
     IncidentTrace incident;
-    if (!AppliquerTrace(trace, avecTrace, &nonReportes, &incident)) {
+    IncidentTrace avis;
+    const bool applique = AppliquerTrace(trace, avecTrace, &nonReportes, &incident, &avis);
+    Signaler(avis);
+    if (!applique) {
         Signaler(incident);
         return false;
     }

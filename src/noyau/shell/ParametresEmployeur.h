@@ -109,4 +109,5 @@ constexpr int TraceNonLue = 258;          // p1 file name, p2 cause: kept
 constexpr int NonTermineDossierFerme = 259;   // p1 the values not yet carried over
 constexpr int RenommageImpossible = 260;  // p1 the output folder's name, p2 cause
 constexpr int RenommageNonConfirme = 261; // p1 the output folder's new name, p2 cause
+constexpr int NouveauNomPris = 262;       // p1 the output folder's old name, p2 its new name
 }

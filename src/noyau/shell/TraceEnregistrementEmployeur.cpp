@@ -342,9 +342,10 @@ bool RenommerSansRemplacer(const QString& de, const QString& vers)
 // symbolic link, whatever the trace names; the trace only says whether,
 // and the name it gives must be that one (a trace that came with a
 // duplicate names the source's folder, which keeps its name). A folder of
-// the new name that exists already keeps both as they are. The new name is
-// made sure of on disk before the trace may go.
-bool RenommerDossierSortie(const TraceEnregistrement& t, IncidentTrace* incident)
+// the new name that exists already keeps both as they are, and the clerk
+// is told (`avis`): merging two folders of documents is not ours to do.
+// The new name is made sure of on disk before the trace may go.
+bool RenommerDossierSortie(const TraceEnregistrement& t, IncidentTrace* incident, IncidentTrace* avis)
 {
     const QString& suffixe = LeDossier().SuffixeDossier;
     const ChangementEnregistrement& employeur = t.changements.first();
@@ -366,8 +367,12 @@ bool RenommerDossierSortie(const TraceEnregistrement& t, IncidentTrace* incident
             // A run stopped by the fault injection renames nothing more.
             if (!InjectionPannes::AutoriserEcriture())
                 return echec(TextesEnregistrementEmployeur::RenommageImpossible, nomAvant, kEcritureInterrompue);
-            if (!RenommerSansRemplacer(ancien, CheminDossierSortie(nom)) && errno != EEXIST && errno != ENOTEMPTY)
-                return echec(TextesEnregistrementEmployeur::RenommageImpossible, nomAvant, TexteErreurSysteme(errno));
+            if (!RenommerSansRemplacer(ancien, CheminDossierSortie(nom))) {
+                if (errno != EEXIST && errno != ENOTEMPTY)
+                    return echec(TextesEnregistrementEmployeur::RenommageImpossible, nomAvant,
+                                 TexteErreurSysteme(errno));
+                *avis = {TextesEnregistrementEmployeur::NouveauNomPris, nomAvant, nom, IconeMessage::Exclamation};
+            }
         }
         // Renamed now or by an earlier pass whose flush failed.
         if (!SynchroniserDossier(DossierGestion()) && errno != ENOENT)
@@ -537,7 +542,7 @@ bool LireEnregistrementActuel(int fichier, qint64 numero, QByteArray* octets)
 }
 
 bool AppliquerTrace(const TraceEnregistrement& t, bool avecFichier, QList<ChangementEnregistrement>* nonReportes,
-                    IncidentTrace* incident)
+                    IncidentTrace* incident, IncidentTrace* avis)
 {
     nonReportes->clear();
     bool employeurModifie = false;
@@ -547,7 +552,7 @@ bool AppliquerTrace(const TraceEnregistrement& t, bool avecFichier, QList<Change
         *nonReportes = t.changements;
         return !avecFichier || SupprimerTrace(incident);
     }
-    if (!RenommerDossierSortie(t, incident))
+    if (!RenommerDossierSortie(t, incident, avis))
         return false;
     QSet<int> fichiers;
     for (qsizetype i = 1; i < t.changements.size(); ++i) {
@@ -579,7 +584,7 @@ TerminaisonTrace TerminerTrace()
         SupprimerTrace(&r.incident);
     if (r.fin != FinTrace::Terminee)
         return r;
-    if (!AppliquerTrace(r.trace, true, &r.nonReportes, &r.incident))
+    if (!AppliquerTrace(r.trace, true, &r.nonReportes, &r.incident, &r.avis))
         r.fin = FinTrace::NonTerminee;
     return r;
 }

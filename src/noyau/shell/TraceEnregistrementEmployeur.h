@@ -73,8 +73,10 @@ bool LireEnregistrementActuel(int fichier, qint64 numero, QByteArray* octets);
 // renames the output folder, makes it all sure on disk and removes the
 // trace file when `avecFichier`. False when stopped by a failure: the
 // trace stays for the next attempt, and `incident` says what to tell.
+// `avis` says what the clerk is to know of a save that went on all the
+// same: an output folder kept under its old name, the new one being taken.
 bool AppliquerTrace(const TraceEnregistrement& trace, bool avecFichier,
-                    QList<ChangementEnregistrement>* nonReportes, IncidentTrace* incident);
+                    QList<ChangementEnregistrement>* nonReportes, IncidentTrace* incident, IncidentTrace* avis);
 
 enum class FinTrace {
     SansTrace,
@@ -90,6 +92,7 @@ struct TerminaisonTrace {
     QList<ChangementEnregistrement> nonReportes;
     QString raison;                // why the trace could not be used
     IncidentTrace incident;        // what stopped the pass, still to be told
+    IncidentTrace avis;            // what the pass did otherwise than asked, still to be told
 };
 // Finishes the save whose trace is found in the open dossier's folder. A
 // damaged trace is removed, since nothing can be done with it but check

@@ -845,6 +845,48 @@ private slots:
         QCOMPARE(FichiersDossier(Dossier()), controle);
         VerifierDocument();
     }
+
+    // A folder of the new name already in the documents' folder (a backup
+    // made while the save was stopped makes one): both folders are kept as
+    // they are, the clerk is told, and the save is finished all the same,
+    // at OK as at the next opening.
+    void nouveauNomDejaPris_data()
+    {
+        QTest::addColumn<bool>("aLOuverture");
+        QTest::newRow("a l'enregistrement") << false;
+        QTest::newRow("a l'ouverture") << true;
+    }
+    void nouveauNomDejaPris()
+    {
+        QFETCH(bool, aLOuverture);
+        const auto [ouvert, s, controle] = Demarrer(kNomLong);
+        const EnrAssociation avant =
+            EnrAssociation::Decoder(ouvert.value(NomTableFichier(kFichierAssociation) + kSuffixeExemple));
+        const QString nomAvant = NomDossierSortie(avant.Nom, avant.CodePostal, kSuffixeExemple);
+        const QString nom = NomDossierSortie(kNomLong, avant.CodePostal, kSuffixeExemple);
+        const QString autre = QStringLiteral("/autre.pdf");
+        const auto occuperNouveauNom = [&] {
+            QVERIFY(QDir().mkpath(CheminDossierSortie(nom)));
+            Essai::Ecrire(CheminDossierSortie(nom) + autre, "pdf");
+        };
+        const QString avis = LireMessage(TextesEnregistrementEmployeur::NouveauNomPris, nomAvant, nom);
+        if (aLOuverture) {
+            QCOMPARE(EnregistrerEtArreter(3, s), 1);   // the trace and the employer written
+            occuperNouveauNom();
+            QVERIFY(Ouvrir());
+            QCOMPARE(boites->messages, (QStringList{avis, TexteTermine()}));
+        } else {
+            QVERIFY(Ouvrir());
+            occuperNouveauNom();
+            QVERIFY(Enregistrer(s));
+            QCOMPARE(boites->messages, QStringList{avis});
+        }
+        Fermer();
+        QVERIFY(!QFileInfo::exists(CheminTraceEnregistrement()));
+        QCOMPARE(FichiersDossier(Dossier()), controle);
+        QVERIFY(QFileInfo::exists(CheminDossierSortie(nomAvant) + kDocument));
+        QVERIFY(QFileInfo::exists(CheminDossierSortie(nom) + autre));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEnregistrementEmployeur)
