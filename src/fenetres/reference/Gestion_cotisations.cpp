@@ -304,8 +304,14 @@ void Gestion_cotisations::Valider_Click()
     const ResultatValidation r = ValiderCotisation(LireSaisie(), NumeroCotisationCourante, CotisationCourante);
     if (!r.Accepte()) {
         AfficherErreur(r.boite);
-        if (QLineEdit* zone = r.focus == ChampSaisie::CodeCotisation ? CodeCotisation : ZoneNombre(r.focus))
+        if (QLineEdit* zone = r.focus == ChampSaisie::CodeCotisation ? CodeCotisation : ZoneNombre(r.focus)) {
+            // A field of a tab out of view would take the focus unseen: the
+            // clerk would not know which one the box speaks of.
+            for (int onglet = 0; onglet < SSTab1->count(); ++onglet)
+                if (SSTab1->widget(onglet)->isAncestorOf(zone))
+                    SSTab1->setCurrentIndex(onglet);
             zone->setFocus();
+        }
         return;
     }
     if (EnregistrerCotisation(CotisationCourante, NumeroCotisationCourante) == 0)

@@ -395,6 +395,34 @@ private slots:
         QCOMPARE(essai.Boites().Affiches.last().texte, LireMessage(26));
     }
 
+    // A refused field is brought into view with its tab, whatever tab the
+    // clerk was looking at when he pressed Valider.
+    void refusSurUnAutreOnglet_data()
+    {
+        QTest::addColumn<int>("ongletMontre");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<int>("boite");
+        QTest::newRow("calcul, pas un nombre") << 0 << "1,234,50" << 200;
+        QTest::newRow("options, pas un nombre") << 2 << "1 5" << 200;
+        QTest::newRow("calcul, hors limites") << 0 << "100" << 10;
+    }
+    void refusSurUnAutreOnglet()
+    {
+        QFETCH(int, ongletMontre);
+        QFETCH(QString, texte);
+        QFETCH(int, boite);
+        Gestion_cotisations& f = Ouvrir("CSG", "<M>");
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.TauxSalarial->setText(texte);
+        f.SSTab1->setCurrentIndex(ongletMontre);
+        essai.Boites().AttendreMessage();
+        f.Valider_Click();
+        QCOMPARE(essai.Boites().Affiches.last().texte, PreparerBoiteMessage(boite).texte);
+        QVERIFY(f.SSTab1->currentWidget()->isAncestorOf(f.TauxSalarial));
+        QVERIFY(f.TauxSalarial->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.TauxSalarial));
+    }
+
     // The fields follow the category and the type chosen.
     void champsSelonLeType()
     {
