@@ -723,6 +723,8 @@ bool Gestion_bulletins::eventFilter(QObject* objet, QEvent* evenement)
 bool Gestion_bulletins::Form_KeyDown(int touche, Qt::KeyboardModifiers modificateurs)
 {
     if ((touche == Qt::Key_Return || touche == Qt::Key_Enter || touche == Qt::Key_Escape) && SaisieLigneOuverte()) {
+        if (RefuserZoneInachevee())
+            return true;
         CalculerLigneSelectionnee();
         FermerSaisieLigne();
         Valider->setDefault(true);

@@ -104,6 +104,12 @@ public:
     void FermerSaisieLigne();
     void ViderSaisieLigne();
     bool SaisieLigneOuverte() const;
+    // The open editor's number box holding figures that make no one number;
+    // null when there is none.
+    QLineEdit* ZoneNombreInachevee() const;
+    // Keeps the editor open over such a box, told with box 200 and the box
+    // selected; false when there is none.
+    bool RefuserZoneInachevee();
     void ComboCodesCotisations_Change();
     void ZoneNombre_Change(QLineEdit* zone);
     void AjouterLigne_Click();

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -45,6 +46,29 @@ int Gestion_bulletins::LigneSelectionnee() const
 bool Gestion_bulletins::SaisieLigneOuverte() const
 {
     return ComboCodesCotisations->isVisible();
+}
+
+QLineEdit* Gestion_bulletins::ZoneNombreInachevee() const
+{
+    if (!SaisieLigneOuverte())
+        return nullptr;
+    for (QLineEdit* z : {MontantBase, TauxSalarial, MontantSalarial, TauxPatronal, MontantPatronal}) {
+        const bool taux = z == TauxSalarial || z == TauxPatronal;
+        if (z->isEnabled() && SaisieNombreInachevee(z->text(), taux ? BorneTauxSaisi : BorneMontantSaisi))
+            return z;
+    }
+    return nullptr;
+}
+
+bool Gestion_bulletins::RefuserZoneInachevee()
+{
+    QLineEdit* zone = ZoneNombreInachevee();
+    if (!zone)
+        return false;
+    AfficherErreur(TextesCatalogue::BoiteValeurInvalide);
+    zone->setFocus();
+    zone->selectAll();
+    return true;
 }
 
 // ---- The grid over the rows ----
@@ -142,6 +166,11 @@ void Gestion_bulletins::FermerSaisieLigne()
 {
     if (!SaisieLigneOuverte())
         return;
+    // Closed by another command while a box holds figures that make no one
+    // number: the line keeps 0, and the clerk is told once the command is
+    // over (it may be a scroll or a resize, no time for a box).
+    if (ZoneNombreInachevee())
+        QTimer::singleShot(0, this, [] { AfficherErreur(TextesCatalogue::BoiteValeurInvalide); });
     CalculerTotaux(Bulletin);
     ColonneCourante = 1;
     for (QWidget* w : std::initializer_list<QWidget*>{ComboCodesCotisations, InterroCotisation, LibelleCotisation})

@@ -100,6 +100,8 @@ bool Gestion_bulletins::ControlerEnteteEnSortie()
 
 void Gestion_bulletins::Valider_Click()
 {
+    if (RefuserZoneInachevee())
+        return;
     FermerSaisieLigne();
     LireEntete();
     SaisieBulletin saisie = LireSaisie();

@@ -5,6 +5,7 @@
 #include "noyau/common/EnrChamps.h"
 #include "noyau/platform/Nombres.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -119,6 +120,15 @@ EtatSaisieNombre LireSaisieNombre(const QString& texte, double borne, double* va
               || c == QLatin1Char('-') || c == QLatin1Char(',') || c == QLatin1Char('.')))
             return EtatSaisieNombre::Refusee;
     return EtatSaisieNombre::Entamee;
+}
+
+bool SaisieNombreInachevee(const QString& texte, double borne)
+{
+    double valeur = 0;
+    if (LireSaisieNombre(texte, borne, &valeur) != EtatSaisieNombre::Entamee)
+        return false;
+    return std::any_of(texte.begin(), texte.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 bool PeutAjouterLigne(const BulletinEnCours& bulletin)

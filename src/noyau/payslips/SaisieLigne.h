@@ -37,6 +37,10 @@ enum class EtatSaisieNombre {
     Refusee,    // no number, or at or beyond the bound: the box goes back to "0"
 };
 EtatSaisieNombre LireSaisieNombre(const QString& texte, double borne, double* valeur);
+// Whether a box left with this text would drop figures the clerk typed:
+// digits that do not make one number ("1,234,50"). A sign or a comma alone
+// is a number not begun, and the line takes 0 as before.
+bool SaisieNombreInachevee(const QString& texte, double borne);
 
 // Whether the grid has room for one more row.
 bool PeutAjouterLigne(const BulletinEnCours& bulletin);

@@ -851,6 +851,31 @@ private slots:
         QTest::keyClicks(F().MontantSalarial, QStringLiteral("1.234,50"));
         QCOMPARE(F().MontantSalarial->text(), QStringLiteral("1,234,50"));
         QCOMPARE(Cellule("SAL", 5), QStringLiteral("0,00"));
+        // Neither Enter nor Valider leaves it so: the clerk is told, and the
+        // editor stays open over the box, its text as typed.
+        for (const bool valider : {false, true}) {
+            Boites().AttendreMessage();
+            if (valider)
+                F().Valider_Click();
+            else
+                QTest::keyClick(F().MontantSalarial, Qt::Key_Return);
+            QCOMPARE(Boites().Affiches.last().texte, TexteBoite(TextesCatalogue::BoiteValeurInvalide));
+            QVERIFY(F().SaisieLigneOuverte());
+            QCOMPARE(F().MontantSalarial->text(), QStringLiteral("1,234,50"));
+            QCOMPARE(LaSession().DrapeauxSaisie.at(4), QLatin1Char('O'));
+        }
+        // Another command closing the editor tells it once that is over.
+        Boites().AttendreMessage();
+        F().CalculerBulletin();
+        QVERIFY(!F().SaisieLigneOuverte());
+        QTRY_COMPARE(Boites().Restants(), 0);
+        QCOMPARE(Boites().Affiches.last().texte, TexteBoite(TextesCatalogue::BoiteValeurInvalide));
+        QCOMPARE(Cellule("SAL", 5), QStringLiteral("0,00"));
+        G().SetSelectedRow(LigneDeCode(G(), "SAL"));
+        F().ListeCotisations_RowChange();
+        F().ColonneCourante = 5;
+        F().ListeCotisations_ModifierLigne();
+        QVERIFY(F().SaisieLigneOuverte());
         F().MontantSalarial->clear();
         QTest::keyClicks(F().MontantSalarial, QStringLiteral("2500"));
         QCOMPARE(Cellule("SAL", 5), QStringLiteral("2500,00"));
