@@ -297,3 +297,12 @@ void TailleMinimaleFeuille(QWidget* feuille, int largeurMini, int hauteurMini)
     if (largeur < largeurMini || hauteur < hauteurMini)
         DimensionnerCadre(Cadre(feuille), qMax(largeur, largeurMini), qMax(hauteur, hauteurMini));
 }
+
+QSize TailleMinimaleMiseEnPage(QWidget* feuille)
+{
+    QWidget* cadre = Cadre(feuille);
+    const QSize mini = feuille->minimumSizeHint().expandedTo(feuille->minimumSize());
+    const int bordsX = cadre->frameGeometry().width() - feuille->width();
+    const int bordsY = cadre->frameGeometry().height() - feuille->height();
+    return {EnTwips(cadre, mini.width() + bordsX), EnTwips(cadre, mini.height() + bordsY)};
+}

@@ -35,9 +35,10 @@ constexpr int kColonneCode = 1;
 constexpr int kColonneSortie = 5;
 constexpr int kColonnesImprimees = 6;
 constexpr double kLargeurSouhaitee = 10900;
+constexpr double kLargeurColonnes = 1200;   // code, entry and leaving dates
 // The list's wanted width: its four date and code columns and 2800 twips
 // for each of the name and the job, the scroll bar included.
-constexpr double kLargeurListeSouhaitee = 1200 * 3 + 1700 + 2 * 2800 + 350;
+constexpr double kLargeurListeSouhaitee = kLargeurColonnes * 3 + 1700 + 2 * 2800 + 350;
 constexpr int kLargeurMini = 10290;
 constexpr int kHauteurMini = 6540;
 constexpr double kLargeurDernierBulletin = 1500;
@@ -305,11 +306,15 @@ void liste_personnel::resizeEvent(QResizeEvent* evenement)
     AjusterColonnes();
 }
 
-// The name and job columns share what the dates leave of the grid; the
-// last column is wide enough for its title and the longest month.
+// The name and job columns share what the others leave of the grid; the
+// code and date columns keep their widths unless their titles or texts need
+// more (a code of eight wide capitals, in bold), the last column is wide
+// enough for its title and the longest month.
 void liste_personnel::AjusterColonnes()
 {
     Grille& g = *TListSalaries;
+    for (int colonne : {kColonneCode, 4, kColonneSortie})
+        AjusterColonneAuContenu(g, colonne, kLargeurColonnes);
     g.SetColumnWidth(6, std::max({kLargeurDernierBulletin, LargeurTitreColonne(g, 6),
                                   LargeurTexteColonne(g, QStringLiteral("Septembre 0000"))}));
     const double reste = LargeurRestanteGrille(g, {2, 3}) / 2;

@@ -60,6 +60,9 @@ ListeBulletins::ListeBulletins() : FenetreFilleRapport(QStringLiteral("ListeBull
         Label1[i] = new QLabel(QString::fromUtf8(libelles[i]), Frame1);
         MoisFeuille[i] = new QComboBox(Frame1);
         MoisFeuille[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        // Never narrower than the longest month: the window's minimum size
+        // keeps room for it.
+        MoisFeuille[i]->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         AnneeFeuille[i] = new QComboBox(Frame1);
         selection->addWidget(Label1[i], 0, 3 * i);
         selection->addWidget(MoisFeuille[i], 0, 3 * i + 1);
@@ -289,8 +292,11 @@ void ListeBulletins::keyPressEvent(QKeyEvent* evenement)
 void ListeBulletins::resizeEvent(QResizeEvent* evenement)
 {
     QWidget::resizeEvent(evenement);
-    if (isVisible())
-        TailleMinimaleFeuille(this, 10290, 6540);
+    if (isVisible()) {
+        // Nor narrower than its controls need.
+        const QSize miseEnPage = TailleMinimaleMiseEnPage(this);
+        TailleMinimaleFeuille(this, std::max(10290, miseEnPage.width()), std::max(6540, miseEnPage.height()));
+    }
     AjusterColonnes();
 }
 

@@ -22,6 +22,7 @@
 #include "fenetres/shell/InstallationFenetres.h"
 #include "fenetres/shell/MDIFrmLesMenus.h"
 #include "noyau/common/EnrBulletin.h"
+#include "noyau/common/EnrPersonne.h"
 #include "noyau/common/EtatDossier.h"
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/payslips/ImpressionBulletin.h"
@@ -588,6 +589,60 @@ private slots:
         QCOMPARE(defilement, 0);
         QVERIFY2(largeurPrenom < QFontMetrics(g.font()).horizontalAdvance(b.Prenom),
                  qPrintable(QString::number(largeurPrenom)));
+    }
+
+    // Two lists at their edges: the payslip list dragged to its smallest
+    // size, each month list at least as wide as it asks to be, so that its
+    // longest month shows whole; the staff list, at the size it opens with,
+    // showing an employee code of eight wide capitals whole.
+    void listesAuxLimites_data()
+    {
+        QTest::addColumn<QString>("commande");
+        QTest::addColumn<bool>("minimale");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("payslip list, minimum size") << "Liste_des_Bulletins" << true << "";
+        QTest::newRow("staff list, widest code") << "Liste_personnel_remunere" << false << "WWWWWWWW";
+    }
+    void listesAuxLimites()
+    {
+        QFETCH(QString, commande);
+        QFETCH(bool, minimale);
+        QFETCH(QString, code);
+        Declencher(QStringLiteral("ToutFermer"));
+        EnrPersonne avant;
+        QVERIFY(LireEnr(kFichierPersonnes, 1, &avant));
+        if (!code.isEmpty()) {
+            EnrPersonne e = avant;
+            e.CodeSalarie = code;
+            QVERIFY(EcrireEnr(kFichierPersonnes, 1, e));
+        }
+        Declencher(commande);
+        QMdiSubWindow* sous = principale->Zone()->activeSubWindow();
+        QWidget* fille = sous ? sous->widget() : nullptr;
+        Grille* g = fille ? fille->findChild<Grille*>() : nullptr;
+        QStringList coupes;
+        if (g) {
+            if (minimale) {
+                sous->resize(10, 10);   // grows back to the minimum size
+                Traiter();
+            }
+            coupes = TextesCoupesToutesLignes(fille, *g);
+            if (auto* liste = qobject_cast<ListeBulletins*>(fille))
+                for (const QComboBox* mois : liste->MoisFeuille)
+                    if (mois->width() < mois->sizeHint().width())
+                        coupes.append(QStringLiteral("month list %1 px for %2").arg(mois->width()).arg(mois->sizeHint().width()));
+            if (!code.isEmpty()) {
+                const int ligne = LigneDeTexte(*g, 1, code);
+                if (ligne < 0)
+                    coupes.append(code + QStringLiteral(" not listed"));
+                else
+                    coupes += TextesTropLarges(*g, 1, g->item(ligne, 0)->font(), {code});
+            }
+        }
+        QVERIFY(EcrireEnr(kFichierPersonnes, 1, avant));
+        Declencher(QStringLiteral("ToutFermer"));
+        QVERIFY2(g, qPrintable(commande));
+        QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QLatin1Char('\n'))));
     }
 
     // The payslip grid at the size the window opens with and at its minimum
