@@ -601,6 +601,7 @@ private slots:
         QTest::addColumn<bool>("minimale");
         QTest::addColumn<QString>("code");
         QTest::newRow("payslip list, minimum size") << "Liste_des_Bulletins" << true << "";
+        QTest::newRow("summary, minimum size") << "Recapitulatifs" << true << "";
         QTest::newRow("staff list, widest code") << "Liste_personnel_remunere" << false << "WWWWWWWW";
     }
     void listesAuxLimites()
