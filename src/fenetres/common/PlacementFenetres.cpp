@@ -298,11 +298,12 @@ void TailleMinimaleFeuille(QWidget* feuille, int largeurMini, int hauteurMini)
         DimensionnerCadre(Cadre(feuille), qMax(largeur, largeurMini), qMax(hauteur, hauteurMini));
 }
 
-QSize TailleMinimaleMiseEnPage(QWidget* feuille)
+void TailleMinimaleFeuilleEtControles(QWidget* feuille, int largeurMini, int hauteurMini)
 {
     QWidget* cadre = Cadre(feuille);
     const QSize mini = feuille->minimumSizeHint().expandedTo(feuille->minimumSize());
     const int bordsX = cadre->frameGeometry().width() - feuille->width();
     const int bordsY = cadre->frameGeometry().height() - feuille->height();
-    return {EnTwips(cadre, mini.width() + bordsX), EnTwips(cadre, mini.height() + bordsY)};
+    TailleMinimaleFeuille(feuille, qMax(largeurMini, EnTwips(cadre, mini.width() + bordsX)),
+                          qMax(hauteurMini, EnTwips(cadre, mini.height() + bordsY)));
 }

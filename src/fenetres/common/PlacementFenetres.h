@@ -1,7 +1,6 @@
 #pragma once
 // Window placement, lengths in twips as the rest of the program counts them.
 // The entry helpers (period lists, key filters) are in ControlesSaisie.h.
-class QSize;
 class QWidget;
 
 // Asked for while a window is being built (not shown yet), the placements
@@ -17,9 +16,9 @@ void CentrerFeuilleDansMDI(QWidget* feuille);
 // window's inner width when that is not larger, then centres it.
 void AjusterFeuille(QWidget* feuille, int largeurSouhaitee, bool centrer);
 void TailleMinimaleFeuille(QWidget* feuille, int largeurMini, int hauteurMini);
-// The outer size in twips, frame included, below which the window's layout
-// would give a control less than its minimum size.
-QSize TailleMinimaleMiseEnPage(QWidget* feuille);
+// The same, the minimum raised to what the window's layout needs (frame
+// included), so that no control gets less than its minimum size.
+void TailleMinimaleFeuilleEtControles(QWidget* feuille, int largeurMini, int hauteurMini);
 
 // Geometry of a window in twips, as the placement routines see it: a child
 // window is measured by its frame inside the main window.

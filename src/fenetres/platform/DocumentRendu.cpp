@@ -39,7 +39,7 @@ QVector<LigneTexte> DisposerTexte(const QString& texte, const QRectF& zone, cons
                                   AlignementTexte alignement, int interligne, bool uneLigne)
 {
     const QFontMetricsF mesure(PolicePourDessin(police));
-    const QStringList lignes = CouperLignes(TexteImprimable(texte), zone.width(), mesure, !uneLigne);
+    const QStringList lignes = CouperLignes(texte, zone.width(), mesure, !uneLigne);
     const double pas = HauteurLigne(mesure, interligne);
     const double bloc = pas * lignes.size();
     const int code = static_cast<int>(alignement);

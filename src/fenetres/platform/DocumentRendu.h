@@ -19,7 +19,8 @@ struct LigneTexte {
 };
 // The lines of `texte` wrapped at blanks to the width of `zone` (unless
 // `uneLigne`), each line break of the text starting a new line, placed by
-// `alignement`; a Tab is drawn as a blank on every device.
+// `alignement`. The display list holds no Tab (TexteImprimable), so every
+// device draws the same.
 QVector<LigneTexte> DisposerTexte(const QString& texte, const QRectF& zone, const PoliceDocument& police,
                                   AlignementTexte alignement, int interligne, bool uneLigne = false);
 // Height the wrapped text takes in a box `largeur` wide.

@@ -32,6 +32,7 @@
 
 namespace {
 constexpr int kColonneCode = 1;
+constexpr int kColonneEntree = 4;
 constexpr int kColonneSortie = 5;
 constexpr int kColonnesImprimees = 6;
 constexpr double kLargeurSouhaitee = 10900;
@@ -313,7 +314,7 @@ void liste_personnel::resizeEvent(QResizeEvent* evenement)
 void liste_personnel::AjusterColonnes()
 {
     Grille& g = *TListSalaries;
-    for (int colonne : {kColonneCode, 4, kColonneSortie})
+    for (int colonne : {kColonneCode, kColonneEntree, kColonneSortie})
         AjusterColonneAuContenu(g, colonne, kLargeurColonnes);
     g.SetColumnWidth(6, std::max({kLargeurDernierBulletin, LargeurTitreColonne(g, 6),
                                   LargeurTexteColonne(g, QStringLiteral("Septembre 0000"))}));

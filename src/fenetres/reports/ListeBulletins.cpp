@@ -292,11 +292,8 @@ void ListeBulletins::keyPressEvent(QKeyEvent* evenement)
 void ListeBulletins::resizeEvent(QResizeEvent* evenement)
 {
     QWidget::resizeEvent(evenement);
-    if (isVisible()) {
-        // Nor narrower than its controls need.
-        const QSize miseEnPage = TailleMinimaleMiseEnPage(this);
-        TailleMinimaleFeuille(this, std::max(10290, miseEnPage.width()), std::max(6540, miseEnPage.height()));
-    }
+    if (isVisible())
+        TailleMinimaleFeuilleEtControles(this, 10290, 6540);
     AjusterColonnes();
 }
 

@@ -446,11 +446,8 @@ void Recapitulatif1::keyPressEvent(QKeyEvent* evenement)
 void Recapitulatif1::resizeEvent(QResizeEvent* evenement)
 {
     QWidget::resizeEvent(evenement);
-    if (isVisible()) {
-        // Nor narrower than its controls need.
-        const QSize miseEnPage = TailleMinimaleMiseEnPage(this);
-        TailleMinimaleFeuille(this, std::max(9990, miseEnPage.width()), std::max(6540, miseEnPage.height()));
-    }
+    if (isVisible())
+        TailleMinimaleFeuilleEtControles(this, 9990, 6540);
     AjusterColonnes();
 }
 

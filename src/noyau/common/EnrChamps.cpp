@@ -25,9 +25,14 @@ QByteArray AJuste(const QByteArray& octets, int longueur)
     return r;
 }
 
+QString TexteSurLargeur(const QString& texte, int largeur)
+{
+    return TexteCompose(texte).left(largeur).leftJustified(largeur, QLatin1Char(' '));
+}
+
 QString CodeSurHuit(const QString& code)
 {
-    return (TexteCompose(code) + QString(8, QLatin1Char(' '))).left(8);
+    return TexteSurLargeur(code, 8);
 }
 
 QString SansBlancsFinals(const QString& texte)

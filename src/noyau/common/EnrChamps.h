@@ -98,8 +98,10 @@ void EcrireEntiers16(char* octets, int position, const std::array<qint16, N>& t)
 // with NULs as a record that was never written.
 QByteArray AJuste(const QByteArray& octets, int longueur);
 
-// `code` as the 8 characters it is compared on in the files: composed (as
-// the files hold it), filled out with blanks and cut to 8.
+// `texte` as the `largeur` characters a fixed field holds: composed (as the
+// code page will hold it), filled out with blanks and cut.
+QString TexteSurLargeur(const QString& texte, int largeur);
+// `code` as the 8 characters it is compared on in the files.
 QString CodeSurHuit(const QString& code);
 // The text without its trailing blanks.
 QString SansBlancsFinals(const QString& texte);

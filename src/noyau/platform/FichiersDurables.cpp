@@ -132,6 +132,22 @@ bool RenommageSpecialNonPrisEnCharge(int numero)
     return numero == EINVAL || numero == ENOSYS || numero == ENOTSUP;
 }
 
+bool RenommerSansRemplacer(const QString& de, const QString& vers)
+{
+    const QByteArray source = QFile::encodeName(de);
+    const QByteArray cible = QFile::encodeName(vers);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, cible.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (!RenommageSpecialNonPrisEnCharge(errno))
+        return false;
+    struct stat etat {};
+    if (::lstat(cible.constData(), &etat) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(source.constData(), cible.constData()) == 0;
+}
+
 namespace {
 
 // One flush to disk through `appel` (fdatasync for a file's data, fsync

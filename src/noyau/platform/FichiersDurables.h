@@ -67,6 +67,11 @@ bool RenommerDurable(const QString& temporaire, const QString& cible, QString* e
 // flags asked for (renameat2's exchange or no-replacement): the caller may
 // then do without them.
 bool RenommageSpecialNonPrisEnCharge(int numero);
+// Renames `de` to `vers` unless something stands under `vers`, even an
+// empty folder made meanwhile: false with errno set, EEXIST for that. Where
+// the file system offers no such rename, `vers` is looked at (a link not
+// followed) just before a plain rename.
+bool RenommerSansRemplacer(const QString& de, const QString& vers);
 // Flushes a file (its data) or a folder (its names) to disk; false with
 // errno set.
 bool SynchroniserDescripteur(int fd);

@@ -6,7 +6,6 @@
 #include "noyau/common/FichiersDossier.h"
 #include "noyau/common/ListesCodes.h"
 #include "noyau/platform/Nombres.h"
-#include "noyau/platform/Texte1252.h"
 #include "noyau/reference/DrapeauxSaisie.h"
 
 #include <cmath>
@@ -93,7 +92,7 @@ void RemplirCaisse(SaisieCaisse& saisie, double plafond, EnrCaisse& caisse)
         const auto n = static_cast<size_t>(i);
         TrancheSaisie& t = saisie.Tranches[n];
         NormaliserTranche(t);
-        codes += TexteCompose(t.Code).left(3).leftJustified(3, QLatin1Char(' '));
+        codes += ChampsEnr::TexteSurLargeur(t.Code, 3);
         caisse.PlancherTranche[n] = static_cast<qint16>(std::min(t.Plancher, t.Plafond));
         caisse.PlafondTranche[n] = static_cast<qint16>(std::max(t.Plancher, t.Plafond));
     }

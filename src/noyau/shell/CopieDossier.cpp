@@ -16,8 +16,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 
 namespace {
 
@@ -35,17 +33,6 @@ const QStringList& TablesCopiees()
         return liste;
     }();
     return tables;
-}
-
-// Renames the finished copy to its dossier name unless that name exists,
-// even as an empty folder made meanwhile.
-bool RenommerSansRemplacer(const QString& source, const QString& cible, bool* existe)
-{
-    const QByteArray de = QFile::encodeName(source);
-    const QByteArray vers = QFile::encodeName(cible);
-    const int r = ::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, vers.constData(), RENAME_NOREPLACE);
-    *existe = r != 0 && (errno == EEXIST || errno == ENOTEMPTY);
-    return r == 0;
 }
 
 void SignalerExistant(const QString& suffixe)
@@ -109,9 +96,9 @@ ResultatDuplication DupliquerDossier(const QString& nouveauSuffixe, const Verrou
     const QString incomplete = CopieIncomplete(provisoire, suffixe);
     if (!incomplete.isEmpty())
         return Echouer(suffixe, incomplete);
-    bool existe = false;
-    if (!RenommerSansRemplacer(provisoire.Chemin(), cible.chopped(1), &existe)) {
-        if (!existe)
+    // Never over a dossier of that name, even an empty folder made meanwhile.
+    if (!RenommerSansRemplacer(provisoire.Chemin(), cible.chopped(1))) {
+        if (errno != EEXIST && errno != ENOTEMPTY)
             return Echouer(suffixe, TexteErreurSysteme(errno));
         SignalerExistant(suffixe);
         return ResultatDuplication::DejaExistant;

@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -182,10 +181,7 @@ bool RemettreEnPlace(const QString& ancien, const QString& cheminDonnees, const 
     const QString dossier = CheminDossierSuffixe(cheminDonnees, suffixe);
     if (QFileInfo::exists(dossier))
         return false;
-    const QByteArray de = QFile::encodeName(ancien);
-    const QByteArray vers = QFile::encodeName(SansSeparateurFinal(dossier));
-    if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, vers.constData(), RENAME_NOREPLACE) != 0
-        && !(RenommageSpecialNonPrisEnCharge(errno) && std::rename(de.constData(), vers.constData()) == 0))
+    if (!RenommerSansRemplacer(ancien, SansSeparateurFinal(dossier)))
         return false;
     SynchroniserDossier(cheminDonnees);
     return true;

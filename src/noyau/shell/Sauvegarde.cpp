@@ -285,13 +285,10 @@ int Renommer2(const QString& de, const QString& vers, unsigned drapeaux)
 // folder; "" when done, else the system's cause.
 QString Deplacer(const QString& de, const QString& vers)
 {
-    if (Renommer2(de, vers, RENAME_NOREPLACE) != 0) {
-        const int numero = errno;
-        if (!RenommageSpecialNonPrisEnCharge(numero) || QFileInfo::exists(vers))
-            return TexteErreurSysteme(numero);
-        if (std::rename(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()) != 0)
-            return TexteErreurSysteme(errno);
-    }
+    if (!InjectionPannes::AutoriserEcriture())
+        return TexteErreurSysteme(EIO);
+    if (!RenommerSansRemplacer(de, vers))
+        return TexteErreurSysteme(errno);
     SynchroniserDossier(LesParametres().CheminDonnees);
     return QString();
 }

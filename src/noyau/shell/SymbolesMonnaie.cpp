@@ -1,16 +1,6 @@
 #include "noyau/shell/SymbolesMonnaie.h"
 
 #include "noyau/common/EnrChamps.h"
-#include "noyau/platform/Texte1252.h"
-
-namespace {
-// Three characters as the code page will hold them: a pasted accent made
-// of a letter and its mark is one character there.
-QString SurTrois(const QString& texte)
-{
-    return TexteCompose(texte).left(3).leftJustified(3, QLatin1Char(' '));
-}
-}
 
 QString SymboleMonnaie(const QString& symboles, int rang)
 {
@@ -19,5 +9,7 @@ QString SymboleMonnaie(const QString& symboles, int rang)
 
 QString SymbolesDepuisSaisie(const QString& ecran1, const QString& ecran2, const QString& impression)
 {
-    return SurTrois(ecran1) + SurTrois(ecran2) + SurTrois(impression);
+    // Three characters each, as the code page will hold them.
+    return ChampsEnr::TexteSurLargeur(ecran1, 3) + ChampsEnr::TexteSurLargeur(ecran2, 3)
+        + ChampsEnr::TexteSurLargeur(impression, 3);
 }

@@ -17,7 +17,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -316,24 +315,6 @@ QString NomDossierSortieAvant(const ChangementEnregistrement& employeur, const Q
         return NomDossierSortie(QString::fromLatin1(kNomNouveauDossier), QString(), suffixe);
     const EnrAssociation avant = EnrAssociation::Decoder(employeur.avant);
     return NomDossierSortie(avant.Nom, avant.CodePostal, suffixe);
-}
-
-// `de` renamed `vers` unless `vers` exists, even as an empty folder made
-// meanwhile; false with errno set.
-bool RenommerSansRemplacer(const QString& de, const QString& vers)
-{
-    const QByteArray source = QFile::encodeName(de);
-    const QByteArray cible = QFile::encodeName(vers);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, cible.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (!RenommageSpecialNonPrisEnCharge(errno))
-        return false;
-    struct stat etat {};
-    if (::lstat(cible.constData(), &etat) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return std::rename(source.constData(), cible.constData()) == 0;
 }
 
 // The output folder follows the employer's new name. Only this dossier's
