@@ -5,6 +5,7 @@
 #include "noyau/platform/Unites.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -301,9 +302,21 @@ void TailleMinimaleFeuille(QWidget* feuille, int largeurMini, int hauteurMini)
 void TailleMinimaleFeuilleEtControles(QWidget* feuille, int largeurMini, int hauteurMini)
 {
     QWidget* cadre = Cadre(feuille);
+    // A control whose text changed has its layouts worked out again only
+    // when they are next used: every one is, before the minimum is read.
+    for (QLayout* miseEnPage : feuille->findChildren<QLayout*>())
+        miseEnPage->invalidate();
     const QSize mini = feuille->minimumSizeHint().expandedTo(feuille->minimumSize());
     const int bordsX = cadre->frameGeometry().width() - feuille->width();
     const int bordsY = cadre->frameGeometry().height() - feuille->height();
+    const QSize avant = cadre->size();
     TailleMinimaleFeuille(feuille, qMax(largeurMini, EnTwips(cadre, mini.width() + bordsX)),
                           qMax(hauteurMini, EnTwips(cadre, mini.height() + bordsY)));
+    // Grown for a longer text, it is moved back inside its area when it
+    // fits there; never made smaller again, which would undo the growth.
+    const QSize cadreActuel = cadre->frameGeometry().size();
+    const QRect zone = ZoneDeLaFeuille(cadre);
+    if (cadre->size() != avant && PlacementDefinitif(feuille) && cadreActuel.width() <= zone.width()
+        && cadreActuel.height() <= zone.height())
+        FaireTenirDansZone(feuille);
 }

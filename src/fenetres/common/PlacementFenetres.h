@@ -17,7 +17,9 @@ void CentrerFeuilleDansMDI(QWidget* feuille);
 void AjusterFeuille(QWidget* feuille, int largeurSouhaitee, bool centrer);
 void TailleMinimaleFeuille(QWidget* feuille, int largeurMini, int hauteurMini);
 // The same, the minimum raised to what the window's layout needs (frame
-// included), so that no control gets less than its minimum size.
+// included), so that no control gets less than its minimum size; called
+// again when a label takes a longer text, the window grows for it and is
+// moved back inside its area when it fits there.
 void TailleMinimaleFeuilleEtControles(QWidget* feuille, int largeurMini, int hauteurMini);
 
 // Geometry of a window in twips, as the placement routines see it: a child

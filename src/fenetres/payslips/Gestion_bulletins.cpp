@@ -840,18 +840,18 @@ void OuvrirGestionBulletinsPour(const QString& action, int numeroBulletin, const
         fenetreBulletins->setAttribute(Qt::WA_DeleteOnClose);
     }
     Gestion_bulletins& f = *fenetreBulletins;
+    AfficherFenetreFille(&f);
+    if (nouvelle)
+        CentrerFeuilleDansMDI(&f);
+    // The request is handed over once the window stands placed and in
+    // front: the questions it may ask come over it where it stays.
     if (!action.isEmpty()) {
         f.SetActionImportee(action);
         if (numeroBulletin > 0)
             f.SetNumeroBulletinImporte(numeroBulletin);
         f.SetCodeSalariePourAjouter(codeSalarie);
-    }
-    QMdiSubWindow* sous = AfficherFenetreFille(&f);
-    if (nouvelle)
-        CentrerFeuilleDansMDI(&f);
-    // Already the active window: no activation comes to act on the request.
-    if (!action.isEmpty() && (!sous || !f.ActionImportee().isEmpty()))
         f.Form_Activate();
+    }
 }
 
 void OuvrirGestionBulletins()

@@ -32,6 +32,8 @@
 
 namespace {
 constexpr int kColonneCode = 1;
+constexpr int kColonneNom = 2;
+constexpr int kColonneEmploi = 3;
 constexpr int kColonneEntree = 4;
 constexpr int kColonneSortie = 5;
 constexpr int kColonnesImprimees = 6;
@@ -307,10 +309,13 @@ void liste_personnel::resizeEvent(QResizeEvent* evenement)
     AjusterColonnes();
 }
 
-// The name and job columns share what the others leave of the grid; the
-// code and date columns keep their widths unless their titles or texts need
-// more (a code of eight wide capitals, in bold), the last column is wide
-// enough for its title and the longest month.
+// The name and job columns share what the others leave of the grid, half
+// each, unless one needs more than its half and the other less: the one
+// then takes from the other what it can spare (a long married name is read
+// whole beside short jobs). The code and date columns keep
+// their widths unless their titles or texts need more (a code of eight wide
+// capitals, in bold), the last column is wide enough for its title and the
+// longest month.
 void liste_personnel::AjusterColonnes()
 {
     Grille& g = *TListSalaries;
@@ -318,11 +323,21 @@ void liste_personnel::AjusterColonnes()
         AjusterColonneAuContenu(g, colonne, kLargeurColonnes);
     g.SetColumnWidth(6, std::max({kLargeurDernierBulletin, LargeurTitreColonne(g, 6),
                                   LargeurTexteColonne(g, QStringLiteral("Septembre 0000"))}));
-    const double reste = LargeurRestanteGrille(g, {2, 3}) / 2;
-    if (reste > 0) {
-        g.SetColumnWidth(2, reste);
-        g.SetColumnWidth(3, reste);
-    }
+    const double reste = LargeurRestanteGrille(g, {kColonneNom, kColonneEmploi});
+    if (reste <= 0)
+        return;
+    const auto besoin = [&g](int colonne) {
+        return std::max(LargeurTitreColonne(g, colonne), LargeurContenuColonne(g, colonne));
+    };
+    const double nom = besoin(kColonneNom);
+    const double emploi = besoin(kColonneEmploi);
+    double largeurNom = reste / 2;
+    if (nom > reste / 2 && emploi < reste / 2)
+        largeurNom = std::min(nom, reste - emploi);
+    else if (emploi > reste / 2 && nom < reste / 2)
+        largeurNom = reste - std::min(emploi, reste - nom);
+    g.SetColumnWidth(kColonneNom, largeurNom);
+    g.SetColumnWidth(kColonneEmploi, reste - largeurNom);
 }
 
 namespace {

@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -377,6 +378,14 @@ void Recapitulatif1::CodeSalarie_Click()
 {
     BasculerAffichage(false, true);
     NumeroSalarieChoisi = ChoisirSalarie(CodeSalarie, NomSalarie);
+    // Once the layouts have taken the new name's measure.
+    QTimer::singleShot(0, this, &Recapitulatif1::GarderPlaceAuxControles);
+}
+
+void Recapitulatif1::GarderPlaceAuxControles()
+{
+    if (isVisible())
+        TailleMinimaleFeuilleEtControles(this, 9990, 6540);
 }
 
 void Recapitulatif1::ComboCodesCotisations_Change()
@@ -386,6 +395,7 @@ void Recapitulatif1::ComboCodesCotisations_Change()
     EnrCotisation type;
     if (numero > 0 && LireEnr(kFichierCotisations, numero, &type))
         Lbl_NomCotisation->setText(ChampsEnr::TexteAffiche(type.Libelle));
+    QTimer::singleShot(0, this, &Recapitulatif1::GarderPlaceAuxControles);
     Option_recap_cotisations_Click();
     TList_Cotisations->Clear();
     OK->setDefault(true);
@@ -446,8 +456,7 @@ void Recapitulatif1::keyPressEvent(QKeyEvent* evenement)
 void Recapitulatif1::resizeEvent(QResizeEvent* evenement)
 {
     QWidget::resizeEvent(evenement);
-    if (isVisible())
-        TailleMinimaleFeuilleEtControles(this, 9990, 6540);
+    GarderPlaceAuxControles();
     AjusterColonnes();
 }
 

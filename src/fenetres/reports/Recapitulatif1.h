@@ -69,6 +69,9 @@ private:
     Recapitulatif1();
     void MontrerGrille(bool generale);
     void AjusterColonnes();
+    // The window's minimum size follows its controls, the names they show
+    // included.
+    void GarderPlaceAuxControles();
     void RemplirGrilles(const Recapitulatif& resultat);
     bool VueGenerale() const;
     Grille& GrilleAffichee() const;

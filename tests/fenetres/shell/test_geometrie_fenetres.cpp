@@ -17,11 +17,14 @@
 #include "fenetres/reference/Gestion_cotisations.h"
 #include "fenetres/platform/Modal.h"
 #include "fenetres/reports/ListeBulletins.h"
+#include "fenetres/reports/VoisinsRapports.h"
 #include "fenetres/reports/Recapitulatif1.h"
 #include "fenetres/shell/ChoixSuffixe.h"
 #include "fenetres/shell/InstallationFenetres.h"
 #include "fenetres/shell/MDIFrmLesMenus.h"
+#include "noyau/common/CodesAction.h"
 #include "noyau/common/EnrBulletin.h"
+#include "noyau/common/EnrChamps.h"
 #include "noyau/common/EnrPersonne.h"
 #include "noyau/common/EtatDossier.h"
 #include "noyau/common/FichiersDossier.h"
@@ -236,6 +239,19 @@ QStringList TextesCoupesToutesLignes(QWidget* fenetre, Grille& liste)
         haut = std::max(haut + 1, liste.BottomRow() + 1);
     }
     return coupes;
+}
+
+// The first employee given long names (38 letters in all, as a married
+// name and a compound first name make them): `avant` as it was, to be
+// written back, and `e` as it is now.
+bool DonnerNomsLongs(EnrPersonne* avant, EnrPersonne* e)
+{
+    if (!LireEnr(kFichierPersonnes, 1, avant))
+        return false;
+    *e = *avant;
+    e->Nom_de_naissance = QStringLiteral("MONTMORENCY-WALDSTEIN");
+    e->Prenom = QStringLiteral("Marie-Wilhelmine");
+    return EcrireEnr(kFichierPersonnes, 1, *e);
 }
 
 // Whether each text fits column `colonne` of `grille` in `police`, as the
@@ -538,6 +554,74 @@ private slots:
         QVERIFY(vu);
     }
 
+    // A payslip opened from the payslip list asks its questions (a later
+    // payslip of the year exists; recompute?) over a payslip window already
+    // placed: inside the work area and centred in it, as it then stays.
+    void bulletinDepuisLaListePlaceAvantSesQuestions()
+    {
+        Declencher(QStringLiteral("ToutFermer"));
+        Declencher(QStringLiteral("Liste_des_Bulletins"));
+        ListeBulletins* liste = Fille<ListeBulletins>(*principale);
+        QVERIFY(liste);
+        Traiter();
+        // The employee's first payslip of the year: later ones exist.
+        const int numero = liste->ListBulletins->CellText(1, ColonnesListeBulletins::Numero).toInt();
+        QVERIFY(numero > 0);
+        struct Placements final : Dialogues {
+            std::function<QString()> placement;
+            QStringList vus;
+            void Message(const QString&, const QString&, IconeMessage) override { vus << placement(); }
+            bool Question(const QString&, const QString&, IconeMessage, bool) override
+            {
+                vus << placement();
+                return false;
+            }
+            Reponse QuestionAvecAnnuler(const QString&, const QString&, IconeMessage, Reponse) override
+            {
+                vus << placement();
+                return Reponse::Annuler;
+            }
+            QString FichierEnregistrer(const DemandeFichier&) override { return QString(); }
+            QString FichierOuvrir(const DemandeFichier&) override { return QString(); }
+            QString ChoisirDossier(const QString&, const QString&) override { return QString(); }
+        };
+        auto placements = std::make_shared<Placements>();
+        // Where the payslip window stands, "" when inside the work area and
+        // centred in it (within a pixel).
+        placements->placement = [this] {
+            Gestion_bulletins* f = Fille<Gestion_bulletins>(*principale);
+            auto* sous = f ? qobject_cast<QMdiSubWindow*>(f->parentWidget()) : nullptr;
+            if (!sous)
+                return QStringLiteral("no payslip window");
+            const QRect g = sous->geometry();
+            const QPoint ecart = g.center() - Travail().center();
+            if (Travail().contains(g) && qAbs(ecart.x()) <= 1 && qAbs(ecart.y()) <= 1)
+                return QString();
+            return QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                .arg(g.x())
+                .arg(g.y())
+                .arg(g.width())
+                .arg(g.height())
+                .arg(Travail().width())
+                .arg(Travail().height());
+        };
+        const std::shared_ptr<Dialogues> avant = InstallerDialogues(placements);
+        liste->ListBulletins->SetSelectedRow(0);
+        OuvrirBulletinDepuisListe(CodesAction::Modifier, numero);
+        Traiter();
+        InstallerDialogues(avant);
+        const QStringList vus = placements->vus;
+        // The payslip opened for modification is left, so that every window closes.
+        if (Gestion_bulletins* f = Fille<Gestion_bulletins>(*principale); f && f->Abandonner->isEnabled())
+            f->Abandonner->click();
+        Traiter();
+        Declencher(QStringLiteral("ToutFermer"));
+        QVERIFY(!Fille<ListeBulletins>(*principale));
+        QVERIFY(!vus.isEmpty());
+        for (const QString& place : vus)
+            QVERIFY2(place.isEmpty(), qPrintable(place));
+    }
+
     // The payslip list opens listed, its totals row in view, as after "Lister".
     void listeBulletinsSurTotaux()
     {
@@ -644,6 +728,80 @@ private slots:
         Declencher(QStringLiteral("ToutFermer"));
         QVERIFY2(g, qPrintable(commande));
         QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QLatin1Char('\n'))));
+    }
+
+    // The staff list with an employee of long names beside short jobs: the
+    // name column takes what the job column can spare, so that the list
+    // widened to the work area shows the name whole, where two even halves
+    // still cut it.
+    void listePersonnelNomLong()
+    {
+        Declencher(QStringLiteral("ToutFermer"));
+        EnrPersonne avant;
+        EnrPersonne e;
+        QVERIFY(DonnerNomsLongs(&avant, &e));
+        Declencher(QStringLiteral("Liste_personnel_remunere"));
+        QMdiSubWindow* sous = principale->Zone()->activeSubWindow();
+        Grille* g = sous ? sous->widget()->findChild<Grille*>() : nullptr;
+        QStringList coupes;
+        const QString nom = e.Nom_de_naissance + QLatin1Char(' ') + e.Prenom;
+        if (g) {
+            sous->showMaximized();
+            Traiter();
+            const int ligne = LigneDeTexte(*g, 2, nom);
+            if (ligne < 0)
+                coupes << nom + QStringLiteral(" not listed");
+            else
+                coupes += TextesTropLarges(*g, 2, g->item(ligne, 1)->font(), {nom});
+        }
+        QVERIFY(EcrireEnr(kFichierPersonnes, 1, avant));
+        Declencher(QStringLiteral("ToutFermer"));
+        QVERIFY(g);
+        QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QLatin1Char('\n'))));
+    }
+
+    // The summary for an employee of long names: the window grows
+    // to show the name whole beside its controls, as it opens and at its
+    // smallest, and stays in the work area.
+    void recapitulatifNomLong_data()
+    {
+        QTest::addColumn<bool>("minimale");
+        QTest::newRow("as opened") << false;
+        QTest::newRow("minimum size") << true;
+    }
+    void recapitulatifNomLong()
+    {
+        QFETCH(bool, minimale);
+        Declencher(QStringLiteral("ToutFermer"));
+        EnrPersonne avant;
+        EnrPersonne e;
+        QVERIFY(DonnerNomsLongs(&avant, &e));
+        Declencher(QStringLiteral("Recapitulatifs"));
+        auto* recapitulatif = Fille<Recapitulatif1>(*principale);
+        auto* sous = recapitulatif ? qobject_cast<QMdiSubWindow*>(recapitulatif->parentWidget()) : nullptr;
+        QStringList coupes;
+        QRect place;
+        if (sous) {
+            if (minimale) {
+                sous->resize(10, 10);   // grows back to the minimum size
+                Traiter();
+            }
+            recapitulatif->CodeSalarie->setCurrentText(ChampsEnr::SansBlancsFinals(avant.CodeSalarie));
+            Traiter();
+            coupes = TextesCoupes(recapitulatif, recapitulatif->findChild<Grille*>());
+            place = sous->geometry();
+        }
+        const QString nom = recapitulatif ? recapitulatif->NomSalarie->text() : QString();
+        QVERIFY(EcrireEnr(kFichierPersonnes, 1, avant));
+        Declencher(QStringLiteral("ToutFermer"));
+        QVERIFY(sous);
+        QCOMPARE(nom, e.Nom_de_naissance + QLatin1Char(' ') + e.Prenom);
+        QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QLatin1Char('\n'))));
+        QVERIFY2(Travail().contains(place), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                           .arg(place.x())
+                                                           .arg(place.y())
+                                                           .arg(place.width())
+                                                           .arg(place.height())));
     }
 
     // The payslip grid at the size the window opens with and at its minimum
