@@ -299,7 +299,7 @@ void TailleMinimaleFeuille(QWidget* feuille, int largeurMini, int hauteurMini)
         DimensionnerCadre(Cadre(feuille), qMax(largeur, largeurMini), qMax(hauteur, hauteurMini));
 }
 
-void TailleMinimaleFeuilleEtControles(QWidget* feuille, int largeurMini, int hauteurMini)
+void TailleMinimaleFeuilleEtControles(QWidget* feuille, int largeurMini, int hauteurMini, bool autourDuCentre)
 {
     QWidget* cadre = Cadre(feuille);
     // A control whose text changed has its layouts worked out again only
@@ -312,11 +312,17 @@ void TailleMinimaleFeuilleEtControles(QWidget* feuille, int largeurMini, int hau
     const QSize avant = cadre->size();
     TailleMinimaleFeuille(feuille, qMax(largeurMini, EnTwips(cadre, mini.width() + bordsX)),
                           qMax(hauteurMini, EnTwips(cadre, mini.height() + bordsY)));
-    // Grown for a longer text, it is moved back inside its area when it
-    // fits there; never made smaller again, which would undo the growth.
+    const QSize croissance = cadre->size() - avant;
+    if (croissance.isNull() || !PlacementDefinitif(feuille))
+        return;
+    // Grown for a longer text, about its centre where it stood: a centred
+    // window stays centred.
+    if (autourDuCentre)
+        cadre->move(cadre->pos() - QPoint(croissance.width() / 2, croissance.height() / 2));
+    // It is moved back inside its area when it fits there; never made
+    // smaller again, which would undo the growth.
     const QSize cadreActuel = cadre->frameGeometry().size();
     const QRect zone = ZoneDeLaFeuille(cadre);
-    if (cadre->size() != avant && PlacementDefinitif(feuille) && cadreActuel.width() <= zone.width()
-        && cadreActuel.height() <= zone.height())
+    if (cadreActuel.width() <= zone.width() && cadreActuel.height() <= zone.height())
         FaireTenirDansZone(feuille);
 }

@@ -17,10 +17,12 @@ void CentrerFeuilleDansMDI(QWidget* feuille);
 void AjusterFeuille(QWidget* feuille, int largeurSouhaitee, bool centrer);
 void TailleMinimaleFeuille(QWidget* feuille, int largeurMini, int hauteurMini);
 // The same, the minimum raised to what the window's layout needs (frame
-// included), so that no control gets less than its minimum size; called
-// again when a label takes a longer text, the window grows for it and is
-// moved back inside its area when it fits there.
-void TailleMinimaleFeuilleEtControles(QWidget* feuille, int largeurMini, int hauteurMini);
+// included), so that no control gets less than its minimum size. Called
+// again when a label takes a longer text, the window grows for it
+// (`autourDuCentre`: about its centre, as the program, not the user, makes
+// it grow) and is moved back inside its area when it fits there.
+void TailleMinimaleFeuilleEtControles(QWidget* feuille, int largeurMini, int hauteurMini,
+                                      bool autourDuCentre = false);
 
 // Geometry of a window in twips, as the placement routines see it: a child
 // window is measured by its frame inside the main window.

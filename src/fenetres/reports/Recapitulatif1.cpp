@@ -379,13 +379,13 @@ void Recapitulatif1::CodeSalarie_Click()
     BasculerAffichage(false, true);
     NumeroSalarieChoisi = ChoisirSalarie(CodeSalarie, NomSalarie);
     // Once the layouts have taken the new name's measure.
-    QTimer::singleShot(0, this, &Recapitulatif1::GarderPlaceAuxControles);
+    QTimer::singleShot(0, this, [this] { GarderPlaceAuxControles(true); });
 }
 
-void Recapitulatif1::GarderPlaceAuxControles()
+void Recapitulatif1::GarderPlaceAuxControles(bool autourDuCentre)
 {
     if (isVisible())
-        TailleMinimaleFeuilleEtControles(this, 9990, 6540);
+        TailleMinimaleFeuilleEtControles(this, 9990, 6540, autourDuCentre);
 }
 
 void Recapitulatif1::ComboCodesCotisations_Change()
@@ -395,7 +395,7 @@ void Recapitulatif1::ComboCodesCotisations_Change()
     EnrCotisation type;
     if (numero > 0 && LireEnr(kFichierCotisations, numero, &type))
         Lbl_NomCotisation->setText(ChampsEnr::TexteAffiche(type.Libelle));
-    QTimer::singleShot(0, this, &Recapitulatif1::GarderPlaceAuxControles);
+    QTimer::singleShot(0, this, [this] { GarderPlaceAuxControles(true); });
     Option_recap_cotisations_Click();
     TList_Cotisations->Clear();
     OK->setDefault(true);
@@ -456,7 +456,7 @@ void Recapitulatif1::keyPressEvent(QKeyEvent* evenement)
 void Recapitulatif1::resizeEvent(QResizeEvent* evenement)
 {
     QWidget::resizeEvent(evenement);
-    GarderPlaceAuxControles();
+    GarderPlaceAuxControles(false);
     AjusterColonnes();
 }
 

@@ -70,8 +70,8 @@ private:
     void MontrerGrille(bool generale);
     void AjusterColonnes();
     // The window's minimum size follows its controls, the names they show
-    // included.
-    void GarderPlaceAuxControles();
+    // included; grown for a name, it grows about its centre.
+    void GarderPlaceAuxControles(bool autourDuCentre);
     void RemplirGrilles(const Recapitulatif& resultat);
     bool VueGenerale() const;
     Grille& GrilleAffichee() const;

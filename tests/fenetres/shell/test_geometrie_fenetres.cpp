@@ -760,9 +760,9 @@ private slots:
         QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QLatin1Char('\n'))));
     }
 
-    // The summary for an employee of long names: the window grows
-    // to show the name whole beside its controls, as it opens and at its
-    // smallest, and stays in the work area.
+    // The summary for an employee of long names: the window grows to show
+    // the name whole beside its controls, as it opens (about its centre)
+    // and at its smallest, and stays in the work area.
     void recapitulatifNomLong_data()
     {
         QTest::addColumn<bool>("minimale");
@@ -797,11 +797,12 @@ private slots:
         QVERIFY(sous);
         QCOMPARE(nom, e.Nom_de_naissance + QLatin1Char(' ') + e.Prenom);
         QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QLatin1Char('\n'))));
-        QVERIFY2(Travail().contains(place), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                           .arg(place.x())
-                                                           .arg(place.y())
-                                                           .arg(place.width())
-                                                           .arg(place.height())));
+        const QString ou = QStringLiteral("%1,%2 %3x%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(
+            place.height());
+        QVERIFY2(Travail().contains(place), qPrintable(ou));
+        // Opened centred, it grew about its centre.
+        if (!minimale)
+            QVERIFY2(qAbs(place.center().x() - Travail().center().x()) <= 1, qPrintable(ou));
     }
 
     // The payslip grid at the size the window opens with and at its minimum
