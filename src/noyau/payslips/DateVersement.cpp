@@ -17,7 +17,32 @@ QString DateVersementParDefaut(int annee, int mois)
     return QStringLiteral("28/%1/%2").arg(mois, 2, 10, QLatin1Char('0')).arg(annee, 4, 10, QLatin1Char('0'));
 }
 
-QString DateVersementPourPeriode(const QString& date, int annee, int mois, int anneeVoulue, int moisVoulu)
+bool DernierJourMoisCourt(const QDate& date)
+{
+    return date.isValid() && date.daysInMonth() < JourFinDeMois && date.day() == date.daysInMonth();
+}
+
+int JourDeVersement(const QString& date, const std::function<std::optional<QString>()>& anterieure)
+{
+    const QDate versement = LireDate(date.trimmed());
+    if (!versement.isValid())
+        return 0;
+    if (!DernierJourMoisCourt(versement))
+        return versement.day();
+    // 28/02 is the 28th of a clerk who pays on the 28th, and the month's end
+    // of one who pays on the 30th or at the month's end: the dates before it
+    // tell, the first one on a day that a short month does not cut.
+    for (std::optional<QString> avant = anterieure(); avant; avant = anterieure()) {
+        const QDate d = LireDate(avant->trimmed());
+        if (!d.isValid())
+            break;
+        if (!DernierJourMoisCourt(d))
+            return d.day();
+    }
+    return versement.day();
+}
+
+QString DateVersementPourPeriode(const QString& date, int annee, int mois, int anneeVoulue, int moisVoulu, int jour)
 {
     const QDate versement = LireDate(date.trimmed());
     const QDate periode(annee, mois, 1);
@@ -25,26 +50,23 @@ QString DateVersementPourPeriode(const QString& date, int annee, int mois, int a
     if (!versement.isValid() || !periode.isValid() || !voulue.isValid())
         return DateVersementParDefaut(anneeVoulue, moisVoulu);
     // Months, not days: a payment made the month after the period is still
-    // made the month after it. A day past a shorter month's end is cut to
-    // that end; a payment on the last day of its month is carried to the
-    // last day of the new month, so that 31/01 gives 28/02 and then 31/03,
-    // never the 28th for good.
-    QDate reportee = versement.addMonths((anneeVoulue - annee) * 12 + (moisVoulu - mois));
+    // made the month after it, on the employee's day, cut to the end of a
+    // shorter month (the 31st being the month's end).
+    const QDate reportee = versement.addMonths((anneeVoulue - annee) * 12 + (moisVoulu - mois));
     if (!reportee.isValid() || reportee.year() < kPremiereAnnee || reportee.year() > kDerniereAnnee)
         return DateVersementParDefaut(anneeVoulue, moisVoulu);
-    if (versement.day() == versement.daysInMonth())
-        reportee = QDate(reportee.year(), reportee.month(), reportee.daysInMonth());
-    return FormaterDate(reportee);
+    const int jourVoulu = jour > 0 ? jour : versement.day();
+    return FormaterDate(QDate(reportee.year(), reportee.month(), qMin(jourVoulu, reportee.daysInMonth())));
 }
 
-DateVersementProposee::DateVersementProposee(const QString& date, int annee, int mois)
-    : reference_(date), annee_(annee), mois_(mois)
+DateVersementProposee::DateVersementProposee(const QString& date, int annee, int mois, int jour)
+    : reference_(date), annee_(annee), mois_(mois), jour_(jour)
 {
 }
 
 QString DateVersementProposee::Proposer(int annee, int mois)
 {
-    proposee_ = DateVersementPourPeriode(reference_, annee_, mois_, annee, mois);
+    proposee_ = DateVersementPourPeriode(reference_, annee_, mois_, annee, mois, jour_);
     return proposee_;
 }
 

@@ -177,7 +177,17 @@ void ContinuerBulletin(const DossierCalcul& dossier, const EnrBulletin& preceden
     AfficherBulletin(dossier, copie, numero, numeroPrecedent, bulletin);
     EnteteBulletin& e = bulletin.Entete;
     e.NumeroSalarie = precedent.NumeroSalarie;
-    e.DateProposee = DateVersementProposee(precedent.DateVersement, annee, mois);
+    // The day the employee is paid on, when the previous date cannot tell
+    // it, is read from his payslips before it.
+    int avant = numeroPrecedent;
+    const int jour = JourDeVersement(precedent.DateVersement, [&]() -> std::optional<QString> {
+        avant = BulletinPrecedentSalarie(dossier, precedent.NumeroSalarie, avant);
+        EnrBulletin b;
+        if (avant < 1 || !dossier.LireBulletin(avant, b))
+            return std::nullopt;
+        return b.DateVersement;
+    });
+    e.DateProposee = DateVersementProposee(precedent.DateVersement, annee, mois, jour);
     e.DateVersement = e.DateProposee.Proposer(anneeSuivante, moisSuivant);
 
     CalculBulletin calcul(bulletin, dossier);

@@ -89,7 +89,9 @@ bool ChargerBulletinARevalider(const DossierCalcul& dossier, int numero,
 // The payslip that continues `precedent` (stored payslip `numeroPrecedent`)
 // for the next month, numbered `numero`: its header copied with the leave rolled forward and the SMIC of
 // the dossier when the previous one had none, the period moved on and the
-// previous payment date proposed for it (DateVersementProposee), then
+// previous payment date proposed for it (DateVersementProposee) on the day
+// the employee is paid on, read back through his payslips before
+// `numeroPrecedent` where that date cannot tell it (JourDeVersement), then
 // every line unlocked and computed once in grid order,
 // as payslip `numero` of the new period. `enregistrement` is the new
 // payslip's own record: the employee, and an empty line range after the

@@ -94,9 +94,9 @@ private slots:
         QCOMPARE(ModeleParDefaut(QStringLiteral("MSA")), QString());
     }
 
-    // The next period, and the payment date carried to it: as many months
-    // after the period as before, on the same day, cut to the end of a
-    // shorter month; a month's last day stays the last day.
+    // The next period, and the payment date carried to it when the payslip
+    // before has no other before it: as many months after the period as
+    // before, on the same day, cut to the end of a shorter month.
     void periodeEtDateSuivantes_data()
     {
         QTest::addColumn<int>("annee");
@@ -106,15 +106,15 @@ private slots:
         QTest::addColumn<QString>("attendue");
         QTest::newRow("31 janvier, février plus court") << 2027 << 1 << "31/01/2027" << "202702" << "28/02/2027";
         QTest::newRow("versé le mois suivant") << 2027 << 1 << "05/02/2027" << "202702" << "05/03/2027";
-        QTest::newRow("28 février, fin de mois") << 2026 << 2 << "28/02/2026" << "202603" << "31/03/2026";
-        QTest::newRow("29 février, fin de mois") << 2028 << 2 << "29/02/2028" << "202803" << "31/03/2028";
-        QTest::newRow("30 novembre, fin de mois") << 2027 << 11 << "30/11/2027" << "202712" << "31/12/2027";
-        QTest::newRow("30 avril, fin de mois") << 2026 << 4 << "30/04/2026" << "202605" << "31/05/2026";
+        QTest::newRow("28 février, le 28") << 2026 << 2 << "28/02/2026" << "202603" << "28/03/2026";
+        QTest::newRow("29 février, le 29") << 2028 << 2 << "29/02/2028" << "202803" << "29/03/2028";
+        QTest::newRow("30 novembre, le 30") << 2026 << 11 << "30/11/2026" << "202612" << "30/12/2026";
+        QTest::newRow("30 avril, le 30") << 2026 << 4 << "30/04/2026" << "202605" << "30/05/2026";
         QTest::newRow("30 janvier, février plus court") << 2026 << 1 << "30/01/2026" << "202602" << "28/02/2026";
         QTest::newRow("15 juin") << 2026 << 6 << "15/06/2026" << "202607" << "15/07/2026";
         QTest::newRow("28 février bissextile") << 2028 << 2 << "28/02/2028" << "202803" << "28/03/2028";
         QTest::newRow("29 janvier, année bissextile") << 2028 << 1 << "29/01/2028" << "202802" << "29/02/2028";
-        QTest::newRow("décembre versé en janvier") << 2027 << 12 << "05/01/2028" << "202801" << "05/02/2028";
+        QTest::newRow("décembre versé en janvier") << 2026 << 12 << "05/01/2027" << "202701" << "05/02/2027";
         QTest::newRow("décembre") << 2024 << 12 << "28/12/2024" << "202501" << "28/01/2025";
         QTest::newRow("date illisible") << 2025 << 3 << "xx/yy/zzzz" << "202504" << "28/04/2025";
         QTest::newRow("date impossible") << 2025 << 3 << "31/02/2025" << "202504" << "28/04/2025";
@@ -141,24 +141,119 @@ private slots:
         QCOMPARE(b.Entete.DateVersement, attendue);
     }
 
-    // Payslips continued one from another keep a payment on the month's last
-    // day at the month's last day, through short months and long ones.
-    void dateFinDeMoisEnChaine()
+    // The day an employee is paid on, when the last payment date falls on a
+    // short month's last day, is read back through his own payslips: the
+    // first date on another day gives it, the 31st standing for the month's
+    // end. The date the continued payslip proposes, and the one it proposes
+    // when the clerk moves its period a month on, follow that day.
+    void jourDeVersementDuSalarie_data()
     {
-        const DossierCalculMemoire d = DossierEssai();
-        EnrBulletin precedent = d.Bulletins[0];
-        precedent.Periode = TextePeriode(2026, 1);
-        precedent.DateVersement = QStringLiteral("31/01/2026");
-        const QStringList attendues{QStringLiteral("28/02/2026"), QStringLiteral("31/03/2026"),
-                                    QStringLiteral("30/04/2026"), QStringLiteral("31/05/2026"),
-                                    QStringLiteral("30/06/2026")};
+        // The payslips stored, oldest first: "YYYYMM dd/mm/yyyy" for the
+        // employee continued, "2:YYYYMM dd/mm/yyyy" for another employee.
+        QTest::addColumn<QStringList>("bulletins");
+        QTest::addColumn<QString>("attendue");
+        QTest::addColumn<QString>("moisDApres");   // the period moved a month further
+        QTest::newRow("le 28") << QStringList{"202601 28/01/2026", "202602 28/02/2026"} << "28/03/2026"
+                               << "28/04/2026";
+        QTest::newRow("fin de mois") << QStringList{"202601 31/01/2026", "202602 28/02/2026"} << "31/03/2026"
+                                     << "30/04/2026";
+        QTest::newRow("le 30") << QStringList{"202601 30/01/2026", "202602 28/02/2026"} << "30/03/2026"
+                               << "30/04/2026";
+        QTest::newRow("le 29") << QStringList{"202601 29/01/2026", "202602 28/02/2026"} << "29/03/2026"
+                               << "29/04/2026";
+        QTest::newRow("le 29, bissextile") << QStringList{"202801 29/01/2028", "202802 29/02/2028"} << "29/03/2028"
+                                           << "29/04/2028";
+        QTest::newRow("fin de mois, bissextile") << QStringList{"202801 31/01/2028", "202802 29/02/2028"}
+                                                 << "31/03/2028" << "30/04/2028";
+        QTest::newRow("le 30 après avril") << QStringList{"202603 30/03/2026", "202604 30/04/2026"} << "30/05/2026"
+                                           << "30/06/2026";
+        QTest::newRow("fin de mois après avril") << QStringList{"202603 31/03/2026", "202604 30/04/2026"}
+                                                 << "31/05/2026" << "30/06/2026";
+        QTest::newRow("mars manquant") << QStringList{"202601 31/01/2026", "202602 28/02/2026", "202604 30/04/2026"}
+                                       << "31/05/2026" << "30/06/2026";
+        QTest::newRow("autre salarié en fin de mois")
+            << QStringList{"2:202601 31/01/2026", "202602 28/02/2026"} << "28/03/2026" << "28/04/2026";
+        QTest::newRow("autre salarié le 28 entre deux")
+            << QStringList{"202601 31/01/2026", "2:202601 28/01/2026", "2:202602 28/02/2026", "202602 28/02/2026"}
+            << "31/03/2026" << "30/04/2026";
+        QTest::newRow("décembre versé en janvier") << QStringList{"202612 31/01/2027", "202701 28/02/2027"}
+                                                   << "31/03/2027" << "30/04/2027";
+        QTest::newRow("premier bulletin le 28 février") << QStringList{"202602 28/02/2026"} << "28/03/2026"
+                                                        << "28/04/2026";
+        QTest::newRow("premier bulletin le 30 novembre") << QStringList{"202611 30/11/2026"} << "30/12/2026"
+                                                         << "30/01/2027";
+        QTest::newRow("que des fins de mois courts")
+            << QStringList{"202604 30/04/2026", "202606 30/06/2026"} << "30/07/2026" << "30/08/2026";
+        QTest::newRow("date d'avant illisible")
+            << QStringList{"202601 31/01/2026", "202602 xx/02/2026", "202603 30/04/2026"} << "30/05/2026"
+            << "30/06/2026";
+        QTest::newRow("31 janvier") << QStringList{"202601 31/01/2026"} << "28/02/2026" << "31/03/2026";
+        QTest::newRow("15 juin") << QStringList{"202606 15/06/2026"} << "15/07/2026" << "15/08/2026";
+        QTest::newRow("décembre versé le 5 janvier") << QStringList{"202612 05/01/2027"} << "05/02/2027"
+                                                     << "05/03/2027";
+    }
+    void jourDeVersementDuSalarie()
+    {
+        QFETCH(QStringList, bulletins);
+        QFETCH(QString, attendue);
+        QFETCH(QString, moisDApres);
+        DossierCalculMemoire d = DossierEssai();
+        const EnrBulletin modele = d.Bulletins[0];
+        d.Bulletins.clear();
+        int dernier = 0;
+        for (QString b : bulletins) {
+            EnrBulletin e = modele;
+            if (b.startsWith(QLatin1String("2:"))) {
+                e.NumeroSalarie = 2;
+                b.remove(0, 2);
+            }
+            e.Periode = b.left(6);
+            e.DateVersement = b.mid(7);
+            d.Bulletins.append(e);
+            if (e.NumeroSalarie == 1)
+                dernier = d.Bulletins.size();
+        }
+        EnrBulletin enr;
+        BulletinEnCours c;
+        ContinuerBulletin(d, d.Bulletins[dernier - 1], dernier, d.Bulletins.size() + 1, enr, c);
+        QCOMPARE(c.Entete.DateVersement, attendue);
+        int annee = c.Entete.Annee, mois = c.Entete.Mois;
+        PeriodeSuivante(annee, mois);
+        QCOMPARE(c.Entete.DateProposee.SuivrePeriode(c.Entete.DateVersement, annee, mois), moisDApres);
+    }
+
+    // Payslips continued one from another, each stored with the date it was
+    // proposed, keep the day the employee is paid on through short months and
+    // long ones, whatever day that is.
+    void dateEnChaine_data()
+    {
+        QTest::addColumn<QString>("premiere");   // the January 2026 payslip's date
+        QTest::addColumn<QStringList>("attendues");
+        QTest::newRow("fin de mois") << "31/01/2026"
+                                     << QStringList{"28/02/2026", "31/03/2026", "30/04/2026", "31/05/2026",
+                                                    "30/06/2026"};
+        QTest::newRow("le 30") << "30/01/2026"
+                               << QStringList{"28/02/2026", "30/03/2026", "30/04/2026", "30/05/2026", "30/06/2026"};
+        QTest::newRow("le 28") << "28/01/2026"
+                               << QStringList{"28/02/2026", "28/03/2026", "28/04/2026", "28/05/2026", "28/06/2026"};
+    }
+    void dateEnChaine()
+    {
+        QFETCH(QString, premiere);
+        QFETCH(QStringList, attendues);
+        DossierCalculMemoire d = DossierEssai();
+        d.Bulletins[0].Periode = TextePeriode(2026, 1);
+        d.Bulletins[0].DateVersement = premiere;
         for (const QString& attendue : attendues) {
+            const EnrBulletin precedent = d.Bulletins.last();
             EnrBulletin enr;
             BulletinEnCours b;
-            ContinuerBulletin(d, precedent, 1, 2, enr, b);
+            ContinuerBulletin(d, precedent, d.Bulletins.size(), d.Bulletins.size() + 1, enr, b);
             QCOMPARE(b.Entete.DateVersement, attendue);
-            precedent.Periode = TextePeriode(b.Entete.Annee, b.Entete.Mois);
-            precedent.DateVersement = b.Entete.DateVersement;
+            EnrBulletin stocke = precedent;
+            stocke.Periode = TextePeriode(b.Entete.Annee, b.Entete.Mois);
+            stocke.DateVersement = b.Entete.DateVersement;
+            d.Bulletins.append(stocke);
         }
     }
 
