@@ -229,23 +229,35 @@ private slots:
     }
 
     // The payment date the program proposed follows the month and the year
-    // the clerk chooses, and is stored so; a date he typed, and a stored
-    // payslip's, stay as they are.
+    // the clerk chooses, on the day the employee is paid on, and is stored
+    // so; a date he typed, and a stored payslip's, stay as they are.
     void dateSuitLaPeriode_data()
     {
+        QTest::addColumn<QString>("janvier");   // MARTIN's stored payslip 1's date
+        QTest::addColumn<bool>("fevrier");      // MARTIN's February payslip stored, paid 28/02/2025
         QTest::addColumn<QString>("salarie");   // a new payslip's employee; "" opens stored payslip 1
         QTest::addColumn<QString>("tapee");     // typed by the clerk first; "" none
         QTest::addColumn<QString>("avant");
         QTest::addColumn<int>("mois");          // index chosen, then
         QTest::addColumn<QString>("annee");     // the year chosen
         QTest::addColumn<QString>("apres");
-        QTest::newRow("premier bulletin") << "DURAND" << "" << "28/03/2025" << 0 << "2026" << "28/01/2026";
-        QTest::newRow("date tapée") << "DURAND" << "05/04/2025" << "28/03/2025" << 3 << "2026" << "05/04/2025";
-        QTest::newRow("continuation") << "MARTIN" << "" << "28/02/2025" << 3 << "2025" << "30/04/2025";
-        QTest::newRow("bulletin stocké") << "" << "" << "31/01/2025" << 2 << "2025" << "31/01/2025";
+        QTest::newRow("premier bulletin") << "31/01/2025" << false << "DURAND" << "" << "28/03/2025" << 0 << "2026"
+                                          << "28/01/2026";
+        QTest::newRow("date tapée") << "31/01/2025" << false << "DURAND" << "05/04/2025" << "28/03/2025" << 3
+                                    << "2026" << "05/04/2025";
+        QTest::newRow("continuation") << "31/01/2025" << false << "MARTIN" << "" << "28/02/2025" << 3 << "2025"
+                                      << "30/04/2025";
+        QTest::newRow("continuation, payé le 30") << "30/01/2025" << true << "MARTIN" << "" << "30/03/2025" << 4
+                                                  << "2025" << "30/05/2025";
+        QTest::newRow("continuation, payé en fin de mois") << "31/01/2025" << true << "MARTIN" << "" << "31/03/2025"
+                                                           << 4 << "2025" << "31/05/2025";
+        QTest::newRow("bulletin stocké") << "31/01/2025" << false << "" << "" << "31/01/2025" << 2 << "2025"
+                                         << "31/01/2025";
     }
     void dateSuitLaPeriode()
     {
+        QFETCH(QString, janvier);
+        QFETCH(bool, fevrier);
         QFETCH(QString, salarie);
         QFETCH(QString, tapee);
         QFETCH(QString, avant);
@@ -254,6 +266,9 @@ private slots:
         QFETCH(QString, apres);
         DossierCalculMemoire d = DossierEssai();
         d.Bulletins[0].SMICHoraire = 12.02;
+        d.Bulletins[0].DateVersement = janvier;
+        if (fevrier)
+            AjouterBulletinMartin(d, "202502");
         EcrireDossier(d);
         if (salarie.isEmpty()) {
             F().NumeroBulletin->setText(QStringLiteral("1"));
@@ -274,7 +289,7 @@ private slots:
         Boites().AttendreQuestion(false);   // print
         F().Valider_Click();
         EnrBulletin stocke;
-        QVERIFY(LireEnr(kFichierBulletins, salarie.isEmpty() ? 1 : 2, &stocke));
+        QVERIFY(LireEnr(kFichierBulletins, salarie.isEmpty() ? 1 : d.NbBulletins() + 1, &stocke));
         QCOMPARE(stocke.Periode, annee + QStringLiteral("%1").arg(mois + 1, 2, 10, QLatin1Char('0')));
         QCOMPARE(stocke.DateVersement, apres);
     }
