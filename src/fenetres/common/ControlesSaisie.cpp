@@ -3,9 +3,13 @@
 #include "noyau/common/Saisie.h"
 #include "noyau/platform/Texte1252.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QValidator>
@@ -13,52 +17,283 @@
 
 namespace {
 
-class FiltreTouches final : public QObject {
+// The longest start of `texte` that, put between `avant` and `apres`, leaves
+// at most `limite` stored characters; a character beyond U+FFFF is kept or
+// dropped whole. The text is kept as it came, not composed.
+QString PartQuiTient(const QString& avant, const QString& texte, const QString& apres, qsizetype limite)
+{
+    const auto tient = [&](qsizetype n) { return NombreCaracteresStockes(avant + texte.left(n) + apres) <= limite; };
+    if (tient(texte.size()))
+        return texte;
+    if (!tient(0))
+        return QString();
+    // A longer start stores as many characters or more: the longest that
+    // fits is sought by halves, which a long paste needs.
+    qsizetype tenu = 0, refuse = texte.size();
+    while (refuse - tenu > 1) {
+        const qsizetype milieu = tenu + (refuse - tenu) / 2;
+        if (tient(milieu))
+            tenu = milieu;
+        else
+            refuse = milieu;
+    }
+    if (tenu > 0 && texte.at(tenu - 1).isHighSurrogate() && tenu < texte.size() && texte.at(tenu).isLowSurrogate())
+        --tenu;
+    return texte.left(tenu);
+}
+
+// QLineEdit takes a key's text as typed text under the same conditions.
+bool TexteTape(const QKeyEvent* touche)
+{
+    const QString texte = touche->text();
+    if (texte.isEmpty())
+        return false;
+    const QChar c = texte.at(0);
+    if (c.category() == QChar::Other_Format)
+        return true;
+    const auto modificateurs = touche->modifiers();
+    if (modificateurs == Qt::ControlModifier || modificateurs == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse
+           || (c.isHighSurrogate() && texte.size() > 1 && texte.at(1).isLowSurrogate());
+}
+
+// What a box lets in: the characters its key filters keep and, when it has
+// a length limit, no more than its field stores. Text that goes past the
+// limit is cut before the box takes it in, through the box's own editing,
+// so that the edit stays in the box's undo history as any other does.
+class GardeZone final : public QObject {
 public:
     using Filtre = void (*)(int&);
-    FiltreTouches(QLineEdit* zone, Filtre filtre) : QObject(zone), zone_(zone), filtre_(filtre)
+
+    // The box's guard, made the first time it is asked for.
+    static GardeZone* De(QLineEdit* zone)
     {
-        // The text part of a combo box hands its focus to the box, which
-        // then receives the keys and passes them on without any filter
-        // seeing them: the box is watched too.
-        if (auto* combo = qobject_cast<QComboBox*>(zone->parentWidget()); combo && combo->lineEdit() == zone)
-            combo->installEventFilter(this);
+        for (QObject* enfant : zone->children())
+            if (auto* garde = dynamic_cast<GardeZone*>(enfant))
+                return garde;
+        return new GardeZone(zone);
     }
 
-protected:
-    bool eventFilter(QObject*, QEvent* evenement) override
+    // A key filter watches the keys before the filters installed on the
+    // box until then, as it did when each filter watched on its own.
+    void AjouterFiltre(Filtre filtre)
     {
-        if (evenement->type() != QEvent::KeyPress)
+        filtres_.append(filtre);
+        Surveiller();
+    }
+    void FixerLimite(qsizetype limite) { limite_ = limite; }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        // A box that cannot be changed takes nothing in anyway.
+        const auto modifiable = [this] { return !zone_->isReadOnly(); };
+        switch (evenement->type()) {
+        case QEvent::KeyPress:
+            return modifiable() && Touche(static_cast<QKeyEvent*>(evenement));
+        case QEvent::InputMethod:
+            if (modifiable())
+                Saisie(static_cast<QInputMethodEvent*>(evenement));
             return false;
-        const auto* touche = static_cast<QKeyEvent*>(evenement);
-        const QString texte = touche->text();
-        if (texte.isEmpty())
-            return false; // arrows, Delete and the like are no characters
-        // A key may bring several characters at once (an input method, a
-        // dead key and its letter): each goes through the filter, and the
-        // event is replaced only when the filter changes or drops one.
-        QString filtre;
-        bool change = false;
-        for (const char32_t point : texte.toUcs4()) {
-            int code = static_cast<int>(point);
-            filtre_(code);
-            change = change || code != static_cast<int>(point);
-            const char32_t garde = static_cast<char32_t>(code);
-            if (garde != 0)
-                filtre += QString::fromUcs4(&garde, 1);
+        case QEvent::Drop:
+            return objet == zone_ && modifiable() && Depot(static_cast<QDropEvent*>(evenement));
+        case QEvent::MouseButtonRelease:
+            return objet == zone_ && modifiable() && CollageSelection(static_cast<QMouseEvent*>(evenement));
+        case QEvent::ContextMenu:
+            return objet == zone_ && modifiable() && zone_->contextMenuPolicy() == Qt::DefaultContextMenu
+                   && Menu(static_cast<QContextMenuEvent*>(evenement));
+        default:
+            return false;
         }
-        if (!change)
-            return false;
-        if (!filtre.isEmpty())
-            zone_->insert(filtre);
-        return true;
     }
 
 private:
+    explicit GardeZone(QLineEdit* zone) : QObject(zone), zone_(zone) { Surveiller(); }
+
+    // The text part of a combo box hands its focus to the box, which then
+    // receives the keys and the input method and passes them on without
+    // any filter of the text part seeing them: the box is watched too.
+    // Installed again, a filter comes first.
+    void Surveiller()
+    {
+        zone_->installEventFilter(this);
+        if (auto* combo = qobject_cast<QComboBox*>(zone_->parentWidget()); combo && combo->lineEdit() == zone_)
+            combo->installEventFilter(this);
+    }
+
+    // What of `texte` fits in place of the box's characters from `debut`
+    // to `fin`: all of it in a box without a limit.
+    QString Part(const QString& texte, int debut, int fin) const
+    {
+        if (limite_ < 0)
+            return texte;
+        const QString actuel = zone_->text();
+        return PartQuiTient(actuel.left(debut), texte, actuel.mid(fin), limite_);
+    }
+    // What fits in place of the selection, or at the cursor.
+    QString PartALaPlace(const QString& texte) const
+    {
+        if (!zone_->hasSelectedText())
+            return Part(texte, zone_->cursorPosition(), zone_->cursorPosition());
+        return Part(texte, zone_->selectionStart(), zone_->selectionEnd());
+    }
+
+    // As a key typed: the selection goes, the text comes at the cursor.
+    void Inserer(const QString& texte)
+    {
+        if (!texte.isEmpty() || zone_->hasSelectedText())
+            zone_->insert(texte);
+    }
+    // As QLineEdit pastes: a step of the undo history of its own.
+    void Coller(const QString& texte)
+    {
+        Separer();
+        Inserer(texte);
+        Separer();
+    }
+    // Ends the step of the undo history under way, as moving the cursor
+    // does; taking out a selection ends it by itself.
+    void Separer()
+    {
+        if (zone_->hasSelectedText() || zone_->text().isEmpty())
+            return;
+        const int curseur = zone_->cursorPosition();
+        zone_->setCursorPosition(curseur > 0 ? curseur - 1 : curseur + 1);
+        zone_->setCursorPosition(curseur);
+    }
+    // Pastes what fits of the clipboard; false when all of it fits, for
+    // QLineEdit to paste it itself.
+    bool CollerCoupe(QClipboard::Mode mode)
+    {
+        const QString texte = QGuiApplication::clipboard()->text(mode);
+        const QString part = PartALaPlace(texte);
+        if (part == texte)
+            return false;
+        Coller(part);
+        return true;
+    }
+
+    bool Touche(QKeyEvent* touche)
+    {
+        if (limite_ >= 0 && touche->matches(QKeySequence::Paste)) {
+            // Ctrl+Shift+Insert pastes the selection where there is one.
+            const bool selection = touche->key() == Qt::Key_Insert
+                                   && touche->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+                                   && QGuiApplication::clipboard()->supportsSelection();
+            return CollerCoupe(selection ? QClipboard::Selection : QClipboard::Clipboard);
+        }
+        // Delete (DEL on X11), Backspace, Enter, the arrows and the
+        // shortcuts bring no typed text: the box handles them as usual.
+        if (!TexteTape(touche))
+            return false;
+        // A key may bring several characters at once (an input method, a
+        // dead key and its letter): each goes through the filters, and the
+        // event is replaced only when a filter changes or drops one, or
+        // when its text goes past the limit.
+        QString garde;
+        bool change = false;
+        for (const char32_t point : touche->text().toUcs4()) {
+            int code = static_cast<int>(point);
+            for (const Filtre filtre : filtres_)
+                if (code != 0)
+                    filtre(code);
+            change = change || code != static_cast<int>(point);
+            const char32_t c = static_cast<char32_t>(code);
+            if (c != 0)
+                garde += QString::fromUcs4(&c, 1);
+        }
+        if (garde.isEmpty())
+            return true;
+        const QString part = PartALaPlace(garde);
+        if (!change && part == garde)
+            return false;
+        Inserer(part);
+        return true;
+    }
+
+    // The text an input method commits goes where the selection, and then
+    // the text it replaces, were: it is cut to what fits there.
+    void Saisie(QInputMethodEvent* saisie)
+    {
+        const QString texte = saisie->commitString();
+        if (limite_ < 0 || texte.isEmpty())
+            return;
+        int debut = zone_->cursorPosition();
+        QString reste = zone_->text();
+        if (zone_->hasSelectedText()) {
+            debut = zone_->selectionStart();
+            reste.remove(debut, zone_->selectionEnd() - debut);
+        }
+        debut = std::max(0, debut + saisie->replacementStart());
+        const int fin = std::min<int>(static_cast<int>(reste.size()), debut + saisie->replacementLength());
+        const QString part = PartQuiTient(reste.left(debut), texte, reste.mid(fin), limite_);
+        if (part != texte)
+            saisie->setCommitString(part, saisie->replacementStart(), saisie->replacementLength());
+    }
+
+    // A text dropped goes where it is dropped, any selection gone: the box
+    // is handed what fits of it, and drops it as usual.
+    bool Depot(QDropEvent* depot)
+    {
+        const QString texte = depot->mimeData()->text();
+        if (limite_ < 0 || texte.isNull())
+            return false;
+        const int position = zone_->cursorPositionAt(depot->position().toPoint());
+        const QString part = Part(texte, position, position);
+        if (part == texte)
+            return false;
+        QMimeData donnees;
+        donnees.setText(part);
+        QDropEvent coupe(depot->position(), depot->possibleActions(), &donnees, depot->buttons(), depot->modifiers());
+        coupe.setDropAction(depot->dropAction());
+        static_cast<QObject*>(zone_)->event(&coupe);
+        depot->setDropAction(coupe.dropAction());
+        depot->setAccepted(coupe.isAccepted());
+        return true;
+    }
+
+    // The middle button pastes the selection at the cursor, once the box's
+    // own selection is let go.
+    bool CollageSelection(const QMouseEvent* clic)
+    {
+        if (limite_ < 0 || clic->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+            return false;
+        const QString texte = QGuiApplication::clipboard()->text(QClipboard::Selection);
+        const QString part = Part(texte, zone_->cursorPosition(), zone_->cursorPosition());
+        if (part == texte)
+            return false;
+        zone_->deselect();
+        Coller(part);
+        return true;
+    }
+
+    // The box's own menu, whose Paste pastes what fits.
+    bool Menu(const QContextMenuEvent* demande)
+    {
+        if (limite_ < 0)
+            return false;
+        QMenu* menu = zone_->createStandardContextMenu();
+        for (QAction* action : menu->actions())
+            if (QObject::disconnect(action, SIGNAL(triggered()), zone_, SLOT(paste())))
+                connect(action, &QAction::triggered, this, [this] {
+                    if (!CollerCoupe(QClipboard::Clipboard))
+                        zone_->paste();
+                });
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(demande->globalPos());
+        return true;
+    }
+
     QLineEdit* zone_;
-    Filtre filtre_;
+    QList<Filtre> filtres_;
+    qsizetype limite_ = -1;
 };
 
+// The limit of a text the program puts in a box itself: what goes past it
+// is cut at the cursor, the text after the cursor kept. The text typed,
+// pasted or dropped is cut before the box takes it in (GardeZone), since
+// the text a validator changes clears the box's undo history.
 class ValidateurLongueur final : public QValidator {
 public:
     ValidateurLongueur(QObject* parent, int nombre) : QValidator(parent), nombre_(nombre) {}
@@ -67,8 +302,6 @@ public:
     {
         if (NombreCaracteresStockes(texte) <= nombre_)
             return Acceptable;
-        // What was just typed or pasted ends at the cursor: it is cut there,
-        // and the text after the cursor kept.
         QString apres = texte.mid(position);
         const qsizetype place = std::max<qsizetype>(0, nombre_ - NombreCaracteresStockes(apres));
         QString avant = CouperCaracteresStockes(texte.left(position), place);
@@ -91,6 +324,7 @@ private:
 void LimiterCaracteresStockes(QLineEdit* zone, int nombre)
 {
     zone->setValidator(new ValidateurLongueur(zone, nombre));
+    GardeZone::De(zone)->FixerLimite(nombre);
 }
 
 void RemplirComboAnnees(QComboBox* combo)
@@ -111,17 +345,17 @@ void RemplirComboMois(QComboBox* combo)
 
 void FiltrerToucheChiffre(QLineEdit* zone)
 {
-    zone->installEventFilter(new FiltreTouches(zone, &ToucheChiffre));
+    GardeZone::De(zone)->AjouterFiltre(&ToucheChiffre);
 }
 
 void FiltrerToucheMajuscule(QLineEdit* zone)
 {
-    zone->installEventFilter(new FiltreTouches(zone, &ToucheMajuscule));
+    GardeZone::De(zone)->AjouterFiltre(&ToucheMajuscule);
 }
 
 void FiltrerToucheNombre(QLineEdit* zone)
 {
-    zone->installEventFilter(new FiltreTouches(zone, &ToucheNombre));
+    GardeZone::De(zone)->AjouterFiltre(&ToucheNombre);
 }
 
 void SelectionnerTexte(QLineEdit* zone)

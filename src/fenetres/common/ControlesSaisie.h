@@ -13,10 +13,14 @@ void RemplirComboMois(QComboBox* combo);
 // Holds a box to `nombre` characters as the field it fills stores them: a
 // character beyond U+FFFF, two QChars of the box, counts once, and so does
 // a letter with its accent typed apart (a box's own length limit counts
-// QChars). What is typed or pasted past the limit loses its end.
+// QChars). What is typed, pasted, dropped or committed by an input method
+// past the limit loses its end before the box takes it in, so that Ctrl+Z
+// takes the edit back as any other.
 void LimiterCaracteresStockes(QLineEdit* zone, int nombre);
 
-// Filters the keys typed into a box, for as long as the box lives.
+// Filters the characters typed into a box, for as long as the box lives;
+// the keys that type nothing (Delete, Backspace, the shortcuts) pass as
+// they are.
 void FiltrerToucheChiffre(QLineEdit* zone);
 void FiltrerToucheMajuscule(QLineEdit* zone);
 void FiltrerToucheNombre(QLineEdit* zone);

@@ -1,5 +1,6 @@
 // Entry helpers: month names and period lists, key filters under a French and
-// an English locale, and window placement in twips.
+// an English locale, the length limit in stored characters and the undoing of
+// what it cut, and window placement in twips.
 #include "fenetres/common/Arret.h"
 #include "noyau/common/Etat.h"
 #include "fenetres/common/ControlesSaisie.h"
@@ -8,10 +9,14 @@
 #include "fenetres/platform/FenetrePrincipale.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMimeData>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -146,6 +151,35 @@ private slots:
         QCOMPARE(zone.text(), attendu);
     }
 
+    // The filters let alone the keys that bring no typed text: Delete, whose
+    // text is DEL on X11, deletes in a box of digits or of a number.
+    void toucheSansTexteTape_data()
+    {
+        QTest::addColumn<QString>("filtre");
+        QTest::addColumn<int>("limite"); // -1 without one
+        QTest::newRow("chiffre") << "chiffre" << -1;
+        QTest::newRow("nombre") << "nombre" << -1;
+        QTest::newRow("nombre limité") << "nombre" << 9;
+    }
+    void toucheSansTexteTape()
+    {
+        QFETCH(QString, filtre);
+        QFETCH(int, limite);
+        QLineEdit zone;
+        if (limite >= 0)
+            LimiterCaracteresStockes(&zone, limite);
+        if (filtre == "chiffre")
+            FiltrerToucheChiffre(&zone);
+        else
+            FiltrerToucheNombre(&zone);
+        zone.setText("123");
+        zone.setCursorPosition(1);
+        QTest::sendKeyEvent(QTest::Click, &zone, Qt::Key_Delete, QString(QChar(0x7F)), Qt::NoModifier);
+        QCOMPARE(zone.text(), QString("13"));
+        QTest::keyClick(&zone, Qt::Key_Backspace);
+        QCOMPARE(zone.text(), QString("3"));
+    }
+
     // A box holds as many characters as its field stores: a character
     // beyond U+FFFF (two QChars) counts once, a letter with its accent typed
     // apart counts once, and what goes past the limit, typed or pasted,
@@ -183,6 +217,133 @@ private slots:
             QTest::sendKeyEvent(QTest::Click, &zone, Qt::Key_unknown, t, Qt::NoModifier);
         QTEST(zone.text(), "attendu");
         QTEST(zone.cursorPosition(), "positionApres");
+    }
+
+    // An edit cut to the box's length stays in the box's undo history, as
+    // with a plain length limit: Ctrl+Z gives back the text (and the
+    // selection) from before it, Ctrl+Y the cut text again, whichever way
+    // the text came in and whatever filter or list the box sits in.
+    void annulerUneSaisieCoupee_data()
+    {
+        QTest::addColumn<QString>("geste");       // how the text comes in
+        QTest::addColumn<QString>("cadre");       // "" a box alone, or its filter, or "liste"
+        QTest::addColumn<int>("limite");
+        QTest::addColumn<QString>("texte");       // put in the box first
+        QTest::addColumn<int>("debut");           // of the selection, or the cursor; -1 at the end
+        QTest::addColumn<int>("longueur");        // of the selection
+        QTest::addColumn<QStringList>("apport");  // pasted, dropped or committed; or each key's text
+        QTest::addColumn<QString>("attendu");
+        QTest::addColumn<int>("positionApres");
+        QTest::addColumn<int>("positionAnnulee"); // of the cursor once undone
+        const QString a = QString::fromUtf8("𝐀");
+        const QString b = QString::fromUtf8("𝐁");
+        const QString titre = QStringLiteral("BULLETIN DE PAYE");
+        const QString long47 = QStringLiteral("Bulletin de salaire du mois, payé le 28 du mois");
+        const auto ligne = [&](const char* nom, const char* geste, const char* cadre, int limite, const QString& texte,
+                               int debut, int longueur, const QStringList& apport, const QString& attendu,
+                               int positionApres, int positionAnnulee) {
+            QTest::newRow(nom) << QString(geste) << QString(cadre) << limite << texte << debut << longueur << apport
+                               << attendu << positionApres << positionAnnulee;
+        };
+        ligne("collé à la fin", "coller", "", 30, titre, -1, 0, {long47}, titre + long47.left(14), 30, 16);
+        ligne("collé au milieu", "coller", "", 4, "AD", 1, 0, {"BC" + a + "X"}, "ABCD", 3, 1);
+        ligne("collé sur une sélection", "coller", "", 6, "ABCDEF", 2, 2, {"wxyz"}, "ABwxEF", 4, 4);
+        ligne("collé au-delà de U+FFFF", "coller", "", 5, a + a, -1, 0, {b + b + b + b}, a + a + b + b + b, 10, 4);
+        ligne("collé hors de la page de code", "coller", "", 4, "ab", -1, 0, {QString::fromUtf8("中文字")},
+              QString::fromUtf8("ab中文"), 4, 2);
+        ligne("collé, accents à part", "coller", "", 2, "", -1, 0, {QString::fromUtf8("e\u0301e\u0301e\u0301")},
+              QString::fromUtf8("e\u0301e\u0301"), 4, 0);
+        ligne("collé par le menu", "menu", "", 30, titre, -1, 0, {long47}, titre + long47.left(14), 30, 16);
+        ligne("déposé", "deposer", "", 5, "ABC", -1, 0, {"XYZ"}, "ABCXY", 5, 3);
+        ligne("saisi par une méthode", "saisie", "", 5, "ABC", -1, 0, {"XY" + a}, "ABCXY", 5, 3);
+        ligne("tapé au-delà", "taper", "", 5, "ABC", -1, 0, {"D", "E", "F", "G"}, "ABCDE", 5, 3);
+        ligne("touche de plusieurs caractères", "taper", "", 5, "ABCD", -1, 0, {"XYZ"}, "ABCDX", 5, 4);
+        ligne("tapé sur une sélection", "taper", "", 4, "ABCD", 1, 2, {"xyz"}, "AxyD", 3, 3);
+        ligne("tapé en majuscules", "taper", "majuscule", 4, "", -1, 0, {"a", "b", "c", "d", "e"}, "ABCD", 4, 0);
+        ligne("chiffres tapés", "taper", "chiffre", 3, "1", -1, 0, {"2", "x", "3", "4"}, "123", 3, 1);
+        ligne("liste, collé", "coller", "liste", 8, "AB", -1, 0, {"CDEFGHIJKL"}, "ABCDEFGH", 8, 2);
+        ligne("liste, tapé", "taper", "liste", 3, "", -1, 0, {"a", "b", "c", "d"}, "ABC", 3, 0);
+        ligne("liste, saisi", "saisie", "liste", 3, "A", -1, 0, {"BCD"}, "ABC", 3, 1);
+    }
+    void annulerUneSaisieCoupee()
+    {
+        QFETCH(QString, geste);
+        QFETCH(QString, cadre);
+        QFETCH(int, limite);
+        QFETCH(QString, texte);
+        QFETCH(int, debut);
+        QFETCH(int, longueur);
+        QFETCH(QStringList, apport);
+        QFETCH(QString, attendu);
+        QFETCH(int, positionAnnulee);
+
+        QComboBox liste;
+        liste.setEditable(true);
+        QLineEdit seule;
+        QLineEdit& zone = cadre == "liste" ? *liste.lineEdit() : seule;
+        // Keys and input methods go to the list, which hands them on to its text part.
+        QWidget& cible = cadre == "liste" ? static_cast<QWidget&>(liste) : zone;
+        cible.resize(300, cible.sizeHint().height());
+        LimiterCaracteresStockes(&zone, limite);
+        if (cadre == "majuscule" || cadre == "liste")
+            FiltrerToucheMajuscule(&zone);
+        else if (cadre == "chiffre")
+            FiltrerToucheChiffre(&zone);
+        zone.setText(texte);
+        if (debut < 0)
+            zone.end(false);
+        else if (longueur > 0)
+            zone.setSelection(debut, longueur);
+        else
+            zone.setCursorPosition(debut);
+        const QString selection = zone.selectedText();
+
+        if (geste == "coller") {
+            QGuiApplication::clipboard()->setText(apport.at(0));
+            QTest::keyClick(&cible, Qt::Key_V, Qt::ControlModifier);
+        } else if (geste == "menu") {
+            QGuiApplication::clipboard()->setText(apport.at(0));
+            QContextMenuEvent demande(QContextMenuEvent::Mouse, QPoint(5, 5), zone.mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(&zone, &demande);
+            QMenu* menu = zone.findChild<QMenu*>();
+            QVERIFY(menu);
+            QAction* coller = nullptr;
+            for (QAction* action : menu->actions())
+                if (action->text().startsWith("&Paste"))
+                    coller = action;
+            QVERIFY(coller && coller->isEnabled());
+            coller->trigger();
+            delete menu;
+        } else if (geste == "deposer") {
+            QMimeData donnees;
+            donnees.setText(apport.at(0));
+            // Past the end of the text: the text goes at its end.
+            const QPoint point(zone.width() - 4, zone.height() / 2);
+            QDragEnterEvent entree(point, Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&zone, &entree);
+            QDropEvent depot(point, Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&zone, &depot);
+            QVERIFY(depot.isAccepted());
+        } else if (geste == "saisie") {
+            QInputMethodEvent saisie;
+            saisie.setCommitString(apport.at(0));
+            QApplication::sendEvent(&cible, &saisie);
+        } else {
+            for (const QString& t : apport)
+                QTest::sendKeyEvent(QTest::Click, &cible, Qt::Key_unknown, t, Qt::NoModifier);
+        }
+        QTEST(zone.text(), "attendu");
+        QTEST(zone.cursorPosition(), "positionApres");
+
+        QTest::keyClick(&cible, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(zone.text(), texte);
+        QCOMPARE(zone.selectedText(), selection);
+        QCOMPARE(zone.cursorPosition(), positionAnnulee);
+
+        QTest::keyClick(&cible, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(zone.text(), attendu);
+        QTest::keyClick(&cible, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(zone.text(), texte);
     }
 
     void placement()

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -226,6 +227,23 @@ private slots:
         // Its own empty line range, after every stored line.
         QCOMPARE(F().BulletinCourant.PremiereLigne, 4);
         QCOMPARE(F().BulletinCourant.DerniereLigne, 3);
+    }
+
+    // A long text pasted at the end of the payslip's title is cut to the
+    // title's length, and Ctrl+Z gives the title back.
+    void titreColleAnnule()
+    {
+        F().AjouterBulletin_Click();
+        ChoisirSalarie(QStringLiteral("MARTIN"));
+        QLineEdit* titre = F().LibelleFeuille;
+        QCOMPARE(titre->text(), QStringLiteral("BULLETIN DE PAYE"));
+        titre->end(false);
+        QGuiApplication::clipboard()->setText(QStringLiteral("Bulletin de salaire du mois, payé le 28 du mois"));
+        QTest::keyClick(titre, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(titre->text(), QStringLiteral("BULLETIN DE PAYEBulletin de sa"));
+        QTest::keyClick(titre, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(titre->text(), QStringLiteral("BULLETIN DE PAYE"));
+        QCOMPARE(titre->cursorPosition(), 16);
     }
 
     // The payment date the program proposed follows the month and the year
