@@ -1,5 +1,7 @@
 #include "fenetres/platform/FenetrePrincipale.h"
 
+#include "fenetres/platform/EtiquetteAbregee.h"
+
 #include <QLabel>
 #include <QMainWindow>
 #include <QEvent>
@@ -145,7 +147,10 @@ void EcrireAideBarreEtat(const QString& texte)
     aide = texte;
     if (!principale)
         return;
-    if (auto* panneau = principale->findChild<QLabel*>(QLatin1String(kNomPanneauAide)))
+    auto* panneau = principale->findChild<QLabel*>(QLatin1String(kNomPanneauAide));
+    if (auto* abregee = qobject_cast<EtiquetteAbregee*>(panneau))
+        abregee->DefinirTexte(texte);
+    else if (panneau)
         panneau->setText(texte);
     else if (principale->statusBar())
         principale->statusBar()->showMessage(texte);

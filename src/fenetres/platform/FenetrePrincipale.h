@@ -28,7 +28,8 @@ void SuivreActivationFille(QWidget* fenetre, std::function<void()> activer,
 
 // The status bar's panel 2: the active window's help text. The main window
 // gives its panel the object name kNomPanneauAide; without one the text is
-// shown as the bar's message.
+// shown as the bar's message. A panel that is an EtiquetteAbregee shows the
+// text cut to its width; LireAideBarreEtat gives the whole text all the same.
 void EcrireAideBarreEtat(const QString& texte);
 QString LireAideBarreEtat();
 inline constexpr char kNomPanneauAide[] = "StatusBar1_Panneau2";

@@ -72,11 +72,14 @@ MDIFrmLesMenus::MDIFrmLesMenus(QWidget* parent)
     zone_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     zone_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    Panneau1 = new QLabel(this);
+    // Panel 1 keeps the width of its text; the help takes what is left and
+    // is cut at its end where it does not fit, never pushing panel 1 aside.
+    Panneau1 = new EtiquetteAbregee(this);
     Panneau1->setObjectName(QStringLiteral("StatusBar1_Panneau1"));
-    Panneau2 = new QLabel(this);
+    Panneau2 = new EtiquetteAbregee(this);
     Panneau2->setObjectName(QLatin1String(kNomPanneauAide));
     Panneau2->setAlignment(Qt::AlignCenter);
+    Panneau2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(Panneau1);
     statusBar()->addWidget(Panneau2, 1);
 
@@ -302,8 +305,8 @@ void MDIFrmLesMenus::MDIForm_Load()
     const QRect r = ecran ? ecran->availableGeometry() : QRect(0, 0, 1024, 768);
     resize(r.width() - 2 * (r.width() / kFractionMarge), r.height() - 2 * (r.height() / kFractionMarge));
 
-    Panneau1->setText(LireMessage(TextesShell::BarreEtat));
-    Panneau2->clear();
+    Panneau1->DefinirTexte(LireMessage(TextesShell::BarreEtat));
+    Panneau2->DefinirTexte(QString());
     CentrerFeuilleEcran(this);
 
     QPalette palette = Picture1->palette();

@@ -3,6 +3,8 @@
 // menu, the area of child windows and the status bar. Its Load runs the
 // whole start-up, its Resize keeps children and side menu fitted, and its
 // closing asks first and ends the program.
+#include "fenetres/platform/EtiquetteAbregee.h"
+
 #include <QMainWindow>
 
 class Commandes;
@@ -33,8 +35,8 @@ public:
     QFrame* Picture1 = nullptr;
     QLabel* Label_Notice = nullptr;
     QLabel* Label_AideInternet = nullptr;
-    QLabel* Panneau1 = nullptr;
-    QLabel* Panneau2 = nullptr;
+    EtiquetteAbregee* Panneau1 = nullptr;
+    EtiquetteAbregee* Panneau2 = nullptr;
     QAction* Quitter_MIRTO_KTZ = nullptr;
     QAction* A_propos_de = nullptr;
     QMenu* Fenetres = nullptr;

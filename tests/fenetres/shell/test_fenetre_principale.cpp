@@ -1,5 +1,6 @@
 // The main window: its start-up in order, the menus and the side menu, the
 // edit guard, the closing question and the shut-down, the resize rules.
+#include "FenetreStable.h"
 #include "OutilsShell.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
@@ -23,6 +24,7 @@
 #include <QImage>
 #include <QFileInfo>
 #include <QPointer>
+#include <QStatusBar>
 
 using namespace Essai;
 
@@ -632,6 +634,87 @@ private slots:
         fenetre->resize(pixels(11000), pixels(8000));
         Traiter();
         QVERIFY(!fenetre->Conteneur_Menus->isVisible());
+    }
+
+    // The status bar's help reads from its start at any width: centred
+    // whole where it fits, cut at its end with "..." where it does not, the
+    // whole text then in its tooltip and still what the windows read back.
+    // Panel 1 keeps its whole text, the panels keep apart within the bar and
+    // the bar keeps its height; once the window is wide again the whole
+    // help comes back.
+    void barreEtat_data()
+    {
+        QTest::addColumn<int>("largeur");
+        QTest::addColumn<int>("hauteur");
+        QTest::addColumn<int>("numeroAide");
+        // Widths in pixels, 0 standing for the window's minimum.
+        const QList<std::tuple<const char*, int, int>> tailles{
+            {"1024x768", 1024, 768}, {"1280x800", 1280, 800}, {"minimum", 0, 0}};
+        for (const auto& [nom, largeur, hauteur] : tailles) {
+            // The payslip list's help, the longest of them, and the dashboard's.
+            QTest::addRow("%s liste des bulletins", nom) << largeur << hauteur << 56;
+            QTest::addRow("%s tableau de bord", nom) << largeur << hauteur << int(TextesShell::AideTableauDeBord);
+        }
+    }
+    void barreEtat()
+    {
+        QFETCH(int, largeur);
+        QFETCH(int, hauteur);
+        QFETCH(int, numeroAide);
+        Demarrer("Arial\r\nABC\r\nEUR\r\nEUR\r\nEUR\r\n\r\nNO\r\n");
+        const double dpi = fenetre->logicalDpiX();
+        const auto pixels = [dpi](int twips) { return qRound(twips * dpi / 1440.0); };
+        if (largeur == 0) {
+            largeur = pixels(DispositionPrincipale::kLargeurMinimale);
+            hauteur = pixels(DispositionPrincipale::kHauteurMinimale);
+        }
+        const QString aide = LireMessage(numeroAide);
+        QVERIFY(!aide.isEmpty());
+        QStatusBar* barre = fenetre->statusBar();
+        QLabel* panneau1 = fenetre->Panneau1;
+        QLabel* panneau2 = fenetre->findChild<QLabel*>(QLatin1String(kNomPanneauAide));
+        QVERIFY(panneau2);
+
+        fenetre->resize(largeur, hauteur);
+        EcrireAideBarreEtat(QString());
+        QVERIFY(AttendreFenetreStable(fenetre.get()));
+        const int hauteurBarre = barre->height();
+        EcrireAideBarreEtat(aide);
+        QVERIFY(AttendreFenetreStable(fenetre.get()));
+
+        const auto verifierBarre = [&] {
+            QCOMPARE(LireAideBarreEtat(), aide);
+            QCOMPARE(barre->height(), hauteurBarre);
+            const QString montre = panneau2->text();
+            const int place = panneau2->contentsRect().width();
+            QVERIFY2(panneau2->fontMetrics().horizontalAdvance(montre) <= place, qPrintable(montre));
+            if (panneau2->fontMetrics().horizontalAdvance(aide) <= place) {
+                QCOMPARE(montre, aide);
+                QVERIFY(panneau2->toolTip().isEmpty());
+            } else {
+                // "...", in a font that has no ellipsis of its own.
+                const QString debut = montre.endsWith(QChar(0x2026)) ? montre.chopped(1)
+                                      : montre.endsWith(QLatin1String("...")) ? montre.chopped(3)
+                                                                              : QString();
+                QVERIFY2(!debut.isEmpty() && aide.startsWith(debut), qPrintable(montre));
+                QCOMPARE(panneau2->toolTip(), aide);
+            }
+            QCOMPARE(panneau1->text(), LireMessage(55));
+            QVERIFY(panneau1->fontMetrics().horizontalAdvance(panneau1->text()) <= panneau1->contentsRect().width());
+            QVERIFY(!panneau1->geometry().intersects(panneau2->geometry()));
+            QVERIFY(barre->rect().contains(panneau1->geometry()));
+            QVERIFY(barre->rect().contains(panneau2->geometry()));
+        };
+        verifierBarre();
+        if (QTest::currentTestFailed())
+            return;
+
+        // Wide enough for the whole help, whatever the fonts.
+        fenetre->resize(largeur + panneau2->fontMetrics().horizontalAdvance(aide), hauteur);
+        QVERIFY(AttendreFenetreStable(fenetre.get()));
+        QCOMPARE(panneau2->text(), aide);
+        QVERIFY(panneau2->toolTip().isEmpty());
+        verifierBarre();
     }
 };
 
