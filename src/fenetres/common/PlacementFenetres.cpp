@@ -5,6 +5,7 @@
 #include "noyau/platform/Unites.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -326,21 +327,48 @@ void DonnerMinimumAuCadre(QMdiSubWindow* sous, QSize minimum)
 
 } // namespace
 
-void TailleMinimaleFeuilleEtControles(QWidget* feuille, int largeurMini, int hauteurMini, bool autourDuCentre)
+void TailleMinimaleFeuilleEtControles(QWidget* feuille, int largeurMini, int hauteurMini, bool autourDuCentre,
+                                      QLabel* texteQuiCede)
 {
     QWidget* cadre = Cadre(feuille);
-    // A control whose text changed has its layouts worked out again only
-    // when they are next used: every one is, before the minimum is read.
-    for (QLayout* miseEnPage : feuille->findChildren<QLayout*>())
-        miseEnPage->invalidate();
-    const QSize mini = feuille->minimumSizeHint().expandedTo(feuille->minimumSize());
+    const auto minimumDesControles = [feuille] {
+        // A control whose text changed has its layouts worked out again
+        // only when they are next used: every one is, before the minimum
+        // is read.
+        for (QLayout* miseEnPage : feuille->findChildren<QLayout*>())
+            miseEnPage->invalidate();
+        return feuille->minimumSizeHint().expandedTo(feuille->minimumSize());
+    };
+    // The minimum width of the label that gives way, given at once to the
+    // layouts around it: a label works its size hints out from its minimum
+    // width too and keeps them until its text or looks change, the frames
+    // around it hold their minimum until their own layouts next run.
+    const auto limiterTexte = [feuille, texteQuiCede](int largeur) {
+        texteQuiCede->setMinimumWidth(largeur);
+        texteQuiCede->setIndent(texteQuiCede->indent());
+        for (QWidget* w = texteQuiCede->parentWidget(); w && w != feuille; w = w->parentWidget())
+            w->updateGeometry();
+    };
+    // It asks for its whole text first.
+    if (texteQuiCede)
+        limiterTexte(0);
+    QSize mini = minimumDesControles();
     const int bordsX = cadre->frameGeometry().width() - feuille->width();
     const int bordsY = cadre->frameGeometry().height() - feuille->height();
+    const QRect zone = ZoneDeLaFeuille(cadre);
+    // Wider than the area allows, it is given what the other controls
+    // leave there: a layout given less than its minimum would take the
+    // lack from its widest columns, a list that shares the text's columns
+    // among them.
+    const int exces = mini.width() + bordsX - zone.width();
+    if (texteQuiCede && !zone.isEmpty() && exces > 0) {
+        limiterTexte(qMax(1, texteQuiCede->minimumSizeHint().width() - exces));
+        mini = minimumDesControles();
+    }
     // What the controls need is asked of the window's area, never more: a
     // window larger than its area puts controls out of reach, where the
     // widest text cut in its box (a long name) leaves them all in view.
     QSize besoin(mini.width() + bordsX, mini.height() + bordsY);
-    const QRect zone = ZoneDeLaFeuille(cadre);
     if (!zone.isEmpty())
         besoin = besoin.boundedTo(zone.size());
     const int largeurMinimale = qMax(largeurMini, EnTwips(cadre, besoin.width()));

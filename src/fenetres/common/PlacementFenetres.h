@@ -1,6 +1,7 @@
 #pragma once
 // Window placement, lengths in twips as the rest of the program counts them.
 // The entry helpers (period lists, key filters) are in ControlesSaisie.h.
+class QLabel;
 class QWidget;
 
 // Asked for while a window is being built (not shown yet), the placements
@@ -24,9 +25,12 @@ void TailleMinimaleFeuille(QWidget* feuille, int largeurMini, int hauteurMini);
 // for a longer one and goes back, for a shorter one, towards the size it
 // had before it grew, so long as nobody resized it since (`autourDuCentre`:
 // about its centre, as the program, not the user, resizes it); it is moved
-// back inside its area when it fits there.
+// back inside its area when it fits there. `texteQuiCede`, a label whose
+// text may be cut (a name), is the one control that gives way where the
+// area is too narrow for it: its minimum width is brought down to what the
+// other controls leave, so that each of them keeps its own.
 void TailleMinimaleFeuilleEtControles(QWidget* feuille, int largeurMini, int hauteurMini,
-                                      bool autourDuCentre = false);
+                                      bool autourDuCentre = false, QLabel* texteQuiCede = nullptr);
 
 // Geometry of a window in twips, as the placement routines see it: a child
 // window is measured by its frame inside the main window.

@@ -225,7 +225,7 @@ void ListeBulletins::CodeSalarie_Change()
 void ListeBulletins::GarderPlaceAuxControles(bool autourDuCentre)
 {
     if (isVisible())
-        TailleMinimaleFeuilleEtControles(this, 10290, 6540, autourDuCentre);
+        TailleMinimaleFeuilleEtControles(this, 10290, 6540, autourDuCentre, NomSalarie);
 }
 
 void ListeBulletins::Periode_Click()

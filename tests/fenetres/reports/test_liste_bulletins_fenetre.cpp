@@ -1,5 +1,6 @@
 // The payslip list window on a small dossier: listing, employee choice,
 // batch printing of a selection, and the hand-over to the payslip window.
+#include "FenetreStable.h"
 #include "OutilsTestsRapports.h"
 #include "noyau/common/CodesClavier.h"
 #include "fenetres/platform/Grille.h"
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Essai;
 
 class TestListeBulletinsFenetre : public QObject {
@@ -44,7 +47,8 @@ class TestListeBulletinsFenetre : public QObject {
     bool TotauxEnVue()
     {
         Grille& g = *Liste().ListBulletins;
-        QApplication::processEvents();
+        if (!AttendreFenetreStable(&Liste()))
+            return false;
         const QRect totaux = g.visualRect(g.model()->index(g.RowCount() - 1, ColonnesListeBulletins::Periode - 1));
         return g.CellText(g.RowCount(), ColonnesListeBulletins::Periode) == QStringLiteral("TOTAUX")
                && g.viewport()->rect().contains(totaux);
@@ -56,6 +60,98 @@ class TestListeBulletinsFenetre : public QObject {
         for (int l : lignes)
             g.selectionModel()->select(g.model()->index(l, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    // The first employee renamed, then the list opened again in a work
+    // area `travail` large, as a smaller screen leaves it, and settled.
+    bool RouvrirAvecNom(const QString& nom, const QString& prenom, QSize travail)
+    {
+        EnrPersonne e;
+        if (!LireEnr(kFichierPersonnes, 1, &e))
+            return false;
+        e.Nom_de_naissance = nom;
+        e.Prenom = prenom;
+        if (!EcrireEnr(kFichierPersonnes, 1, e))
+            return false;
+        FermerListeBulletins();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!DonnerZoneDeTravail(travail))
+            return false;
+        OuvrirListeBulletins();
+        return qobject_cast<QMdiSubWindow*>(Liste().parentWidget()) && AttendreFenetreStable(&Liste());
+    }
+    // The width a control needs to show its text whole; for a list, what
+    // its longest entry needs, as a list holding its entries from the start
+    // asks for it (the minimum a list reports may date from before it was
+    // filled).
+    static int LargeurNecessaire(QWidget* controle)
+    {
+        int largeur = controle->minimumSizeHint().width();
+        if (const auto* liste = qobject_cast<QComboBox*>(controle)) {
+            QComboBox temoin;
+            temoin.setFont(liste->font());
+            temoin.setEditable(liste->isEditable());
+            temoin.setMinimumContentsLength(liste->minimumContentsLength());
+            temoin.setSizeAdjustPolicy(liste->sizeAdjustPolicy());
+            for (int i = 0; i < liste->count(); ++i)
+                temoin.addItem(liste->itemIcon(i), liste->itemText(i));
+            largeur = std::max(largeur, temoin.minimumSizeHint().width());
+        }
+        return largeur;
+    }
+    // What of the list lies out of the work area, and which of its controls
+    // (the period's lists, the labels, the code, the commands: all but the
+    // name) lies out of the window or is narrower than its text needs.
+    QString Fautes()
+    {
+        ListeBulletins& l = Liste();
+        QStringList fautes;
+        const QWidget* sous = l.parentWidget();
+        if (!ZoneFenetresFilles()->viewport()->rect().contains(sous->geometry()))
+            fautes << QStringLiteral("frame at %1,%2 %3x%4").arg(sous->x()).arg(sous->y()).arg(sous->width()).arg(
+                sous->height());
+        QList<QWidget*> controles = l.Frame1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        controles += l.FrameCommandes->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        controles.removeOne(l.NomSalarie);
+        for (QWidget* c : controles) {
+            const QRect place(c->mapTo(&l, QPoint(0, 0)), c->size());
+            const int largeur = LargeurNecessaire(c);
+            if (l.rect().contains(place) && c->width() >= largeur)
+                continue;
+            const auto* liste = qobject_cast<QComboBox*>(c);
+            fautes << QStringLiteral("%1 \"%2\" at %3,%4 %5 px for %6 in %7 px")
+                          .arg(QString::fromLatin1(c->metaObject()->className()),
+                               liste ? liste->currentText() : c->property("text").toString())
+                          .arg(place.x())
+                          .arg(place.y())
+                          .arg(c->width())
+                          .arg(largeur)
+                          .arg(l.width());
+        }
+        const QRect nom(l.NomSalarie->mapTo(&l, QPoint(0, 0)), l.NomSalarie->size());
+        if (!l.rect().contains(nom))
+            fautes << QStringLiteral("name at %1,%2 %3 px in %4 px").arg(nom.x()).arg(nom.y()).arg(nom.width()).arg(
+                l.width());
+        return fautes.join(QStringLiteral("; "));
+    }
+
+    // Names that a 1024 x 768 screen cannot show whole: on such a screen,
+    // and on a 1280 x 800 one.
+    static void NomsLongs(bool grandEcran)
+    {
+        QTest::addColumn<QSize>("travail");   // as the main window leaves it on that screen
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("prenom");
+        const QString w = QStringLiteral("W").repeated(25);
+        const auto lignes = [&](const char* ecran, QSize travail) {
+            QTest::addRow("%s, hyphens and capitals", ecran)
+                << travail << QStringLiteral("SAINT-EXUPERY-MONTMORENCY") << QStringLiteral("MARIE-CHRISTINE-ELISABETH");
+            QTest::addRow("%s, spaces, hyphens and an accent", ecran)
+                << travail << QStringLiteral("DE LA ROCHEFOUCAULD-MONTM") << QStringLiteral("Marie-Bernadette-François");
+            QTest::addRow("%s, two parts of 25 wide letters", ecran) << travail << w << w;
+        };
+        if (grandEcran)
+            lignes("1280 x 800", QSize(1116, 731));
+        lignes("1024 x 768", QSize(874, 699));
     }
 
 private slots:
@@ -86,6 +182,7 @@ private slots:
         QVERIFY(Liste().Cmd_imprimer->isEnabled());
         QCOMPARE(Liste().NomSalarie->text(), QStringLiteral("Tous les salariés"));
         QCOMPARE(Liste().TextePeriode, QStringLiteral("Janvier 2025 à Décembre 2025"));
+        QVERIFY(AttendreFenetreStable(&Liste()));
         CapturerSiDemande(Liste(), QStringLiteral("liste-bulletins.png"));
     }
 
@@ -110,84 +207,54 @@ private slots:
 
     // An employee's name wider than the work area a 1024 x 768 screen
     // leaves: the list, dragged by its user to its smallest, stays inside
-    // the work area, the name cut in its box.
+    // the work area, every control but the name whole, the name cut in its
+    // box.
+    void nom_plus_large_que_la_zone_de_travail_data() { NomsLongs(false); }
     void nom_plus_large_que_la_zone_de_travail()
     {
-        EnrPersonne e;
-        QVERIFY(LireEnr(kFichierPersonnes, 1, &e));
-        e.Nom_de_naissance = QStringLiteral("SAINT-EXUPERY-MONTMORENCY");
-        e.Prenom = QStringLiteral("MARIE-CHRISTINE-ELISABETH");
-        QVERIFY(EcrireEnr(kFichierPersonnes, 1, e));
-        FermerListeBulletins();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(DonnerZoneDeTravail(QSize(874, 699)));
-        OuvrirListeBulletins();
-        QApplication::processEvents();
+        QFETCH(QSize, travail);
+        QFETCH(QString, nom);
+        QFETCH(QString, prenom);
+        QVERIFY(RouvrirAvecNom(nom, prenom, travail));
         auto* sous = qobject_cast<QMdiSubWindow*>(Liste().parentWidget());
-        QVERIFY(sous);
         Liste().CodeSalarie->setEditText(QStringLiteral("E001"));
-        QApplication::processEvents();
-        QCOMPARE(Liste().NomSalarie->text(), e.Nom_de_naissance + QLatin1Char(' ') + e.Prenom);
+        QVERIFY(AttendreFenetreStable(&Liste()));
+        QCOMPARE(Liste().NomSalarie->text(), nom + QLatin1Char(' ') + prenom);
         // Dragged twice, each drag kept inside the work area.
         for (int fois = 1; fois <= 2; ++fois) {
             QVERIFY(TirerCoin(sous, QPoint(-500, -300)));
-            const QRect place = sous->geometry();
-            QVERIFY2(ZoneFenetresFilles()->viewport()->rect().contains(place),
-                     qPrintable(QStringLiteral("drag %1: %2,%3 %4x%5")
-                                    .arg(fois)
-                                    .arg(place.x())
-                                    .arg(place.y())
-                                    .arg(place.width())
-                                    .arg(place.height())));
+            QVERIFY(AttendreFenetreStable(&Liste()));
+            const QString f = Fautes();
+            QVERIFY2(f.isEmpty(), qPrintable(QStringLiteral("drag %1: %2").arg(fois).arg(f)));
         }
         QVERIFY(Liste().NomSalarie->width() < Liste().NomSalarie->minimumSizeHint().width());
     }
 
     // A long name chosen grows the list within its work area, its month and
-    // year lists kept whole and the name cut in its box beyond; a shorter
-    // name brings it back to the size and place it opened with.
-    void nom_long_choisi_data()
-    {
-        QTest::addColumn<QSize>("travail");
-        QTest::newRow("1280 x 800") << QSize(1116, 731);
-        QTest::newRow("1024 x 768") << QSize(874, 699);
-    }
+    // year lists, labels and commands kept whole and the name cut in its
+    // box beyond; a shorter name brings it back to the size and place it
+    // opened with.
+    void nom_long_choisi_data() { NomsLongs(true); }
     void nom_long_choisi()
     {
         QFETCH(QSize, travail);
-        EnrPersonne e;
-        QVERIFY(LireEnr(kFichierPersonnes, 1, &e));
-        e.Nom_de_naissance = QStringLiteral("SAINT-EXUPERY-MONTMORENCY");
-        e.Prenom = QStringLiteral("MARIE-CHRISTINE-ELISABETH");
-        QVERIFY(EcrireEnr(kFichierPersonnes, 1, e));
-        FermerListeBulletins();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(DonnerZoneDeTravail(travail));
-        OuvrirListeBulletins();
-        QApplication::processEvents();
+        QFETCH(QString, nom);
+        QFETCH(QString, prenom);
+        QVERIFY(RouvrirAvecNom(nom, prenom, travail));
         auto* sous = qobject_cast<QMdiSubWindow*>(Liste().parentWidget());
-        QVERIFY(sous);
         const QRect ouverte = sous->geometry();
 
         Liste().CodeSalarie->setEditText(QStringLiteral("E001"));
-        QTest::qWait(20);
-        QStringList fautes;
-        if (!ZoneFenetresFilles()->viewport()->rect().contains(sous->geometry()))
-            fautes << QStringLiteral("frame %1x%2").arg(sous->width()).arg(sous->height());
-        for (QComboBox* liste : {Liste().MoisFeuille[0], Liste().MoisFeuille[1], Liste().AnneeFeuille[0],
-                                 Liste().AnneeFeuille[1], Liste().CodeSalarie})
-            if (liste->width() < liste->minimumSizeHint().width())
-                fautes << QStringLiteral("\"%1\" %2 px for %3")
-                              .arg(liste->currentText())
-                              .arg(liste->width())
-                              .arg(liste->minimumSizeHint().width());
-        QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QStringLiteral("; "))));
+        QVERIFY(AttendreFenetreStable(&Liste()));
+        QCOMPARE(Liste().NomSalarie->text(), nom + QLatin1Char(' ') + prenom);
+        const QString f = Fautes();
+        QVERIFY2(f.isEmpty(), qPrintable(f));
         // The name is cut only where the window has taken the area's width.
         QVERIFY(Liste().NomSalarie->width() >= Liste().NomSalarie->minimumSizeHint().width()
                 || sous->width() == ZoneFenetresFilles()->viewport()->width());
 
         Liste().CodeSalarie->setEditText(QStringLiteral("E002"));
-        QTest::qWait(20);
+        QVERIFY(AttendreFenetreStable(&Liste()));
         QCOMPARE(sous->geometry(), ouverte);
     }
 
@@ -230,12 +297,12 @@ private slots:
         QVERIFY(TotauxEnVue());
         Liste().MoisFeuille[1]->setCurrentIndex(5);
         Liste().Periode_Click();
-        QApplication::processEvents();
+        QVERIFY(AttendreFenetreStable(&Liste()));
         Liste().MoisFeuille[1]->setCurrentIndex(11);
         Liste().Lister_Click();
         QVERIFY(TotauxEnVue());
         g.SetTopRow(0);
-        QApplication::processEvents();
+        QVERIFY(AttendreFenetreStable(&Liste()));
         QVERIFY(!TotauxEnVue());
         Liste().Lister_Click();
         QVERIFY(TotauxEnVue());
