@@ -5,7 +5,9 @@
 # the clerks run the program, and in C.UTF-8 (${nom}_locale_C), which proves
 # the test sets the number format it asserts on itself (tests/support/
 # LocaleEssai.h) and passes however it is started. The two runs of one
-# program never overlap: they share its temporary names.
+# program never overlap: they share its temporary names. Every test program
+# keeps its temporary files on a memory file system when the machine has
+# one (tests/support/TemporairesEnMemoire.cpp).
 # Under the sanitizers, any report fails the test: UBSan and ASan halt, and
 # LeakSanitizer runs at exit, with only the leaks of the system's own
 # libraries (fontconfig, the Qt platform plugins) suppressed by name.
@@ -34,13 +36,13 @@ endfunction()
 
 function(mirto_test_noyau nom)
   add_executable(${nom} ${ARGN})
-  target_link_libraries(${nom} PRIVATE mirto_support_noyau)
+  target_link_libraries(${nom} PRIVATE mirto_support_noyau mirto_temporaires_essai)
   mirto_enregistrer_test(${nom})
 endfunction()
 
 function(mirto_test_fenetres nom)
   add_executable(${nom} ${ARGN})
-  target_link_libraries(${nom} PRIVATE mirto_support_fenetres)
+  target_link_libraries(${nom} PRIVATE mirto_support_fenetres mirto_temporaires_essai)
   mirto_enregistrer_test(${nom})
 endfunction()
 

@@ -3,9 +3,14 @@
 // zero-delay or short timers; a test that measures it after a fixed number
 // of event rounds measures it half done as soon as the machine is busy.
 #pragma once
-#include <QCoreApplication>
+#include <QAbstractSlider>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHeaderView>
+#include <QList>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
@@ -18,28 +23,39 @@ namespace Essai {
 namespace detail {
 
 // Where and how large `fenetre`'s top-level window and everything in it
-// are, with their minimum and whether they are shown.
+// are, with their minimum and whether they are shown; where its lists are
+// scrolled to and how wide their columns are; which of its child windows
+// is active and which of its widgets has the focus.
 inline QVector<int> EtatGeometrie(QWidget* fenetre)
 {
     QVector<int> etat;
     QWidget* haut = fenetre->window();
-    const auto ajouter = [&etat](const QWidget* w) {
+    QList<QWidget*> widgets{haut};
+    widgets += haut->findChildren<QWidget*>();
+    for (const QWidget* w : std::as_const(widgets)) {
         const QRect g = w->geometry();
         const QSize m = w->minimumSize();
         etat << g.x() << g.y() << g.width() << g.height() << m.width() << m.height() << (w->isVisible() ? 1 : 0);
-    };
-    ajouter(haut);
-    for (const QWidget* w : haut->findChildren<QWidget*>())
-        ajouter(w);
+        if (const auto* barre = qobject_cast<const QAbstractSlider*>(w))
+            etat << barre->minimum() << barre->maximum() << barre->value();
+        if (const auto* entete = qobject_cast<const QHeaderView*>(w)) {
+            etat << entete->count() << entete->offset();
+            for (int i = 0; i < entete->count(); ++i)
+                etat << entete->sectionSize(i);
+        }
+        if (const auto* zone = qobject_cast<const QMdiArea*>(w))
+            etat << int(widgets.indexOf(zone->activeSubWindow()));
+    }
+    etat << int(widgets.indexOf(QApplication::focusWidget())) << (haut->isActiveWindow() ? 1 : 0);
     return etat;
 }
 
 } // namespace detail
 
 // Runs events until `fenetre`'s window and every widget in it keep their
-// place, size and minimum for `calmeMs` milliseconds and a few event rounds
-// in a row. False when they still move after `limiteMs`, or when the window
-// is destroyed meanwhile.
+// place, size, minimum, scrolling, column widths and focus for `calmeMs`
+// milliseconds and a few event rounds in a row. False when they still
+// move after `limiteMs`, or when the window is destroyed meanwhile.
 inline bool AttendreFenetreStable(QWidget* fenetre, int calmeMs = 150, int limiteMs = 60000)
 {
     QPointer<QWidget> garde(fenetre);

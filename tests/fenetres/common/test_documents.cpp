@@ -1,5 +1,6 @@
 // The standard page set-up, the employer block, the PDF export and the print
 // preview window.
+#include "FenetreStable.h"
 #include "DialoguesScriptes.h"
 #include "noyau/common/Catalogue.h"
 #include "fenetres/common/Documents.h"
@@ -354,17 +355,20 @@ private slots:
         apercu.Afficher();
         QMdiSubWindow* sous = zone->activeSubWindow();
         QVERIFY(sous && sous->widget() == &apercu);
+        QVERIFY(Essai::AttendreFenetreStable(sous));
         QCOMPARE(sous->width(), qMin(qRound(17000 * pixelsParTwip), zone->viewport()->width()));
         QCOMPARE(sous->windowTitle(), QStringLiteral("Essai"));
         document.Orientation = 0;
         DocumentDeDeuxPages(document);
         apercu.Afficher();
+        QVERIFY(Essai::AttendreFenetreStable(sous));
         QCOMPARE(sous->width(), qRound(12900 * pixelsParTwip));
         QCOMPARE(zone->subWindowList().size(), 1);
 
         zone->resize(600, 500);
         document.Orientation = 1;
         apercu.Afficher();
+        QVERIFY(Essai::AttendreFenetreStable(sous));
         QCOMPARE(sous->width(), zone->viewport()->width());
     }
 
@@ -376,6 +380,8 @@ private slots:
         apercu.setWindowTitle(QStringLiteral("Liste du personnel au 01-02-2026"));
         DocumentDeDeuxPages(*apercu.VSPrinter1);
         apercu.Afficher();
+        // Clicked where the user sees the page, once the window has settled.
+        QVERIFY(Essai::AttendreFenetreStable(&apercu));
         FrmImages& forme = FrmImages::Instance();
         {
             ScriptPopupDeTest rien([](QMenu&) { return static_cast<QAction*>(nullptr); });
@@ -428,7 +434,7 @@ private slots:
         apercu.Afficher();
         QVERIFY(PrintPreviewMDI::EstCharge());
         QTest::keyClick(apercu.Apercu, Qt::Key_Escape);
-        QTRY_VERIFY(!PrintPreviewMDI::EstCharge());
+        QTRY_VERIFY_WITH_TIMEOUT(!PrintPreviewMDI::EstCharge(), 20000);
         QVERIFY(zone->subWindowList().isEmpty());
     }
 };

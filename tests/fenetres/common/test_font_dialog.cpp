@@ -1,6 +1,7 @@
 // The printing-font chooser: the system's fonts in byte order, the printing
 // font preselected when it is listed exactly, and what OK, Cancel and a
 // double click store.
+#include "FenetreStable.h"
 #include "noyau/common/Etat.h"
 #include "fenetres/common/FontDialog.h"
 #include "fenetres/platform/Grille.h"
@@ -51,6 +52,7 @@ private slots:
     {
         LesParametres().PoliceImpression = familles.last();
         Choisir([this](FontDialog& dialogue) {
+            QVERIFY(Essai::AttendreFenetreStable(&dialogue));
             Grille& liste = *dialogue.ListPolices;
             QCOMPARE(liste.RowCount(), familles.size());
             QCOMPARE(liste.CellText(0, 1), QString::fromUtf8("Polices de caractères disponibles"));

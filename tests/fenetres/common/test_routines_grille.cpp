@@ -1,6 +1,7 @@
 // Grid set-up from column layouts, the styling of the row just
 // added, the column under the pointer, the hand pointer over link cells and
 // the search by first letter.
+#include "FenetreStable.h"
 #include "noyau/common/Etat.h"
 #include "fenetres/common/RoutinesGrille.h"
 #include "fenetres/platform/Grille.h"
@@ -220,7 +221,8 @@ private slots:
         grille.SetRowHeight(0, 300);
         grille.resize(400, 200);
         grille.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grille));
+        QVERIFY(QTest::qWaitForWindowExposed(&grille, 20000));
+        QVERIFY(Essai::AttendreFenetreStable(&grille));
         const QRect cellule = grille.visualRect(grille.model()->index(0, 0));
         const QPoint centre = grille.viewport()->mapTo(&grille, cellule.center());
         const double y = centre.y() * grille.TwipsParPixelY();

@@ -1,6 +1,7 @@
 // Entry helpers: month names and period lists, key filters under a French and
 // an English locale, the length limit in stored characters and the undoing of
 // what it cut, and window placement in twips.
+#include "FenetreStable.h"
 #include "fenetres/common/Arret.h"
 #include "noyau/common/Etat.h"
 #include "fenetres/common/ControlesSaisie.h"
@@ -360,6 +361,7 @@ private slots:
         AfficherFenetreFille(liste);
         QMdiSubWindow* sous = qobject_cast<QMdiSubWindow*>(liste->parentWidget());
         QVERIFY(sous);
+        QVERIFY(Essai::AttendreFenetreStable(sous));
         const int dpi = liste->logicalDpiX();
         const int interieur = zone->viewport()->width();
 
@@ -388,6 +390,7 @@ private slots:
         QWidget dialogue;
         dialogue.resize(1400, 200);
         dialogue.show();
+        QVERIFY(Essai::AttendreFenetreStable(&dialogue));
         CentrerFeuilleSur(&dialogue, &principale);
         const int attendu = principale.frameGeometry().x()
                             + (principale.frameGeometry().width() - dialogue.frameGeometry().width()) / 2;

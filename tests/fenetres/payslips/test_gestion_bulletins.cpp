@@ -6,6 +6,7 @@
 #include "BulletinExemple.h"
 #include "CasBulletin.h"
 #include "DossierBulletinsEssai.h"
+#include "FenetreStable.h"
 #include "OutilsEnregistrements.h"
 #include "fenetres/common/FrmImages.h"
 #include "fenetres/common/PrintPreviewMDI.h"
@@ -337,7 +338,7 @@ private slots:
         ouvrirJanvier();
         F().SSTab1->setCurrentIndex(1);
         G().SetSelectedRow(G().RowCount() - 1);
-        QApplication::processEvents();
+        QVERIFY(AttendreFenetreStable(&F()));
         QVERIFY(G().TopRow() > 0);
 
         F().Abandonner_Click();
@@ -348,7 +349,7 @@ private slots:
             ouvrirJanvier();
         }
         F().SSTab1->setCurrentIndex(1);
-        QApplication::processEvents();
+        QVERIFY(AttendreFenetreStable(&F()));
         QCOMPARE(G().RowCount(), 37);
         QCOMPARE(G().TopRow(), 0);
         QCOMPARE(G().SelectedRow(), -1);
@@ -901,7 +902,7 @@ private slots:
         Boites().AttendreMessage();
         F().CalculerBulletin();
         QVERIFY(!F().SaisieLigneOuverte());
-        QTRY_COMPARE(Boites().Restants(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(Boites().Restants(), 0, 20000);
         QCOMPARE(Boites().Affiches.last().texte, TexteBoite(TextesCatalogue::BoiteValeurInvalide));
         QCOMPARE(Cellule("SAL", 5), QStringLiteral("0,00"));
         G().SetSelectedRow(LigneDeCode(G(), "SAL"));
@@ -1142,7 +1143,7 @@ private slots:
         principale.resize(1280, 800);
         principale.show();
         principale.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&principale));
+        QVERIFY(QTest::qWaitForWindowActive(&principale, 20000));
         DefinirFenetrePrincipale(&principale, zone);
         const std::unique_ptr<void, void (*)(void*)> retablir(zone, [](void*) {
             PrintPreviewMDI::Decharger();
@@ -1155,7 +1156,7 @@ private slots:
         auto* autre = new QWidget;
         AfficherFenetreFille(autre)->resize(300, 200);
         OuvrirGestionBulletins();
-        QApplication::processEvents();
+        QVERIFY(AttendreFenetreStable(&principale));
         auto* f = qobject_cast<Gestion_bulletins*>(zone->activeSubWindow()->widget());
         QVERIFY(f);
         if (cascade) {
@@ -1171,7 +1172,7 @@ private slots:
             Boites().AttendreQuestion(true);   // print
         }
         f->Valider_Click();
-        QApplication::processEvents();
+        QVERIFY(AttendreFenetreStable(&principale));
 
         QVERIFY(PrintPreviewMDI::EstCharge());
         PrintPreviewMDI& apercu = PrintPreviewMDI::Instance();
@@ -1195,7 +1196,7 @@ private slots:
 
         apercu.Cmd_Annuler_Click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        QVERIFY(AttendreFenetreStable(&principale));
         QVERIFY(!PrintPreviewMDI::EstCharge());
         QVERIFY(zone->activeSubWindow());
         QCOMPARE(zone->activeSubWindow()->widget(), f);
@@ -1221,7 +1222,7 @@ private slots:
         OuvrirGestionBulletins();
         QCOMPARE(zone->subWindowList().size(), 1);
         DechargerGestionBulletins();
-        QTRY_VERIFY(zone->subWindowList().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(zone->subWindowList().isEmpty(), 20000);
         QCOMPARE(LaSession().DrapeauxSaisie, QStringLiteral("NNNNNN"));
         DefinirFenetrePrincipale(nullptr, nullptr);
     }
@@ -1324,7 +1325,7 @@ private slots:
         F().SSTab1->setCurrentIndex(1);
         F().resize(1100, 760);
         F().ExecuterActionLigne(CodesAction::Recalculer);
-        QTest::qWait(50);
+        QVERIFY(AttendreFenetreStable(&F()));
         QVERIFY(F().grab().save(chemin));
     }
 };

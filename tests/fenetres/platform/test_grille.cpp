@@ -1,6 +1,7 @@
 // The list grid as the windows count on it: row and cell numbering, rows
 // from Tab-separated text, hidden columns, byte-wise sorting on key columns,
 // the selection and the events.
+#include "FenetreStable.h"
 #include "fenetres/platform/Grille.h"
 
 #include <QApplication>
@@ -356,7 +357,8 @@ private slots:
             grille.SetRowHeight(i, 300);
         grille.resize(300, 200);
         grille.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grille));
+        QVERIFY(QTest::qWaitForWindowExposed(&grille, 20000));
+        QVERIFY(Essai::AttendreFenetreStable(&grille));
         QCOMPARE(grille.TopRow(), 0);
         const int visibles = grille.BottomRow() - grille.TopRow() + 1;
         QVERIFY(visibles > 2 && visibles < 60);
@@ -382,7 +384,8 @@ private slots:
         grille.AddRow(QStringLiteral("c\td"));
         grille.resize(400, 200);
         grille.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grille));
+        QVERIFY(QTest::qWaitForWindowExposed(&grille, 20000));
+        QVERIFY(Essai::AttendreFenetreStable(&grille));
         QSignalSpy bas(&grille, &Grille::MouseDown);
         QSignalSpy clics(&grille, &Grille::CellClick);
         QSignalSpy doubles(&grille, &Grille::DoubleClick);

@@ -67,7 +67,7 @@ private slots:
     {
         auto f = std::make_unique<Gestion_Caisses>();
         f->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(f.get(), 20000));
         Choisir(*f, "URSSAF");
         f->Modifier->click();
         f->Nom->setFocus();

@@ -1,6 +1,7 @@
 // The line-type editor on a small dossier: browse and edit modes, the
 // fields that follow the type, saving, duplicating, deleting, the requests
 // of its openers, and what it mends.
+#include "FenetreStable.h"
 #include "LocaleEssai.h"
 #include "DossierLignes.h"
 #include "SondeDestruction.h"
@@ -91,7 +92,7 @@ private slots:
     void destructionEnSaisie()
     {
         Gestion_cotisations& f = Ouvrir();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(QTest::qWaitForWindowExposed(&f, 20000));
         f.ComboCodesCotisations->setEditText("RETRAITE");
         f.Modifier->click();
         f.Libelle->setFocus();
@@ -412,7 +413,9 @@ private slots:
         QFETCH(QString, texte);
         QFETCH(int, boite);
         Gestion_cotisations& f = Ouvrir("CSG", "<M>");
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        // The focus asked below goes only to a widget of the active window.
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f, 20000));
         f.TauxSalarial->setText(texte);
         f.SSTab1->setCurrentIndex(ongletMontre);
         essai.Boites().AttendreMessage();
@@ -570,7 +573,7 @@ private slots:
         LesOuvertures().DechargerRecapitulatif1 = [&fermetures] { ++fermetures; };
         Ouvrir();
         QCOMPARE(fermetures, 0);
-        QTRY_COMPARE(fermetures, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fermetures, 1, 20000);
     }
 
     void capture()
@@ -580,7 +583,7 @@ private slots:
             QSKIP("MIRTO_CAPTURES names no folder");
         Gestion_cotisations& f = Ouvrir("RETRAITE", "<M>");
         f.resize(900, 560);
-        QCoreApplication::processEvents();
+        QVERIFY(AttendreFenetreStable(&f));
         QVERIFY(f.grab().save(QDir(dossier).filePath("lignes-bulletin.png")));
     }
 };

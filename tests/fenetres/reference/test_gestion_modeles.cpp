@@ -98,7 +98,7 @@ private slots:
         LesOuvertures().DechargerGestionBulletins = [this] { ++dechargements; };
         f = std::make_unique<Gestion_Modeles>();
         f->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(f.get(), 20000));
     }
     void cleanup()
     {
@@ -457,7 +457,7 @@ private slots:
         f->ListeCotisations->SetSelectedRow(0);
         QVERIFY(f->Cmd_Supprimer->isEnabled());
         f->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        QVERIFY(QTest::qWaitForWindowActive(f.get(), 20000));
         f->Cmd_Supprimer->click();
         QCOMPARE(f->ListeCotisations->RowCount(), 0);
         QCOMPARE(QApplication::focusWidget(), f->Cmd_AjouterLigne);

@@ -1,6 +1,7 @@
 // The employees editor: what its callers ask ("<AS>", a code, nothing),
 // the two modes, the dates as stored, codes refused, the dependent fields,
 // the fund shown, "+" and Escape, and a failed write.
+#include "FenetreStable.h"
 #include "DialoguesScriptes.h"
 #include "fenetres/platform/Modal.h"
 #include "fenetres/reference/Gestion_salaries.h"
@@ -109,7 +110,7 @@ private slots:
     {
         auto f = std::make_unique<Gestion_salaries>();
         f->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(f.get(), 20000));
         Choisir(*f, "DUPONT");
         f->Modifier->click();
         f->Nom_de_naissance->setFocus();
@@ -355,7 +356,8 @@ private slots:
         f.Modifier->click();
         f.CaisseSS->setCurrentIndex(f.CaisseSS->findText("URSSAF"));
         f.CaisseSS_Click();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(QTest::qWaitForWindowExposed(&f, 20000));
+        QVERIFY(AttendreFenetreStable(&f));
         QVERIFY(f.grab().save(QDir(dossier).filePath("salaries.png")));
         f.Abandonner->click();
     }

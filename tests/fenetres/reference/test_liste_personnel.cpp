@@ -2,6 +2,7 @@
 // paid month, leavers hidden on request, the buttons that follow the current
 // row and the payslip entry in progress, and the hand-offs to the employees
 // editor and to the payslip window.
+#include "FenetreStable.h"
 #include "DialoguesScriptes.h"
 #include "fenetres/common/FrmImages.h"
 #include "fenetres/platform/Grille.h"
@@ -289,7 +290,8 @@ private slots:
         f.Form_Activate();
         f.TListSalaries->SetSelectedRow(Ligne(*f.TListSalaries, "MARTIN"));
         f.TListSalaries_RowChange();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(QTest::qWaitForWindowExposed(&f, 20000));
+        QVERIFY(AttendreFenetreStable(&f));
         QVERIFY(f.grab().save(QDir(dossier).filePath("liste-personnel.png")));
     }
 };

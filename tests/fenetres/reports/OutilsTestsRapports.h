@@ -5,6 +5,7 @@
 #pragma once
 #include "../platform/test_document_outils.h"
 #include "DossierRapports.h"
+#include "FenetreStable.h"
 #include "fenetres/common/FrmImages.h"
 #include "fenetres/common/PrintPreviewMDI.h"
 #include "fenetres/platform/Shell.h"
@@ -69,25 +70,31 @@ inline bool DonnerZoneDeTravail(QSize travail)
 
 // The bottom right corner of a child window's frame dragged by `ecart`, as
 // its user drags it, once the frame offers it (a frame learns where its
-// edges are a moment after it is resized). False when it is not offered.
+// edges are a moment after it is resized), and the window left to settle
+// (its minimum is given again once the drag's events are over). False when
+// the corner is not offered or the window does not settle.
 inline bool TirerCoin(QMdiSubWindow* sous, QPoint ecart)
 {
-    const QPoint coin(sous->width() - 2, sous->height() - 2);
+    if (!AttendreFenetreStable(sous))
+        return false;
     const auto souris = [sous](QEvent::Type type, QPoint ou, Qt::MouseButtons boutons) {
         QMouseEvent evenement(type, ou, sous->mapToGlobal(ou), Qt::LeftButton, boutons, Qt::NoModifier);
         QApplication::sendEvent(sous, &evenement);
     };
-    const bool offert = QTest::qWaitFor([&] {
-        souris(QEvent::MouseMove, coin, Qt::NoButton);
-        return sous->cursor().shape() == Qt::SizeFDiagCursor;
-    });
+    QPoint coin;
+    const bool offert = QTest::qWaitFor(
+        [&] {
+            coin = QPoint(sous->width() - 2, sous->height() - 2);
+            souris(QEvent::MouseMove, coin, Qt::NoButton);
+            return sous->cursor().shape() == Qt::SizeFDiagCursor;
+        },
+        20000);
     if (!offert)
         return false;
     souris(QEvent::MouseButtonPress, coin, Qt::LeftButton);
     souris(QEvent::MouseMove, coin + ecart, Qt::LeftButton);
     souris(QEvent::MouseButtonRelease, coin + ecart, Qt::NoButton);
-    QTest::qWait(20);
-    return true;
+    return AttendreFenetreStable(sous);
 }
 
 inline void CapturerSiDemande(QWidget& fenetre, const QString& nom)
@@ -97,6 +104,7 @@ inline void CapturerSiDemande(QWidget& fenetre, const QString& nom)
         return;
     QDir().mkpath(dossier);
     QWidget* cadre = fenetre.parentWidget() ? fenetre.parentWidget() : &fenetre;
+    AttendreFenetreStable(cadre);
     cadre->grab().save(QDir(dossier).filePath(nom));
 }
 

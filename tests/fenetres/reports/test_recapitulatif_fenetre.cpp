@@ -1,6 +1,7 @@
 // The summary window on a small dossier: its selection, both views, the
 // emptying on every change, and the printed summary with its page header,
 // shading and PDF export.
+#include "FenetreStable.h"
 #include "OutilsTestsRapports.h"
 #include "fenetres/common/RoutinesGrille.h"
 #include "fenetres/platform/ApercuDocument.h"
@@ -176,7 +177,7 @@ private slots:
         R().ComboCodesCotisations->setEditText(QStringLiteral("MALADIE"));
         R().Option_recap_general->setChecked(true);
         R().OK_Click();
-        QApplication::processEvents();
+        QVERIFY(AttendreFenetreStable(&R()));
         const auto ajustee = [](Grille& g) {
             for (int j : {1, 3, 4, 5, 6, 7, 8})
                 if (g.ColumnWidth(j) + 1 < LargeurContenuColonne(g, j))
@@ -185,8 +186,10 @@ private slots:
         };
         QVERIFY(ajustee(*R().ListCotisations));
         R().Option_recap_cotisations->setChecked(true);
+        QVERIFY(AttendreFenetreStable(&R()));
         QVERIFY(ajustee(*R().TList_Cotisations));
         R().Option_recap_general->setChecked(true);
+        QVERIFY(AttendreFenetreStable(&R()));
         QVERIFY(ajustee(*R().ListCotisations));
     }
 
@@ -252,18 +255,19 @@ private slots:
         QWidget* fenetre = R().window();
         fenetre->show();
         fenetre->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(fenetre));
-        QApplication::processEvents();
+        QVERIFY(QTest::qWaitForWindowActive(fenetre, 20000));
+        // The focus the window's activation gives comes before the test's own.
+        QVERIFY(AttendreFenetreStable(fenetre));
         QVERIFY(R().Option_recap_general->isChecked());   // the window opens on it
         R().OK->setFocus();
-        QApplication::processEvents();
+        QVERIFY(AttendreFenetreStable(fenetre));
         QVERIFY(R().Option_recap_general->isChecked());
         QLineEdit* code = R().ComboCodesCotisations->lineEdit();
         if (souris)
             QTest::mouseClick(code, Qt::LeftButton);
         else
             code->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
+        QVERIFY(AttendreFenetreStable(fenetre));
         QVERIFY(R().ComboCodesCotisations->hasFocus() || code->hasFocus());
         QVERIFY(R().Option_recap_cotisations->isChecked());
         QVERIFY(R().TList_Cotisations->isVisible() && !R().ListCotisations->isVisible());
@@ -356,9 +360,9 @@ private slots:
         QVERIFY(DonnerZoneDeTravail(travail));
         const QMdiArea* zone = ZoneFenetresFilles();
         OuvrirRecapitulatif();
-        QApplication::processEvents();
         auto* sous = qobject_cast<QMdiSubWindow*>(R().parentWidget());
         QVERIFY(sous);
+        QVERIFY(AttendreFenetreStable(sous));
         const QRect ouverte = sous->geometry();
 
         // What lies out of the work area or out of the window, or is cut.
@@ -386,18 +390,18 @@ private slots:
             return fautes.join(QStringLiteral("; "));
         };
         R().CodeSalarie->setCurrentText(QStringLiteral("E001"));
-        QApplication::processEvents();
+        QVERIFY(AttendreFenetreStable(sous));
         QCOMPARE(R().NomSalarie->text(), nom + QLatin1Char(' ') + prenom);
         QString f = fautes();
         QVERIFY2(f.isEmpty(), qPrintable(f));
         QVERIFY(R().NomSalarie->width() < R().NomSalarie->minimumSizeHint().width());
 
         R().CodeSalarie->setCurrentText(QStringLiteral("E002"));
-        QApplication::processEvents();
+        QVERIFY(AttendreFenetreStable(sous));
         QCOMPARE(sous->geometry(), ouverte);
 
         R().CodeSalarie->setCurrentText(QStringLiteral("E001"));
-        QApplication::processEvents();
+        QVERIFY(AttendreFenetreStable(sous));
         // Its bottom right corner dragged up and to the left.
         const int hauteur = sous->height();
         QVERIFY(TirerCoin(sous, QPoint(-500, -300)));

@@ -3,6 +3,7 @@
 // employee, payslips from the standard template at the usual pay levels,
 // one printed to PDF, the list, the year's summary, the text export, and the
 // dossier backed up and restored as it was.
+#include "FenetreStable.h"
 #include "../platform/test_document_outils.h"
 #include "DialoguesScriptes.h"
 #include "fenetres/common/FrmImages.h"
@@ -286,6 +287,7 @@ class TestBoutEnBout : public QObject {
         const QString chemin = env->Documents() + QStringLiteral("/bulletin.pdf");
         const ScriptMenu ancien = InstallerScriptMenu([](QMenu&) { return FrmImages::Instance().Mnu_Exporter_PDF; });
         (*boites)->AttendreEnregistrer(chemin).AttendreQuestion(false);
+        QVERIFY(AttendreFenetreStable(apercu));
         QTest::mouseClick(apercu->Apercu->viewport(), Qt::RightButton);
         InstallerScriptMenu(ancien);
         const LecturePdf pdf = LirePdf(chemin);

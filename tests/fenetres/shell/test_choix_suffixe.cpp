@@ -1,5 +1,6 @@
 // The dossier chooser, the password window and the duplication window,
 // driven headless through the modal seam and the scripted dialogs.
+#include "FenetreStable.h"
 #include "EssaiDossiers.h"
 #include "fenetres/common/Arret.h"
 #include "fenetres/common/FrmImages.h"
@@ -398,7 +399,7 @@ private slots:
         LeDossier().SuffixeDossier = "PAR";
         ChoixSuffixe choix;
         choix.show();
-        QTest::qWait(200);
+        QVERIFY(AttendreFenetreStable(&choix));
         QVERIFY(choix.grab().save(QString::fromLocal8Bit(fichier)));
     }
 };

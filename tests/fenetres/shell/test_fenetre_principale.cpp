@@ -364,7 +364,7 @@ private slots:
         }
         fenetre->show();
         fenetre->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(fenetre.get()));
+        QVERIFY(QTest::qWaitForWindowActive(fenetre.get(), 20000));
         QCOMPARE(Action(*fenetre, "Aide_MIRTO_PAYE")->shortcuts(),
                  (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_F1), QKeySequence(Qt::Key_F1)}));
         QTest::keyClick(fenetre.get(), Qt::Key_F1);
@@ -614,12 +614,12 @@ private slots:
         const double dpi = fenetre->logicalDpiX();
         const auto pixels = [dpi](int twips) { return qRound(twips * dpi / 1440.0); };
         fenetre->resize(pixels(5000), pixels(4000));
-        Traiter();
+        QVERIFY(AttendreFenetreStable(fenetre.get()));
         QVERIFY(fenetre->frameGeometry().width() >= pixels(11000) - 2);
         QVERIFY(fenetre->frameGeometry().height() >= pixels(7500) - 2);
 
         fenetre->resize(pixels(21000), pixels(15000));
-        Traiter();
+        QVERIFY(AttendreFenetreStable(fenetre.get()));
         QVERIFY(fenetre->Conteneur_Menus->isVisible());
         QVERIFY(qAbs(fenetre->Conteneur_Menus->width() - pixels(2400)) <= 1);
         // The captions take the grid's whole width.
@@ -629,10 +629,10 @@ private slots:
         QVERIFY(LaSession().HauteurLigneGrille > 300);
 
         fenetre->resize(pixels(11900), pixels(8000));
-        Traiter();
+        QVERIFY(AttendreFenetreStable(fenetre.get()));
         QVERIFY(qAbs(fenetre->Conteneur_Menus->width() - pixels(2000)) <= 1);
         fenetre->resize(pixels(11000), pixels(8000));
-        Traiter();
+        QVERIFY(AttendreFenetreStable(fenetre.get()));
         QVERIFY(!fenetre->Conteneur_Menus->isVisible());
     }
 

@@ -3,6 +3,7 @@
 // the main window's work area, and no text of it is cut at the size it
 // opens with. With MIRTO_CAPTURES naming a folder, each window is also kept
 // there as a picture (the README's screens are taken that way).
+#include "FenetreStable.h"
 #include "OutilsShell.h"
 #include "../platform/test_document_outils.h"
 #include "fenetres/common/PlacementFenetres.h"
@@ -232,7 +233,8 @@ QStringList TextesCoupesToutesLignes(QWidget* fenetre, Grille& liste)
     QStringList coupes;
     for (int haut = 0; haut < std::max(1, liste.RowCount());) {
         liste.SetTopRow(haut);
-        QCoreApplication::processEvents();
+        if (!AttendreFenetreStable(fenetre))
+            coupes.append(Nom(fenetre) + QStringLiteral(": never settled"));
         for (const QString& coupe : TextesCoupes(fenetre))
             if (!coupes.contains(coupe))
                 coupes.append(coupe);
@@ -275,8 +277,10 @@ QStringList TextesTropLarges(const Grille& grille, int colonne, const QFont& pol
 void Capturer(QWidget* fenetre, const QString& nom)
 {
     const QString dossier = qEnvironmentVariable("MIRTO_CAPTURES");
-    if (!dossier.isEmpty())
-        QVERIFY(fenetre->grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png")));
+    if (dossier.isEmpty())
+        return;
+    QVERIFY(AttendreFenetreStable(fenetre));
+    QVERIFY(fenetre->grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png")));
 }
 
 } // namespace
@@ -306,6 +310,7 @@ class TestGeometrieFenetres : public QObject {
         auto* sous = qobject_cast<QMdiSubWindow*>(fille->parentWidget());
         QVERIFY(sous);
         Traiter();
+        QVERIFY(AttendreFenetreStable(sous));
         QVERIFY2(Travail().contains(sous->geometry()),
                  qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 outside %6x%7")
                                 .arg(fille->objectName())
@@ -365,6 +370,7 @@ private slots:
         const ScriptModal ancien = InstallerScriptModal([this](QDialog& d) {
             auto* choix = qobject_cast<ChoixSuffixe*>(&d);
             QVERIFY(choix);
+            QVERIFY(AttendreFenetreStable(&d));
             QVERIFY2(Ecran().contains(d.frameGeometry()), "the chooser lies outside the screen");
             const QStringList coupes = TextesCoupes(&d);
             QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QLatin1Char('\n'))));
@@ -391,6 +397,7 @@ private slots:
     // stays where nothing maximises it.
     void fenetrePrincipale()
     {
+        QVERIFY(AttendreFenetreStable(principale.get()));
         const QRect g = principale->isMaximized() ? principale->normalGeometry() : principale->frameGeometry();
         QVERIFY2(Ecran().contains(g), "the main window lies outside the screen");
         QVERIFY2(g.width() >= Ecran().width() * 9 / 10 && g.height() >= Ecran().height() * 9 / 10,
@@ -426,6 +433,7 @@ private slots:
             }
             vue = true;
             Remplir(d);
+            QVERIFY(AttendreFenetreStable(&d));
             const QRect g = d.frameGeometry();
             const QRect ecran = Ecran();
             if (!ecran.contains(g))
@@ -508,7 +516,7 @@ private slots:
             d.resize(Ecran().width() + 300, Ecran().height() + 200);
             CentrerFeuilleSur(&d, principale.get());
             d.show();
-            Traiter();
+            QVERIFY(AttendreFenetreStable(&d));
             QVERIFY2(Ecran().contains(d.frameGeometry()), "outside the screen");
             return;
         }
@@ -517,9 +525,9 @@ private slots:
         f->resize(Travail().width() + 300, Travail().height() + 200);
         AjusterFeuille(f, 100000, true);
         AfficherFenetreFille(f);
-        Traiter();
         auto* sous = qobject_cast<QMdiSubWindow*>(f->parentWidget());
         QVERIFY(sous);
+        QVERIFY(AttendreFenetreStable(sous));
         QVERIFY2(Travail().contains(sous->geometry()), "outside the work area");
         sous->close();
         Traiter();
@@ -543,6 +551,7 @@ private slots:
         bool vu = false;
         const ScriptModal ancien = InstallerScriptModal([&](QDialog& d) {
             vu = true;
+            QVERIFY(AttendreFenetreStable(&d));
             QVERIFY2(Ecran().contains(d.frameGeometry()), "outside the screen");
             const QStringList coupes = TextesCoupes(&d);
             d.reject();
@@ -629,7 +638,7 @@ private slots:
         Declencher(QStringLiteral("Liste_des_Bulletins"));
         ListeBulletins* liste = Fille<ListeBulletins>(*principale);
         QVERIFY(liste);
-        Traiter();
+        QVERIFY(AttendreFenetreStable(liste));
         const Grille& g = *liste->ListBulletins;
         QVERIFY(g.RowCount() > 20);
         QCOMPARE(g.CellText(g.RowCount(), 4), QStringLiteral("TOTAUX"));
@@ -647,7 +656,7 @@ private slots:
         Declencher(QStringLiteral("Liste_des_Bulletins"));
         ListeBulletins* liste = Fille<ListeBulletins>(*principale);
         QVERIFY(liste);
-        Traiter();
+        QVERIFY(AttendreFenetreStable(liste));
         const int nom = liste->ListBulletins->columnWidth(1);
         const int numero = liste->ListBulletins->CellText(1, ColonnesListeBulletins::Numero).toInt();
         EnrBulletin b;
@@ -656,7 +665,7 @@ private slots:
         b.Prenom = QStringLiteral("W").repeated(25);
         QVERIFY(EcrireEnr(kFichierBulletins, numero, b));
         liste->Lister_Click();
-        Traiter();
+        QVERIFY(AttendreFenetreStable(liste));
         const Grille& g = *liste->ListBulletins;
         const int largeurPrenom = g.columnWidth(2);
         const bool montre = g.CellText(1, 3) == b.Prenom;
@@ -707,11 +716,11 @@ private slots:
         Grille* g = fille ? fille->findChild<Grille*>() : nullptr;
         QStringList coupes;
         if (g) {
-            if (minimale) {
+            if (minimale)
                 sous->resize(10, 10);   // grows back to the minimum size
-                Traiter();
-            }
-            coupes = TextesCoupesToutesLignes(fille, *g);
+            if (!AttendreFenetreStable(fille))
+                coupes << Nom(fille) + QStringLiteral(": never settled");
+            coupes += TextesCoupesToutesLignes(fille, *g);
             if (auto* liste = qobject_cast<ListeBulletins*>(fille))
                 for (const QComboBox* mois : liste->MoisFeuille)
                     if (mois->width() < mois->sizeHint().width())
@@ -747,7 +756,8 @@ private slots:
         const QString nom = e.Nom_de_naissance + QLatin1Char(' ') + e.Prenom;
         if (g) {
             sous->showMaximized();
-            Traiter();
+            if (!AttendreFenetreStable(sous))
+                coupes << QStringLiteral("never settled");
             const int ligne = LigneDeTexte(*g, 2, nom);
             if (ligne < 0)
                 coupes << nom + QStringLiteral(" not listed");
@@ -782,13 +792,14 @@ private slots:
         QStringList coupes;
         QRect place;
         if (sous) {
-            if (minimale) {
+            if (minimale)
                 sous->resize(10, 10);   // grows back to the minimum size
-                Traiter();
-            }
+            const bool ouverteStable = AttendreFenetreStable(sous);
             recapitulatif->CodeSalarie->setCurrentText(ChampsEnr::SansBlancsFinals(avant.CodeSalarie));
-            Traiter();
+            const bool stable = AttendreFenetreStable(sous) && ouverteStable;
             coupes = TextesCoupes(recapitulatif, recapitulatif->findChild<Grille*>());
+            if (!stable)
+                coupes << QStringLiteral("never settled");
             place = sous->geometry();
         }
         const QString nom = recapitulatif ? recapitulatif->NomSalarie->text() : QString();
@@ -825,12 +836,13 @@ private slots:
         auto* sous = qobject_cast<QMdiSubWindow*>(f->parentWidget());
         if (minimale) {
             sous->resize(10, 10);   // grows back to the minimum size
-            Traiter();
+            QVERIFY(AttendreFenetreStable(sous));
         }
         f->NumeroBulletin->setText(QStringLiteral("1"));
         f->ModifierBulletin_Click();
         f->SSTab1->setCurrentIndex(1);
         Traiter();
+        QVERIFY(AttendreFenetreStable(sous));
         if (!minimale)
             Capturer(principale.get(), QStringLiteral("bulletin"));
         Grille& g = *f->ListeCotisations;
@@ -866,7 +878,7 @@ private slots:
         f->ColonneCourante = 1;
         f->ListeCotisations_ModifierLigne();
         QVERIFY(f->SaisieLigneOuverte());
-        Traiter();
+        QVERIFY(AttendreFenetreStable(sous));
         for (int c = 0; c < 7; ++c)
             QCOMPARE(g.columnWidth(c), avant[c]);
         const auto cellule = [&](int colonne) { return g.visualRect(g.model()->index(ligne, colonne - 1)); };
@@ -898,12 +910,12 @@ private slots:
         for (int plus = 0; plus <= g.rowHeight(g.RowCount() - 1) + 2; ++plus) {
             f->FermerSaisieLigne();
             sous->resize(sous->width(), hauteur + plus);
-            Traiter();
+            QVERIFY(AttendreFenetreStable(sous));
             g.scrollToBottom();
             g.SetSelectedRow(g.RowCount() - 1);
             f->ListeCotisations_RowChange();
             f->ListeCotisations_ModifierLigne();
-            Traiter();
+            QVERIFY(AttendreFenetreStable(sous));
             QVERIFY(f->SaisieLigneOuverte());
             for (QWidget* boite : g.viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
                 if (boite->isVisible() && !g.viewport()->rect().contains(boite->geometry()))
@@ -918,7 +930,7 @@ private slots:
         }
         f->FermerSaisieLigne();
         sous->resize(sous->width(), hauteur);
-        Traiter();
+        QVERIFY(AttendreFenetreStable(sous));
         QVERIFY2(dehors.isEmpty(), qPrintable(dehors.join(QLatin1Char('\n'))));
 
         // Amounts down to -999 999,99 whole, in the bold of the totals too.
@@ -932,7 +944,7 @@ private slots:
         // The header and paid-leave tabs, whole at that size too.
         for (int onglet : {0, 2}) {
             f->SSTab1->setCurrentIndex(onglet);
-            Traiter();
+            QVERIFY(AttendreFenetreStable(sous));
             const QStringList onglets = TextesCoupes(f->SSTab1->currentWidget());
             QVERIFY2(onglets.isEmpty(), qPrintable(onglets.join(QLatin1Char('\n'))));
         }
@@ -957,6 +969,8 @@ private slots:
             vu = true;
             const auto noter = [&](const QString& etat) {
                 Traiter();
+                if (!AttendreFenetreStable(f))
+                    coupes.append(etat + QStringLiteral(": never settled"));
                 for (const QString& coupe : TextesCoupes(f))
                     coupes.append(etat + QStringLiteral(": ") + coupe);
             };
@@ -1002,10 +1016,9 @@ private slots:
             vu = true;
             auto* choix = qobject_cast<ChoixCotisation*>(&d);
             QVERIFY(choix);
-            if (minimale) {
+            if (minimale)
                 d.resize(10, 10);   // grows back to the minimum size
-                Traiter();
-            }
+            QVERIFY(AttendreFenetreStable(&d));
             const QRect g = d.frameGeometry();
             QStringList coupes;
             if (!Ecran().contains(g))

@@ -2,6 +2,7 @@
 // employer fund preselected and cannot leave without OK; a refused value
 // keeps the window open with nothing written; OK saves and refreshes the
 // main window's caption.
+#include "FenetreStable.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Modal.h"
 #include "OutilsShell.h"
@@ -134,7 +135,8 @@ private slots:
             f.Adresse3->setText(QStringLiteral("LYON"));
             const QString captures = qEnvironmentVariable("MIRTO_CAPTURES");
             if (!captures.isEmpty()) {
-                QVERIFY(QTest::qWaitForWindowExposed(&f));
+                QVERIFY(QTest::qWaitForWindowExposed(&f, 20000));
+                QVERIFY(Essai::AttendreFenetreStable(&f));
                 QVERIFY(f.grab().save(QDir(captures).filePath(QStringLiteral("parametres-employeur.png"))));
             }
             f.OK->click();

@@ -2,6 +2,7 @@
 // button, the deletion of the dossier, its restore from that backup byte for
 // byte, and a new dossier that opens its employer settings without a way out
 // but OK.
+#include "FenetreStable.h"
 #include "EssaiDossiers.h"
 #include "ExempleEssai.h"
 #include "LocaleEssai.h"
@@ -292,6 +293,7 @@ private slots:
         auto boites = std::make_shared<BoitesSousSablier>(Boites());
         const std::shared_ptr<Dialogues> script = InstallerDialogues(boites);
         BarreSousSablier barre(choix.ProgressBar1);
+        QVERIFY(AttendreFenetreStable(&choix));
         const int hauteur = choix.height();
 
         const QString archive = essai.Documents() + QStringLiteral("/sauvegarde AB1.zip");
@@ -301,6 +303,7 @@ private slots:
                  essai.Documents() + QStringLiteral("/Gestion/ALPHA-AB1-75011"));
         QVERIFY(shell->demandes.contains(QStringLiteral("reveler ") + archive));
         QVERIFY(choix.Frame1->isEnabled());
+        QVERIFY(AttendreFenetreStable(&choix));
         QCOMPARE(choix.height(), hauteur);
 
         Boites().AttendreQuestion(true).AttendreMessage();
@@ -314,6 +317,7 @@ private slots:
         choix.Restaurer->click();
         QCOMPARE(Contenu(dossier), avant);
         QCOMPARE(choix.ListeDossiers->RowCount(), 1);
+        QVERIFY(AttendreFenetreStable(&choix));
         QCOMPARE(choix.height(), hauteur);
         QVERIFY(barre.figures > 0);
         QCOMPARE(barre.sousSablier, barre.figures);

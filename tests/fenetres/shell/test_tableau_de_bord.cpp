@@ -1,5 +1,6 @@
 // The dashboard (tiles, counts and links, options, the guide and its
 // blinking), the about box and the currency labels dialog.
+#include "FenetreStable.h"
 #include "OutilsShell.h"
 #include "fenetres/platform/FenetrePrincipale.h"
 #include "fenetres/platform/Grille.h"
@@ -240,12 +241,15 @@ private slots:
     void options()
     {
         Stat& s = Tableau();
+        QVERIFY(AttendreFenetreStable(&s));
         const int haute = s.height();
         s.Cmd_Affich_Prise_En_Main->click();
+        QVERIFY(AttendreFenetreStable(&s));
         QCOMPARE(LesParametres().OptionsAffichage, QString("ON"));
         QCOMPARE(s.Cmd_Affich_Prise_En_Main->text(), LireMessage(299));
         QVERIFY(s.height() < haute);
         s.Cmd_Affich_Prise_En_Main->click();
+        QVERIFY(AttendreFenetreStable(&s));
         QCOMPARE(LesParametres().OptionsAffichage, QString("OO"));
         QCOMPARE(s.Cmd_Affich_Prise_En_Main->text(), LireMessage(300));
         QCOMPARE(s.height(), haute);
@@ -323,6 +327,7 @@ private slots:
         Traiter();
         QPointer<APropos> garde = Fille<APropos>(*fenetre);
         QVERIFY(garde);
+        QVERIFY(AttendreFenetreStable(fenetre.get()));
         // A click on the box itself is not one in the main window.
         QTest::mouseClick(garde->DiapoMail, Qt::LeftButton);
         Traiter();
