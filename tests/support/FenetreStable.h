@@ -56,7 +56,7 @@ inline QVector<int> EtatGeometrie(QWidget* fenetre)
 // place, size, minimum, scrolling, column widths and focus for `calmeMs`
 // milliseconds and a few event rounds in a row. False when they still
 // move after `limiteMs`, or when the window is destroyed meanwhile.
-inline bool AttendreFenetreStable(QWidget* fenetre, int calmeMs = 150, int limiteMs = 60000)
+inline bool AttendreFenetreStable(QWidget* fenetre, int calmeMs = 50, int limiteMs = 60000)
 {
     QPointer<QWidget> garde(fenetre);
     if (!garde)

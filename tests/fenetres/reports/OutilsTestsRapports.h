@@ -12,6 +12,7 @@
 #include "fenetres/reports/FenetresRapports.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMdiArea>
@@ -95,6 +96,64 @@ inline bool TirerCoin(QMdiSubWindow* sous, QPoint ecart)
     souris(QEvent::MouseMove, coin + ecart, Qt::LeftButton);
     souris(QEvent::MouseButtonRelease, coin + ecart, Qt::NoButton);
     return AttendreFenetreStable(sous);
+}
+
+// The width a control needs to show its text whole; for a list, what its
+// longest entry needs, as a list holding its entries from the start asks
+// for it (the minimum a list reports may date from before it was filled).
+inline int LargeurNecessaire(QWidget* controle)
+{
+    int largeur = controle->minimumSizeHint().width();
+    if (const auto* liste = qobject_cast<QComboBox*>(controle)) {
+        QComboBox temoin;
+        temoin.setFont(liste->font());
+        temoin.setEditable(liste->isEditable());
+        temoin.setMinimumContentsLength(liste->minimumContentsLength());
+        temoin.setSizeAdjustPolicy(liste->sizeAdjustPolicy());
+        for (int i = 0; i < liste->count(); ++i)
+            temoin.addItem(liste->itemIcon(i), liste->itemText(i));
+        largeur = std::max(largeur, temoin.minimumSizeHint().width());
+    }
+    return largeur;
+}
+
+// What of a report window lies out of the work area, and which control
+// directly in `cadres` lies out of the window or is narrower than its text
+// needs; `nom`, the name that may be cut, need only lie in the window.
+inline QString FautesDePlace(QWidget& fenetre, const QList<QWidget*>& cadres, QWidget* nom)
+{
+    QStringList fautes;
+    const QWidget* sous = fenetre.parentWidget();
+    if (!ZoneFenetresFilles()->viewport()->rect().contains(sous->geometry()))
+        fautes << QStringLiteral("frame at %1,%2 %3x%4").arg(sous->x()).arg(sous->y()).arg(sous->width()).arg(
+            sous->height());
+    QList<QWidget*> controles;
+    for (QWidget* cadre : cadres)
+        controles += cadre->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    controles.removeOne(nom);
+    for (QWidget* c : controles) {
+        const QRect place(c->mapTo(&fenetre, QPoint(0, 0)), c->size());
+        const int largeur = LargeurNecessaire(c);
+        if (fenetre.rect().contains(place) && c->width() >= largeur)
+            continue;
+        const auto* liste = qobject_cast<QComboBox*>(c);
+        fautes << QStringLiteral("%1 \"%2\" at %3,%4 %5 px for %6 in %7 px")
+                      .arg(QString::fromLatin1(c->metaObject()->className()),
+                           liste ? liste->currentText() : c->property("text").toString())
+                      .arg(place.x())
+                      .arg(place.y())
+                      .arg(c->width())
+                      .arg(largeur)
+                      .arg(fenetre.width());
+    }
+    const QRect placeNom(nom->mapTo(&fenetre, QPoint(0, 0)), nom->size());
+    if (!fenetre.rect().contains(placeNom))
+        fautes << QStringLiteral("name at %1,%2 %3 px in %4 px")
+                      .arg(placeNom.x())
+                      .arg(placeNom.y())
+                      .arg(placeNom.width())
+                      .arg(fenetre.width());
+    return fautes.join(QStringLiteral("; "));
 }
 
 inline void CapturerSiDemande(QWidget& fenetre, const QString& nom)

@@ -79,59 +79,13 @@ class TestListeBulletinsFenetre : public QObject {
         OuvrirListeBulletins();
         return qobject_cast<QMdiSubWindow*>(Liste().parentWidget()) && AttendreFenetreStable(&Liste());
     }
-    // The width a control needs to show its text whole; for a list, what
-    // its longest entry needs, as a list holding its entries from the start
-    // asks for it (the minimum a list reports may date from before it was
-    // filled).
-    static int LargeurNecessaire(QWidget* controle)
-    {
-        int largeur = controle->minimumSizeHint().width();
-        if (const auto* liste = qobject_cast<QComboBox*>(controle)) {
-            QComboBox temoin;
-            temoin.setFont(liste->font());
-            temoin.setEditable(liste->isEditable());
-            temoin.setMinimumContentsLength(liste->minimumContentsLength());
-            temoin.setSizeAdjustPolicy(liste->sizeAdjustPolicy());
-            for (int i = 0; i < liste->count(); ++i)
-                temoin.addItem(liste->itemIcon(i), liste->itemText(i));
-            largeur = std::max(largeur, temoin.minimumSizeHint().width());
-        }
-        return largeur;
-    }
     // What of the list lies out of the work area, and which of its controls
     // (the period's lists, the labels, the code, the commands: all but the
     // name) lies out of the window or is narrower than its text needs.
     QString Fautes()
     {
         ListeBulletins& l = Liste();
-        QStringList fautes;
-        const QWidget* sous = l.parentWidget();
-        if (!ZoneFenetresFilles()->viewport()->rect().contains(sous->geometry()))
-            fautes << QStringLiteral("frame at %1,%2 %3x%4").arg(sous->x()).arg(sous->y()).arg(sous->width()).arg(
-                sous->height());
-        QList<QWidget*> controles = l.Frame1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        controles += l.FrameCommandes->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        controles.removeOne(l.NomSalarie);
-        for (QWidget* c : controles) {
-            const QRect place(c->mapTo(&l, QPoint(0, 0)), c->size());
-            const int largeur = LargeurNecessaire(c);
-            if (l.rect().contains(place) && c->width() >= largeur)
-                continue;
-            const auto* liste = qobject_cast<QComboBox*>(c);
-            fautes << QStringLiteral("%1 \"%2\" at %3,%4 %5 px for %6 in %7 px")
-                          .arg(QString::fromLatin1(c->metaObject()->className()),
-                               liste ? liste->currentText() : c->property("text").toString())
-                          .arg(place.x())
-                          .arg(place.y())
-                          .arg(c->width())
-                          .arg(largeur)
-                          .arg(l.width());
-        }
-        const QRect nom(l.NomSalarie->mapTo(&l, QPoint(0, 0)), l.NomSalarie->size());
-        if (!l.rect().contains(nom))
-            fautes << QStringLiteral("name at %1,%2 %3 px in %4 px").arg(nom.x()).arg(nom.y()).arg(nom.width()).arg(
-                l.width());
-        return fautes.join(QStringLiteral("; "));
+        return FautesDePlace(l, {l.Frame1, l.FrameCommandes}, l.NomSalarie);
     }
 
     // Names that a 1024 x 768 screen cannot show whole: on such a screen,

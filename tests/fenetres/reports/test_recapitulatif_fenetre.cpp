@@ -344,6 +344,10 @@ private slots:
             << QSize(1116, 731) << QStringLiteral("W").repeated(25) << QStringLiteral("M").repeated(25);
         QTest::newRow("1024 x 768, two parts of 25 letters")
             << QSize(874, 699) << QStringLiteral("SAINT-EXUPERY-MONTMORENCY") << QStringLiteral("MARIE-CHRISTINE-ELISABETH");
+        QTest::newRow("1024 x 768, a name of many parts")
+            << QSize(874, 699) << QStringLiteral("DE LA ROCHEFOUCAULD-MONTM") << QStringLiteral("Marie-Bernadette-François");
+        QTest::newRow("1024 x 768, 51 wide letters")
+            << QSize(874, 699) << QStringLiteral("W").repeated(25) << QStringLiteral("W").repeated(25);
     }
     void nom_plus_large_que_la_zone_de_travail()
     {
@@ -358,37 +362,16 @@ private slots:
         FermerRecapitulatif();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(DonnerZoneDeTravail(travail));
-        const QMdiArea* zone = ZoneFenetresFilles();
         OuvrirRecapitulatif();
         auto* sous = qobject_cast<QMdiSubWindow*>(R().parentWidget());
         QVERIFY(sous);
         QVERIFY(AttendreFenetreStable(sous));
         const QRect ouverte = sous->geometry();
 
-        // What lies out of the work area or out of the window, or is cut.
-        const auto fautes = [&] {
-            QStringList fautes;
-            if (!zone->viewport()->rect().contains(sous->geometry()))
-                fautes << QStringLiteral("frame at %1,%2 %3x%4").arg(sous->x()).arg(sous->y()).arg(sous->width()).arg(
-                    sous->height());
-            // "Du mois de", "au mois de", "Par cotisation", OK, Imprimer,
-            // Fermer and every other control of the selection but the name.
-            QList<QWidget*> controles = R().Frame1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-            controles += R().FrameCommandes->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-            controles.removeOne(R().NomSalarie);
-            for (QWidget* c : controles) {
-                const QRect place(c->mapTo(&R(), QPoint(0, 0)), c->size());
-                if (!R().rect().contains(place) || c->width() < c->minimumSizeHint().width())
-                    fautes << QStringLiteral("%1 \"%2\" at %3,%4 %5 px for %6 in %7 px")
-                                  .arg(QString::fromLatin1(c->metaObject()->className()), c->property("text").toString())
-                                  .arg(place.x())
-                                  .arg(place.y())
-                                  .arg(c->width())
-                                  .arg(c->minimumSizeHint().width())
-                                  .arg(R().width());
-            }
-            return fautes.join(QStringLiteral("; "));
-        };
+        // What lies out of the work area or out of the window, or is cut:
+        // "Du mois de", "au mois de", "Par cotisation", OK, Imprimer, Fermer
+        // and every other control of the selection but the name.
+        const auto fautes = [&] { return FautesDePlace(R(), {R().Frame1, R().FrameCommandes}, R().NomSalarie); };
         R().CodeSalarie->setCurrentText(QStringLiteral("E001"));
         QVERIFY(AttendreFenetreStable(sous));
         QCOMPARE(R().NomSalarie->text(), nom + QLatin1Char(' ') + prenom);
